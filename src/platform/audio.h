@@ -1,0 +1,28 @@
+// Sound: sources that play a clip, and the master volume.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/scene.h"
+
+namespace br {
+
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    // Plays a clip by name (a file under content/sounds without extension) at a source volume.
+    virtual void play(std::string_view clip, float volume) = 0;
+    virtual void setMasterVolume(float volume) = 0;  // clamped to [0, 1]
+    virtual float masterVolume() const = 0;
+};
+
+// A sound source on a scene object (fields: clip, volume, playOnEnable).
+class AudioSource : public Component {
+public:
+    static constexpr const char* kTypeName = "AudioSource";
+    virtual void Play() = 0;
+    virtual const std::string& clipName() const = 0;
+};
+
+}  // namespace br

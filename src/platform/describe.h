@@ -1,0 +1,129 @@
+// Describing a component class once: its public fields and its public operations.
+//
+// Every component class lists its fields and operations in one describe() function. The same
+// description serves the scene loader (fields by name), button and event bindings (operations by
+// name with a constant argument), delayed calls by name, the scenario runner and the inspector.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/types.h"
+
+namespace br {
+
+class Component;
+
+// The constant argument of a bound operation.
+enum class ArgKind { None, Bool, Int, Float, String };
+using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct Operation {
+    ArgKind kind = ArgKind::None;
+    std::function<void(const OpArg&)> call;  // the argument always matches kind
+};
+
+// A reference field to a component of some type, seen without its type.
+struct ComponentRefSlot {
+    const char* typeName;                    // for messages
+    bool (*accepts)(Component*);             // is this component of the field's type?
+    std::function<void(SlotId)> assign;      // store a checked handle
+    std::function<SlotId()> current;         // the handle held now
+};
+
+// A list of component references, seen without its type.
+struct ComponentRefListSlot {
+    const char* typeName;
+    bool (*accepts)(Component*);
+    std::function<void(std::vector<SlotId>)> assign;
+    std::function<std::vector<SlotId>()> current;
+};
+
+class Describer {
+public:
+    virtual ~Describer() = default;
+
+    virtual void field(std::string_view name, int& value) = 0;
+    virtual void field(std::string_view name, float& value) = 0;
+    virtual void field(std::string_view name, bool& value) = 0;
+    virtual void field(std::string_view name, std::string& value) = 0;
+    virtual void field(std::string_view name, Vec3& value) = 0;
+    virtual void field(std::string_view name, Color& value) = 0;
+    virtual void field(std::string_view name, ObjectRef& value) = 0;
+    virtual void field(std::string_view name, std::vector<int>& value) = 0;
+    virtual void field(std::string_view name, std::vector<float>& value) = 0;
+    virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
+    virtual void field(std::string_view name, std::vector<ObjectRef>& value) = 0;
+    virtual void componentField(std::string_view name, const ComponentRefSlot& slot) = 0;
+    virtual void componentList(std::string_view name, const ComponentRefListSlot& slot) = 0;
+    virtual void operation(std::string_view name, const Operation& op) = 0;
+
+    template <class T>
+    void field(std::string_view name, Ref<T>& ref) {
+        componentField(name, ComponentRefSlot{
+                                 T::kTypeName, &accepts<T>,
+                                 [&ref](SlotId id) { ref = Ref<T>::fromCheckedId(id); },
+                                 [&ref] { return ref.id(); }});
+    }
+
+    template <class T>
+    void field(std::string_view name, std::vector<Ref<T>>& list) {
+        componentList(name, ComponentRefListSlot{
+                                T::kTypeName, &accepts<T>,
+                                [&list](std::vector<SlotId> ids) {
+                                    list.clear();
+                                    for (SlotId id : ids) list.push_back(Ref<T>::fromCheckedId(id));
+                                },
+                                [&list] {
+                                    std::vector<SlotId> ids;
+                                    for (const auto& r : list) ids.push_back(r.id());
+                                    return ids;
+                                }});
+    }
+
+    // op("Name", this, &Class::Name) for operations taking nothing, a bool, an int, a float or a
+    // string.
+    template <class C>
+    void op(std::string_view name, C* self, void (C::*fn)()) {
+        operation(name, {ArgKind::None, [self, fn](const OpArg&) { (self->*fn)(); }});
+    }
+    template <class C>
+    void op(std::string_view name, C* self, void (C::*fn)(bool)) {
+        operation(name, {ArgKind::Bool, [self, fn](const OpArg& a) { (self->*fn)(std::get<bool>(a)); }});
+    }
+    template <class C>
+    void op(std::string_view name, C* self, void (C::*fn)(int)) {
+        operation(name, {ArgKind::Int, [self, fn](const OpArg& a) { (self->*fn)(std::get<int>(a)); }});
+    }
+    template <class C>
+    void op(std::string_view name, C* self, void (C::*fn)(float)) {
+        operation(name, {ArgKind::Float, [self, fn](const OpArg& a) { (self->*fn)(std::get<float>(a)); }});
+    }
+    template <class C>
+    void op(std::string_view name, C* self, void (C::*fn)(std::string)) {
+        operation(name, {ArgKind::String,
+                         [self, fn](const OpArg& a) { (self->*fn)(std::get<std::string>(a)); }});
+    }
+
+private:
+    template <class T>
+    static bool accepts(Component* c);  // defined in scene.h
+};
+
+inline const char* argKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+    }
+    return "?";
+}
+
+}  // namespace br

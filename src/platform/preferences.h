@@ -1,0 +1,24 @@
+// The persistent key-value store of saved progress and settings.
+//
+// Keys are case-sensitive. A missing key reads as 0, 0.0 or the empty string; so does a key stored
+// with another type than the one asked for. Every write is durable once it returns.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace br {
+
+class IPreferences {
+public:
+    virtual ~IPreferences() = default;
+    virtual int GetInt(std::string_view key) = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual float GetFloat(std::string_view key) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual std::string GetString(std::string_view key) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+}  // namespace br

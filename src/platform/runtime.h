@@ -1,0 +1,45 @@
+// The runtime as components reach it: services, time, scenes, sequences, delayed calls, removal
+// and lookup.
+#pragma once
+
+#include <string_view>
+
+#include "platform/device_log.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+#include "platform/sequence.h"
+#include "platform/services.h"
+#include "platform/timing.h"
+
+namespace br {
+
+class IRuntime {
+public:
+    virtual ~IRuntime() = default;
+
+    virtual const Services& services() const = 0;
+    virtual ITime& time() = 0;
+    virtual ISceneLoader& scenes() = 0;
+
+    virtual void startSequence(Component& host, Sequence sequence) = 0;
+    virtual void invoke(Component& host, std::string_view operation, float seconds) = 0;
+    virtual void setComponentEnabled(Component& component, bool enabled) = 0;
+
+    // Marks an object for removal at the end of this frame.
+    virtual void destroy(GameObject& object) = 0;
+    // The first live component, in scene order, that `accepts` takes (active or not).
+    virtual Component* findComponent(bool (*accepts)(Component*)) const = 0;
+
+    template <class T>
+    T* FindObjectOfType() const {
+        return static_cast<T*>(findComponent([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    }
+};
+
+inline const Services& Component::services() const { return runtime_->services(); }
+inline void Component::setEnabled(bool enabled) { runtime_->setComponentEnabled(*this, enabled); }
+inline void Component::StartSequence(Sequence sequence) { runtime_->startSequence(*this, std::move(sequence)); }
+inline void Component::Invoke(std::string_view name, float seconds) { runtime_->invoke(*this, name, seconds); }
+inline void Component::Log(std::string_view line) const { runtime_->services().log->write(line); }
+
+}  // namespace br

@@ -1,0 +1,25 @@
+// The set of platform services a runtime hands to its components. Chosen once at start-up
+// (window or headless, real or simulated, data directory); tests build the set they want.
+#pragma once
+
+namespace br {
+
+class IPreferences;
+class IDeviceLog;
+class IAudio;
+class IHaptics;
+class ILinkOpener;
+class IRandom;
+class ILocalClock;
+
+struct Services {
+    IPreferences* prefs = nullptr;
+    IDeviceLog* log = nullptr;
+    IAudio* audio = nullptr;
+    IHaptics* haptics = nullptr;
+    ILinkOpener* links = nullptr;
+    IRandom* random = nullptr;
+    ILocalClock* clock = nullptr;
+};
+
+}  // namespace br

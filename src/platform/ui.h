@@ -1,0 +1,54 @@
+// The UI toolkit model: labels, images, sliders and buttons. Panels are plain objects that are
+// shown and hidden. Every element has a rectangle anchored in the reference resolution, so a
+// front end can lay it out at any window size and map a click back to the element under it.
+#pragma once
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/types.h"
+
+namespace br {
+
+// Reference resolution of every canvas, in pixels.
+inline constexpr float kReferenceWidth = 1280;
+inline constexpr float kReferenceHeight = 720;
+
+class Text : public Component {
+public:
+    static constexpr const char* kTypeName = "Text";
+    virtual const std::string& text() const = 0;
+    virtual void setText(std::string text) = 0;
+    virtual Color color() const = 0;
+    virtual void setColor(Color color) = 0;
+};
+
+class Image : public Component {
+public:
+    static constexpr const char* kTypeName = "Image";
+    virtual Color color() const = 0;
+    virtual void setColor(Color color) = 0;
+    float alpha() const { return color().a; }
+    void setAlpha(float a) {
+        Color c = color();
+        c.a = a;
+        setColor(c);
+    }
+};
+
+class Slider : public Component {
+public:
+    static constexpr const char* kTypeName = "Slider";
+    virtual float value() const = 0;
+    virtual void setValue(float value) = 0;  // runs the slider's change bindings
+};
+
+class Button : public Component {
+public:
+    static constexpr const char* kTypeName = "Button";
+    virtual bool interactable() const = 0;
+    // Runs the button's bindings as a click would; an inactive or disabled button ignores it.
+    virtual void click() = 0;
+};
+
+}  // namespace br
