@@ -5,6 +5,7 @@
 // handle taken before reads as absent from then on and never dangles, even across scene loads.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace br {
@@ -15,7 +16,7 @@ class GameObject;
 struct SlotId {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 never names a live slot
-    friend bool operator==(SlotId, SlotId) = default;
+    friend auto operator<=>(SlotId, SlotId) = default;
 };
 
 // Implemented by the runtime; the live object or component in that slot, or null.

@@ -5,6 +5,7 @@
 // public fields and operations in describe().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -134,6 +135,15 @@ private:
     IRuntime* runtime_ = nullptr;
     SlotId slot_;
     bool enabled_ = true;
+
+    // Bookkeeping owned by the runtime.
+    std::uint8_t steps_ = 0;  // which of the physics, per-frame and after-frame steps the class has
+    bool awoken_ = false;     // creation step done
+    bool live_ = false;       // enabling step done and no disabling step since
+    bool started_ = false;    // first-frame step done
+    bool startQueued_ = false;
+    std::int32_t stepIndex_[3] = {-1, -1, -1};
+    std::int32_t sequenceCount_ = 0;
 };
 
 template <class T>

@@ -1,0 +1,239 @@
+// The runtime's own components: UI widgets, sound sources, animators, colliders, and a kinematic
+// stand-in for the vehicle controller and its follow camera.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/bindings.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace br::engine {
+
+// Registers every class below under its scene name.
+void registerEngineComponents();
+
+// Where a UI element sits: a point anchored in its canvas (0..1 each way), an offset from it and a
+// size, in reference-resolution pixels.
+struct UiRect {
+    Vec3 anchor{0.5f, 0.5f, 0};
+    Vec3 offset;
+    Vec3 size{160, 40, 0};
+    void describe(Describer& d) {
+        d.field("anchor", anchor);
+        d.field("offset", offset);
+        d.field("size", size);
+    }
+};
+
+// The root of a UI tree; the front end draws canvases over the 3D view in sort order.
+class Canvas final : public Component {
+public:
+    BR_COMPONENT_TYPE("Canvas")
+    void describe(Describer& d) override { d.field("sortOrder", sortOrder); }
+    int sortOrder = 0;
+};
+
+class TextLabel final : public Text {
+public:
+    const char* typeName() const override { return kTypeName; }
+    const std::string& text() const override { return text_; }
+    void setText(std::string text) override { text_ = std::move(text); }
+    Color color() const override { return color_; }
+    void setColor(Color color) override { color_ = color; }
+    void describe(Describer& d) override {
+        d.field("text", text_);
+        d.field("color", color_);
+        d.field("fontSize", fontSize);
+        rect.describe(d);
+    }
+    float fontSize = 24;
+    UiRect rect;
+
+private:
+    std::string text_;
+    Color color_;
+};
+
+class ImageWidget final : public Image {
+public:
+    const char* typeName() const override { return kTypeName; }
+    Color color() const override { return color_; }
+    void setColor(Color color) override { color_ = color; }
+    void describe(Describer& d) override {
+        d.field("color", color_);
+        d.field("fullScreen", fullScreen);
+        rect.describe(d);
+    }
+    bool fullScreen = false;  // covers the whole canvas whatever its rectangle says
+    UiRect rect;
+
+private:
+    Color color_;
+};
+
+class SliderWidget final : public Slider, public BindingHost {
+public:
+    const char* typeName() const override { return kTypeName; }
+    float value() const override { return value_; }
+    void setValue(float value) override;
+    std::vector<Binding>* bindings(std::string_view event) override {
+        return event == "onValueChanged" ? &onValueChanged : nullptr;
+    }
+    void describe(Describer& d) override {
+        d.field("value", value_);
+        d.field("minValue", minValue);
+        d.field("maxValue", maxValue);
+        rect.describe(d);
+    }
+    float minValue = 0, maxValue = 1;
+    UiRect rect;
+    std::vector<Binding> onValueChanged;
+
+private:
+    float value_ = 0;
+};
+
+class ButtonWidget final : public Button, public BindingHost {
+public:
+    const char* typeName() const override { return kTypeName; }
+    bool interactable() const override { return interactable_; }
+    void click() override;
+    std::vector<Binding>* bindings(std::string_view event) override {
+        return event == "onClick" ? &onClick : nullptr;
+    }
+    void describe(Describer& d) override {
+        d.field("interactable", interactable_);
+        d.field("label", label);
+        d.field("color", color);
+        rect.describe(d);
+    }
+    std::string label;  // drawn on the button unless a Text child says otherwise
+    Color color{0.2f, 0.45f, 0.8f, 1};
+    UiRect rect;
+    std::vector<Binding> onClick;
+
+private:
+    bool interactable_ = true;
+};
+
+class AudioSourceComponent final : public AudioSource {
+public:
+    const char* typeName() const override { return kTypeName; }
+    void Play() override;
+    const std::string& clipName() const override { return clip; }
+    void OnEnable() override {
+        if (playOnEnable) Play();
+    }
+    void describe(Describer& d) override {
+        d.field("clip", clip);
+        d.field("volume", volume);
+        d.field("playOnEnable", playOnEnable);
+        d.op("Play", this, &AudioSourceComponent::Play);
+    }
+    std::string clip;
+    float volume = 1;
+    bool playOnEnable = false;
+    int playCount = 0;
+};
+
+class AnimatorComponent final : public Animator {
+public:
+    const char* typeName() const override { return kTypeName; }
+    void Play(std::string_view state) override { state_ = std::string(state); }
+    const std::string& currentState() const override { return state_; }
+    void SetTrigger(std::string_view name) override { triggers.emplace_back(name); }
+    void SetBool(std::string_view name, bool value) override { bools[std::string(name)] = value; }
+    bool GetBool(std::string_view name) const override {
+        auto it = bools.find(std::string(name));
+        return it != bools.end() && it->second;
+    }
+    bool applyRootMotion() const override { return rootMotion_; }
+    void setApplyRootMotion(bool on) override { rootMotion_ = on; }
+    void describe(Describer& d) override {
+        d.field("state", state_);
+        d.field("applyRootMotion", rootMotion_);
+    }
+    std::vector<std::string> triggers;
+    std::map<std::string, bool> bools;
+
+private:
+    std::string state_;
+    bool rootMotion_ = false;
+};
+
+class BoxColliderComponent final : public BoxCollider {
+public:
+    const char* typeName() const override { return kTypeName; }
+    Vec3 center() const override { return center_; }
+    Vec3 size() const override { return size_; }
+    bool isTrigger() const override { return trigger_; }
+    void describe(Describer& d) override {
+        d.field("center", center_);
+        d.field("size", size_);
+        d.field("isTrigger", trigger_);
+    }
+
+private:
+    Vec3 center_;
+    Vec3 size_{1, 1, 1};
+    bool trigger_ = false;
+};
+
+// Moves its object along its forward axis from the driver inputs; enough to drive a level until a
+// physics vehicle takes its place.
+class KinematicVehicle final : public VehicleController {
+public:
+    const char* typeName() const override { return kTypeName; }
+    float speed() const override { return speed_; }
+    bool canControl() const override { return canControl_; }
+    void setCanControl(bool on) override { canControl_ = on; }
+    bool engineRunning() const override { return engineRunning_; }
+    void setEngineRunning(bool on) override { engineRunning_ = on; }
+    float brakeTorque() const override { return brakeTorque_; }
+    void setBrakeTorque(float torque) override { brakeTorque_ = torque; }
+    void setThrottleInput(float v) override { throttle_ = v; }
+    void setBrakeInput(float v) override { brake_ = v; }
+    void setHandbrakeInput(float v) override { handbrake_ = v; }
+    void setSteerInput(float v) override { steer_ = v; }
+    void FixedUpdate() override;
+    void describe(Describer& d) override {
+        d.field("maxSpeed", maxSpeed);
+        d.field("acceleration", acceleration);
+        d.field("turnRate", turnRate);
+        d.field("canControl", canControl_);
+        d.field("engineRunning", engineRunning_);
+    }
+    float maxSpeed = 60;       // km/h
+    float acceleration = 12;   // km/h per second at full throttle
+    float turnRate = 45;       // degrees per second at full steer and full speed
+
+private:
+    float speed_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0, steer_ = 0, brakeTorque_ = 0;
+    bool canControl_ = true, engineRunning_ = true;
+};
+
+// Keeps its object behind and above the target vehicle, looking at it.
+class ChaseCamera final : public FollowCamera {
+public:
+    const char* typeName() const override { return kTypeName; }
+    VehicleController* target() const override { return target_.get(); }
+    void setTarget(VehicleController* vehicle) override { target_ = Ref<VehicleController>(vehicle); }
+    void LateUpdate() override;
+    void describe(Describer& d) override {
+        d.field("target", target_);
+        d.field("distance", distance);
+        d.field("height", height);
+    }
+    float distance = 12, height = 5;
+
+private:
+    Ref<VehicleController> target_;
+};
+
+}  // namespace br::engine

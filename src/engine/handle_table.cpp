@@ -1,0 +1,39 @@
+#include "engine/handle_table.h"
+
+namespace br::engine {
+
+HandleTable& HandleTable::global() {
+    static HandleTable table;
+    return table;
+}
+
+SlotId HandleTable::add(Component* c, GameObject* o) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[index];
+    s.component = c;
+    s.object = o;
+    return {index, s.generation};
+}
+
+void HandleTable::release(SlotId id) {
+    if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
+    Slot& s = slots_[id.index];
+    s.component = nullptr;
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;  // 0 stays reserved for null handles
+    free_.push_back(id.index);
+}
+
+}  // namespace br::engine
+
+namespace br {
+Component* resolveComponent(SlotId id) { return engine::HandleTable::global().component(id); }
+GameObject* resolveObject(SlotId id) { return engine::HandleTable::global().object(id); }
+}  // namespace br

@@ -1,0 +1,38 @@
+// A device log that keeps every line, and can echo each one to a stream as it is written.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_log.h"
+
+namespace br::engine {
+
+class RecordingLog final : public IDeviceLog {
+public:
+    explicit RecordingLog(std::FILE* echo = nullptr) : echo_(echo) {}
+
+    void write(std::string_view line) override { add(std::string(line)); }
+    void diagnostic(std::string_view line) override { add(std::string(kDiagnosticPrefix) + std::string(line)); }
+
+    // Every line so far, diagnostics with their prefix.
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+    void setEcho(std::FILE* echo) { echo_ = echo; }
+
+private:
+    void add(std::string line) {
+        if (echo_) {
+            std::fwrite(line.data(), 1, line.size(), echo_);
+            std::fputc('\n', echo_);
+            std::fflush(echo_);
+        }
+        lines_.push_back(std::move(line));
+    }
+    std::FILE* echo_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace br::engine

@@ -1,0 +1,105 @@
+#include "engine/scene_object.h"
+
+#include <cmath>
+
+#include "engine/handle_table.h"
+#include "engine/world.h"
+
+namespace br::engine {
+
+SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
+    : world_(world), name_(std::move(name)), parent_(parent) {
+    slot_ = HandleTable::global().addObject(this);
+}
+
+SceneObject::~SceneObject() { HandleTable::global().release(slot_); }
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void SceneObject::SetActive(bool active) { world_.setObjectActive(*this, active); }
+
+GameObject* SceneObject::child(int index) const {
+    return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+GameObject* SceneObject::find(std::string_view relativePath) const {
+    const SceneObject* at = this;
+    while (!relativePath.empty()) {
+        const size_t slash = relativePath.find('/');
+        const std::string_view part = relativePath.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& c : at->children_)
+            if (c->name_ == part && !c->removal_) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+Component* SceneObject::component(int index) const {
+    return index >= 0 && index < componentCount() ? components_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+IRuntime& SceneObject::runtime() const { return world_; }
+
+void SceneObject::keepAcrossSceneLoads() {
+    SceneObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->survives_ = true;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    const Vec3 s = parent_->localScale_;
+    const Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
+    return parent_->position() + parent_->rotation().rotate(scaled);
+}
+
+void SceneObject::setPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    const Vec3 local = parent_->rotation().conjugate().rotate(p - parent_->position());
+    const Vec3 s = parent_->localScale_;
+    localPosition_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::setRotation(Quat q) {
+    localRotation_ = parent_ ? parent_->rotation().conjugate() * q : q;
+}
+
+void SceneObject::lookAt(Vec3 target) {
+    const Vec3 d = target - position();
+    const float len = d.length();
+    if (len < 1e-6f) return;
+    const Vec3 f = d * (1.0f / len);
+    // Yaw about +Y, then pitch about the local X axis.
+    const float yaw = std::atan2(f.x, f.z);
+    const float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, f.y)));
+    const Quat qy{0, std::sin(yaw / 2), 0, std::cos(yaw / 2)};
+    const Quat qx{std::sin(pitch / 2), 0, 0, std::cos(pitch / 2)};
+    setRotation(qy * qx);
+}
+
+void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const float len = axis.length();
+    if (len < 1e-6f) return;
+    const Vec3 a = axis * (1.0f / len);
+    const float half = degrees * 3.14159265358979f / 360.0f;
+    const Quat q{a.x * std::sin(half), a.y * std::sin(half), a.z * std::sin(half), std::cos(half)};
+    setPosition(point + q.rotate(position() - point));
+    setRotation(q * rotation());
+}
+
+}  // namespace br::engine

@@ -1,0 +1,90 @@
+// A scene object: its place in the hierarchy, its pose and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace br::engine {
+
+class World;
+
+class SceneObject final : public GameObject, public Transform {
+public:
+    SceneObject(World& world, std::string name, SceneObject* parent);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // GameObject
+    const std::string& name() const override { return name_; }
+    std::string path() const override;
+    const std::string& tag() const override { return tag_; }
+    int layer() const override { return layer_; }
+    bool activeSelf() const override { return activeSelf_; }
+    bool activeInHierarchy() const override {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (!o->activeSelf_) return false;
+        return true;
+    }
+    void SetActive(bool active) override;
+    Transform& transform() override { return *this; }
+    GameObject* parent() const override { return parent_; }
+    int childCount() const override { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const override;
+    GameObject* find(std::string_view relativePath) const override;
+    int componentCount() const override { return static_cast<int>(components_.size()); }
+    Component* component(int index) const override;
+    ObjectRef ref() const override { return ObjectRef(slot_); }
+    IRuntime& runtime() const override;
+    void keepAcrossSceneLoads() override;
+
+    // Transform
+    GameObject& gameObject() override { return *this; }
+    Vec3 position() const override;
+    void setPosition(Vec3 p) override;
+    Quat rotation() const override;
+    void setRotation(Quat q) override;
+    Vec3 localPosition() const override { return localPosition_; }
+    void setLocalPosition(Vec3 p) override { localPosition_ = p; }
+    Quat localRotation() const override { return localRotation_; }
+    void setLocalRotation(Quat q) override { localRotation_ = q; }
+    Vec3 localScale() const override { return localScale_; }
+    void setLocalScale(Vec3 s) override { localScale_ = s; }
+    void lookAt(Vec3 target) override;
+    void rotateAround(Vec3 point, Vec3 axis, float degrees) override;
+
+    // Runtime side.
+    World& world() const { return world_; }
+    SceneObject* parentObject() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setLayer(int layer) { layer_ = layer; }
+    // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
+    void setActiveFlag(bool active) { activeSelf_ = active; }
+    bool survivesSceneLoads() const { return survives_; }
+    bool markedForRemoval() const { return removal_; }
+    SlotId slot() const { return slot_; }
+
+private:
+    friend class World;
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool survives_ = false;
+    bool removal_ = false;
+    SceneObject* parent_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    SlotId slot_;
+};
+
+}  // namespace br::engine

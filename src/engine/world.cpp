@@ -1,0 +1,569 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/describe_tools.h"
+#include "engine/handle_table.h"
+#include "engine/recording_log.h"
+#include "platform/physics.h"
+
+namespace br::engine {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
+
+// A smoothed frame time: an exponential moving average with this weight on the newest frame.
+constexpr float kSmoothingWeight = 0.2f;
+
+RecordingLog& fallbackLog() {
+    static RecordingLog log(stderr);
+    return log;
+}
+}  // namespace
+
+World::World(Services services) : services_(services) {
+    if (!services_.log) services_.log = &fallbackLog();
+}
+
+World::~World() {
+    // Objects go first, with their disabling and destruction steps; then any sequence frames left.
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    for (auto& rec : sequences_)
+        if (rec->handle) rec->handle.destroy();
+}
+
+void World::diagnostic(std::string_view line) const { services_.log->diagnostic(line); }
+
+// ---------------------------------------------------------------- building
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
+    SceneObject& ref = *object;
+    if (parent)
+        parent->children_.push_back(std::move(object));
+    else
+        roots_.push_back(std::move(object));
+    return ref;
+}
+
+Component* World::addComponent(SceneObject& object, std::string_view typeName) {
+    const ComponentClass* cls = ComponentRegistry::global().find(typeName);
+    if (!cls) return nullptr;
+    return &attach(object, cls->create(), cls->steps);
+}
+
+Component& World::attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps) {
+    Component& c = *component;
+    c.object_ = &object;
+    c.runtime_ = this;
+    c.slot_ = HandleTable::global().addComponent(&c);
+    c.steps_ = steps;
+    object.components_.push_back(std::move(component));
+    return c;
+}
+
+void World::awaken(const std::vector<SceneObject*>& roots) {
+    std::vector<ObjectRef> refs;
+    for (SceneObject* r : roots) refs.push_back(r->ref());
+    for (const ObjectRef& r : refs)
+        if (auto* o = static_cast<SceneObject*>(r.get()); o && o->activeInHierarchy()) activateSubtree(*o);
+}
+
+void World::discard(const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) {
+        auto& list = r->parent_ ? r->parent_->children_ : roots_;
+        std::erase_if(list, [r](const auto& p) { return p.get() == r; });
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::setObjectActive(SceneObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
+    if (active) {
+        object.activeSelf_ = true;
+        if (object.activeInHierarchy()) activateSubtree(object);
+    } else {
+        const bool was = object.activeInHierarchy();
+        object.activeSelf_ = false;
+        if (was) deactivateSubtree(object);
+    }
+}
+
+void World::activateSubtree(SceneObject& object) {
+    // Components and children may be added, activated or deactivated by the steps run here, so
+    // every index is checked afresh and the object's state re-read before each step.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        Component& c = *object.components_[i];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.live_ && object.activeInHierarchy()) enableComponent(c);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        SceneObject& child = *object.children_[i];
+        if (child.activeSelf_) activateSubtree(child);
+    }
+}
+
+void World::deactivateSubtree(SceneObject& object) {
+    dropOverlapsOf(object);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.activeInHierarchy()) return;  // re-activated by a disabling step
+        Component& c = *object.components_[i];
+        disableComponent(c);
+        stopSequences(c);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (child.activeSelf_) deactivateSubtree(child);
+    }
+}
+
+void World::enableComponent(Component& c) {
+    c.live_ = true;
+    if (c.started_)
+        addToSteps(c);
+    else if (!c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(c.slot_);
+    }
+    c.OnEnable();
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    removeFromSteps(c);
+    c.OnDisable();
+}
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    auto& object = static_cast<SceneObject&>(*c.object_);
+    if (enabled) {
+        if (object.activeInHierarchy()) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (c.enabled_ && !c.live_) enableComponent(c);
+        }
+    } else {
+        if (dynamic_cast<BoxCollider*>(&c)) dropOverlapsOf(object);
+        disableComponent(c);
+    }
+}
+
+// ---------------------------------------------------------------- per-frame step lists
+
+void World::addToSteps(Component& c) {
+    for (int i = 0; i < 3; ++i)
+        if ((c.steps_ & (1 << i)) && c.stepIndex_[i] < 0) {
+            c.stepIndex_[i] = static_cast<std::int32_t>(steps_[i].size());
+            steps_[i].push_back(&c);
+        }
+}
+
+void World::removeFromSteps(Component& c) {
+    for (int i = 0; i < 3; ++i)
+        if (c.stepIndex_[i] >= 0) {
+            steps_[i][static_cast<size_t>(c.stepIndex_[i])] = nullptr;
+            c.stepIndex_[i] = -1;
+            stepsDirty_[i] = true;
+        }
+}
+
+void World::runStep(int which) {
+    auto& list = steps_[which];
+    if (stepsDirty_[which]) {
+        size_t out = 0;
+        for (Component* c : list)
+            if (c) {
+                c->stepIndex_[which] = static_cast<std::int32_t>(out);
+                list[out++] = c;
+            }
+        list.resize(out);
+        stepsDirty_[which] = false;
+    }
+    // Components added during the walk wait for the next one; removed ones leave a null behind.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        switch (which) {
+            case 0: c->FixedUpdate(); break;
+            case 1: c->Update(); break;
+            default: c->LateUpdate(); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::step(Flicks frameTime) {
+    ++frame_;
+    unscaledDelta_ = std::clamp<Flicks>(frameTime, 0, kMaxFrame);
+    delta_ = static_cast<Flicks>(std::llround(static_cast<double>(unscaledDelta_) * timeScale_));
+    now_ += delta_;
+    unscaledNow_ += unscaledDelta_;
+    const float dt = flicksToSeconds(delta_);
+    smoothDelta_ = frame_ == 1 ? dt : smoothDelta_ + kSmoothingWeight * (dt - smoothDelta_);
+
+    // 1. A scene load asked for during the last frame.
+    if (pendingScene_) {
+        const int index = *pendingScene_;
+        pendingScene_.reset();
+        performSceneLoad(index);
+    }
+    // 2. First-frame steps.
+    runFirstFrameSteps();
+    // 3. Fixed physics steps: physics-step callbacks, the physics engine, trigger callbacks.
+    runFixedSteps();
+    // 4. Pointer and button events.
+    {
+        auto events = std::move(pointerEvents_);
+        pointerEvents_.clear();
+        for (auto& e : events) e();
+    }
+    // 5. Delayed calls that are due.
+    runDelayedCalls();
+    // 6. Per-frame steps.
+    runStep(1);
+    // 7. Timed sequences whose wait has expired.
+    runSequences();
+    // 8. Tweens and their completion actions (none are driven by the runtime yet).
+    // 9. The main-thread queue.
+    runMainThreadQueue();
+    // 10. After-frame steps.
+    runStep(2);
+    // 11. Drawing.
+    if (draw_) draw_();
+    // 12. End of frame: removed objects are destroyed.
+    removeMarked();
+}
+
+void World::runFrames(long long count, Flicks frameTime) {
+    for (long long i = 0; i < count; ++i) step(frameTime);
+}
+
+void World::runFirstFrameSteps() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (SlotId id : queue) {
+        Component* c = resolveComponent(id);
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
+        c->started_ = true;
+        c->Start();
+        if (c->live_) addToSteps(*c);
+    }
+}
+
+void World::runFixedSteps() {
+    fixedAccumulator_ += delta_;
+    int steps = 0;
+    while (fixedAccumulator_ >= kFixedStep && steps < kMaxFixedStepsPerFrame) {
+        runStep(0);
+        if (physics_) physics_->step(*this, flicksToSeconds(kFixedStep));
+        refreshOverlaps();
+        fixedAccumulator_ -= kFixedStep;
+        ++steps;
+    }
+    if (fixedAccumulator_ >= kFixedStep) fixedAccumulator_ %= kFixedStep;  // time beyond the cap is dropped
+}
+
+void World::queuePointerEvent(std::function<void()> event) { pointerEvents_.push_back(std::move(event)); }
+
+void World::post(std::function<void()> action) {
+    std::lock_guard lock(queueLock_);
+    mainThreadQueue_.push_back(std::move(action));
+}
+
+void World::runMainThreadQueue() {
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard lock(queueLock_);
+        actions.swap(mainThreadQueue_);
+    }
+    for (auto& a : actions) a();
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::invoke(Component& host, std::string_view operation, float seconds) {
+    const auto op = findOperation(host, operation);
+    if (!op) {
+        diagnostic(std::string("delayed call: ") + host.typeName() + " on " + host.gameObject().path() +
+                   " has no operation named \"" + std::string(operation) + "\"; nothing will run");
+        return;
+    }
+    if (op->kind != ArgKind::None) {
+        diagnostic(std::string("delayed call: ") + host.typeName() + "." + std::string(operation) +
+                   " takes an argument and cannot be called by name; nothing will run");
+        return;
+    }
+    delayed_.push_back({host.slot_, std::string(operation), now_ + secondsToFlicks(std::max(0.0f, seconds)),
+                        frame_ + 1, false});
+}
+
+void World::runDelayedCalls() {
+    const size_t n = delayed_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (delayed_[i].done || frame_ < delayed_[i].minFrame || now_ < delayed_[i].dueAt) continue;
+        delayed_[i].done = true;
+        const SlotId host = delayed_[i].host;
+        const std::string name = delayed_[i].operation;  // the list may grow during the call
+        if (Component* c = resolveComponent(host))
+            if (auto op = findOperation(*c, name)) op->call(OpArg{});
+    }
+    std::erase_if(delayed_, [](const DelayedCall& d) { return d.done || !resolveComponent(d.host); });
+}
+
+// ---------------------------------------------------------------- timed sequences
+
+void World::startSequence(Component& host, Sequence sequence) {
+    Sequence::Handle handle = sequence.release();
+    if (!handle) return;
+    if (!host.gameObject().activeInHierarchy()) {
+        handle.destroy();
+        diagnostic(std::string("timed sequence: ") + host.typeName() + " on " + host.gameObject().path() +
+                   " is inactive; the sequence does not start");
+        return;
+    }
+    auto record = std::make_unique<SequenceRecord>();
+    record->host = host.slot_;
+    record->handle = handle;
+    SequenceRecord& rec = *record;
+    sequences_.push_back(std::move(record));
+    ++host.sequenceCount_;
+    resumeSequence(rec);
+}
+
+void World::resumeSequence(SequenceRecord& rec) {
+    rec.running = true;
+    rec.handle.resume();
+    rec.running = false;
+    if (rec.stopped || rec.handle.done()) {
+        finishSequence(rec);
+        return;
+    }
+    const float wait = rec.handle.promise().requestedWait;
+    rec.resumeAt = now_ + secondsToFlicks(std::max(0.0f, wait));
+    rec.minFrame = frame_ + 1;
+}
+
+void World::finishSequence(SequenceRecord& rec) {
+    rec.stopped = true;
+    if (!rec.handle) return;
+    rec.handle.destroy();
+    rec.handle = {};
+    if (Component* host = resolveComponent(rec.host)) --host->sequenceCount_;
+}
+
+void World::stopSequences(Component& host) {
+    if (host.sequenceCount_ == 0) return;
+    for (auto& rec : sequences_) {
+        if (!rec->handle || rec->stopped || rec->host != host.slot_) continue;
+        rec->stopped = true;
+        if (!rec->running) finishSequence(*rec);  // a running one is freed when it suspends
+    }
+}
+
+void World::runSequences() {
+    const size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceRecord& rec = *sequences_[i];
+        if (!rec.handle || rec.stopped || rec.running) continue;
+        if (frame_ >= rec.minFrame && now_ >= rec.resumeAt) resumeSequence(rec);
+    }
+    std::erase_if(sequences_, [](const auto& r) { return !r->handle && !r->running; });
+}
+
+// ---------------------------------------------------------------- triggers
+
+namespace {
+bool collidersOn(const GameObject& o) {
+    bool hasCollider = false;
+    for (int i = 0, n = o.componentCount(); i < n; ++i)
+        if (auto* box = dynamic_cast<BoxCollider*>(o.component(i))) {
+            hasCollider = true;
+            if (box->enabled()) return true;
+        }
+    return !hasCollider;
+}
+}  // namespace
+
+bool World::overlapEligible(const Overlap& o) const {
+    GameObject* body = resolveObject(o.body);
+    GameObject* trigger = resolveObject(o.trigger);
+    return body && trigger && body->activeInHierarchy() && trigger->activeInHierarchy() && collidersOn(*body) &&
+           collidersOn(*trigger);
+}
+
+void World::deliverTrigger(SceneObject& receiver, GameObject& other, bool enter) {
+    for (size_t i = 0; i < receiver.components_.size(); ++i) {
+        Component& c = *receiver.components_[i];
+        if (!c.live_) continue;
+        if (enter)
+            c.OnTriggerEnter(other);
+        else
+            c.OnTriggerExit(other);
+    }
+}
+
+void World::refreshOverlaps() {
+    // Pairs that stopped overlapping: exit. Pairs no longer eligible were dropped without one.
+    for (const Overlap& o : std::vector<Overlap>(delivered_.begin(), delivered_.end())) {
+        if (reported_.count(o)) continue;
+        delivered_.erase(o);
+        auto* body = static_cast<SceneObject*>(resolveObject(o.body));
+        auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
+        if (!body || !trigger) continue;
+        deliverTrigger(*body, *trigger, false);
+        deliverTrigger(*trigger, *body, false);
+    }
+    // Pairs overlapping and eligible whose entry has not been delivered: entry.
+    for (const Overlap& o : std::vector<Overlap>(reported_.begin(), reported_.end())) {
+        if (delivered_.count(o) || !overlapEligible(o)) continue;
+        delivered_.insert(o);
+        auto* body = static_cast<SceneObject*>(resolveObject(o.body));
+        auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
+        deliverTrigger(*body, *trigger, true);
+        if (resolveObject(o.trigger)) deliverTrigger(*trigger, *body, true);
+    }
+}
+
+void World::dropOverlapsOf(const SceneObject& object) {
+    std::erase_if(delivered_, [&](const Overlap& o) { return o.body == object.slot_ || o.trigger == object.slot_; });
+}
+
+void World::beginOverlap(GameObject& body, GameObject& trigger) {
+    reported_.insert({body.ref().id(), trigger.ref().id()});
+    refreshOverlaps();
+}
+
+void World::endOverlap(GameObject& body, GameObject& trigger) {
+    reported_.erase({body.ref().id(), trigger.ref().id()});
+    refreshOverlaps();
+}
+
+// ---------------------------------------------------------------- removal
+
+void World::destroy(GameObject& object) {
+    auto& o = static_cast<SceneObject&>(object);
+    if (o.removal_) return;
+    o.removal_ = true;
+    removalQueue_.push_back(o.slot_);
+}
+
+void World::removeMarked() {
+    while (!removalQueue_.empty()) {
+        auto queue = std::move(removalQueue_);
+        removalQueue_.clear();
+        for (SlotId id : queue)
+            if (auto* o = static_cast<SceneObject*>(resolveObject(id))) destroyNow(*o);
+    }
+}
+
+void World::destructionSteps(SceneObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        stopSequences(c);
+        if (c.awoken_) c.OnDestroy();
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) destructionSteps(*object.children_[i]);
+}
+
+void World::destroyNow(SceneObject& object) {
+    if (object.activeInHierarchy()) {
+        object.activeSelf_ = false;
+        deactivateSubtree(object);
+    }
+    destructionSteps(object);
+    const SlotId id = object.slot_;
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->slot_ == id; });
+    if (it == list.end()) return;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    owned.reset();  // every handle to the subtree reads as absent from here on
+    std::erase_if(reported_, [](const Overlap& o) { return !resolveObject(o.body) || !resolveObject(o.trigger); });
+    std::erase_if(delivered_, [](const Overlap& o) { return !resolveObject(o.body) || !resolveObject(o.trigger); });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(int buildIndex) {
+    if (!sceneSource_ || !sceneSource_->has(buildIndex)) {
+        diagnostic("scene load: the scene list has no build index " + std::to_string(buildIndex) +
+                   "; the current scene stays");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+bool World::loadSceneNow(int buildIndex) {
+    if (!sceneSource_ || !sceneSource_->has(buildIndex)) {
+        diagnostic("scene load: the scene list has no build index " + std::to_string(buildIndex));
+        return false;
+    }
+    return performSceneLoad(buildIndex);
+}
+
+bool World::performSceneLoad(int buildIndex) {
+    // Roots that exist now belong to the old scene; the new scene's roots are appended by build().
+    std::vector<SlotId> old;
+    for (const auto& r : roots_)
+        if (!r->survives_) old.push_back(r->slot_);
+    std::vector<std::string> errors;
+    auto built = sceneSource_->build(buildIndex, *this, errors);
+    if (!built) {
+        for (const auto& e : errors) diagnostic(e);
+        diagnostic("scene load: build index " + std::to_string(buildIndex) + " was refused (" +
+                   std::to_string(errors.size()) + " problem(s) above); the current scene stays");
+        return false;
+    }
+    for (SlotId id : old)
+        if (auto* o = static_cast<SceneObject*>(resolveObject(id))) destroyNow(*o);
+    activeScene_ = buildIndex;
+    awaken(*built);
+    return true;
+}
+
+// ---------------------------------------------------------------- lookup
+
+SceneObject* World::findObject(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name_ != first || r->removal_) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (auto* found = r->find(path.substr(slash + 1))) return static_cast<SceneObject*>(found);
+    }
+    return nullptr;
+}
+
+namespace {
+Component* findIn(const SceneObject& o, bool (*accepts)(Component*)) {
+    for (const auto& c : o.components())
+        if (accepts(c.get())) return c.get();
+    for (const auto& child : o.children())
+        if (Component* c = findIn(*child, accepts)) return c;
+    return nullptr;
+}
+}  // namespace
+
+Component* World::findComponent(bool (*accepts)(Component*)) const {
+    for (const auto& r : roots_)
+        if (!r->removal_)
+            if (Component* c = findIn(*r, accepts)) return c;
+    return nullptr;
+}
+
+}  // namespace br::engine

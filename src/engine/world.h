@@ -1,0 +1,194 @@
+// The scene runtime: owns the objects of the loaded scene, runs the frame, and serves components
+// through IRuntime. The order of one frame is written down in step() and in ARCHITECTURE.md.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component_registry.h"
+#include "engine/flicks.h"
+#include "engine/scene_object.h"
+#include "platform/runtime.h"
+
+namespace br::engine {
+
+class World;
+
+// Builds scenes by build index. A scene with problems builds nothing and lists every problem.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool has(int buildIndex) const = 0;
+    // The roots of the built scene, in file order, with no lifecycle step run yet; or nullopt with
+    // one line per problem in `errors`.
+    virtual std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
+                                                            std::vector<std::string>& errors) = 0;
+};
+
+// The physics engine's part of a fixed step. The null physics does nothing; overlaps are then
+// reported by tests and the scenario runner through World::beginOverlap/endOverlap.
+class PhysicsStep {
+public:
+    virtual ~PhysicsStep() = default;
+    virtual void step(World& world, float seconds) = 0;
+};
+
+class World final : public IRuntime, public ITime, public ISceneLoader {
+public:
+    explicit World(Services services);
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- building a scene (no lifecycle steps run until awaken) ----
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // A component of a registered class, or null when the name is not registered.
+    Component* addComponent(SceneObject& object, std::string_view typeName);
+    template <class T>
+    T& addComponent(SceneObject& object);
+    // Runs creation and enabling steps over freshly built roots, as a scene load does.
+    void awaken(const std::vector<SceneObject*>& roots);
+    // Frees freshly built objects that were never awakened (a refused build).
+    void discard(const std::vector<SceneObject*>& roots);
+
+    // ---- scenes ----
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    // Loads a scene at once, as at program start. False, with the problems logged, if it is refused.
+    bool loadSceneNow(int buildIndex);
+    void LoadScene(int buildIndex) override;
+    int activeSceneBuildIndex() const override { return activeScene_; }
+
+    // ---- frames ----
+    void step(Flicks frameTime = kDefaultFrame);
+    void runFrames(long long count, Flicks frameTime = kDefaultFrame);
+    void setPhysics(PhysicsStep* physics) { physics_ = physics; }
+    void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    // Runs in the pointer and button phase of the next frame.
+    void queuePointerEvent(std::function<void()> event);
+    // Thread-safe: runs on the main thread in the queue phase of the next frame, in posting order.
+    void post(std::function<void()> action);
+
+    // ---- triggers ----
+    // Overlap reports between the object owning a moving body and a trigger's object. Entry is
+    // delivered to both while both are active and their colliders on; see ARCHITECTURE.md.
+    void beginOverlap(GameObject& body, GameObject& trigger);
+    void endOverlap(GameObject& body, GameObject& trigger);
+
+    // ---- lookup ----
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // An object by path from a root ("Canvas/HUD/Coins"), or null.
+    SceneObject* findObject(std::string_view path) const;
+    Flicks nowFlicks() const { return now_; }
+
+    // ---- IRuntime ----
+    const Services& services() const override { return services_; }
+    ITime& time() override { return *this; }
+    ISceneLoader& scenes() override { return *this; }
+    void startSequence(Component& host, Sequence sequence) override;
+    void invoke(Component& host, std::string_view operation, float seconds) override;
+    void setComponentEnabled(Component& component, bool enabled) override;
+    void destroy(GameObject& object) override;
+    Component* findComponent(bool (*accepts)(Component*)) const override;
+
+    // ---- ITime ----
+    float deltaTime() const override { return flicksToSeconds(delta_); }
+    float unscaledDeltaTime() const override { return flicksToSeconds(unscaledDelta_); }
+    float smoothDeltaTime() const override { return smoothDelta_; }
+    float fixedDeltaTime() const override { return flicksToSeconds(kFixedStep); }
+    float time() const override { return flicksToSeconds(now_); }
+    float unscaledTime() const override { return flicksToSeconds(unscaledNow_); }
+    float timeScale() const override { return timeScale_; }
+    void setTimeScale(float scale) override { timeScale_ = scale > 0 ? scale : 0; }
+    long long frameCount() const override { return frame_; }
+
+    // Called by SceneObject::SetActive.
+    void setObjectActive(SceneObject& object, bool active);
+    // Writes a runtime diagnostic line.
+    void diagnostic(std::string_view line) const;
+
+private:
+    struct SequenceRecord {
+        SlotId host;
+        Sequence::Handle handle;
+        Flicks resumeAt = 0;
+        long long minFrame = 0;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        SlotId host;
+        std::string operation;
+        Flicks dueAt = 0;
+        long long minFrame = 0;
+        bool done = false;
+    };
+    struct Overlap {
+        SlotId body, trigger;
+        auto operator<=>(const Overlap&) const = default;
+    };
+
+    Component& attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps);
+    void activateSubtree(SceneObject& object);
+    void deactivateSubtree(SceneObject& object);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void addToSteps(Component& c);
+    void removeFromSteps(Component& c);
+    void runStep(int which);
+    void resumeSequence(SequenceRecord& record);
+    void finishSequence(SequenceRecord& record);
+    void stopSequences(Component& host);
+    bool overlapEligible(const Overlap& o) const;
+    void deliverTrigger(SceneObject& receiver, GameObject& other, bool enter);
+    void dropOverlapsOf(const SceneObject& object);
+    void refreshOverlaps();
+    void runFirstFrameSteps();
+    void runFixedSteps();
+    void runDelayedCalls();
+    void runSequences();
+    void runMainThreadQueue();
+    void removeMarked();
+    void destroyNow(SceneObject& object);
+    void destructionSteps(SceneObject& object);
+    bool performSceneLoad(int buildIndex);
+
+    Services services_;
+    SceneSource* sceneSource_ = nullptr;
+    PhysicsStep* physics_ = nullptr;
+    std::function<void()> draw_;
+    int activeScene_ = -1;
+    std::optional<int> pendingScene_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SlotId> startQueue_;
+    std::vector<Component*> steps_[3];
+    int walking_[3] = {0, 0, 0};
+    bool stepsDirty_[3] = {false, false, false};
+    std::vector<std::unique_ptr<SequenceRecord>> sequences_;
+    std::vector<DelayedCall> delayed_;
+    std::vector<SlotId> removalQueue_;
+    std::vector<std::function<void()>> pointerEvents_;
+    std::mutex queueLock_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::set<Overlap> reported_;   // overlaps the physics (or a test) reports now
+    std::set<Overlap> delivered_;  // overlaps whose entry has been delivered
+
+    Flicks now_ = 0, unscaledNow_ = 0, delta_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
+    float smoothDelta_ = 0;
+    float timeScale_ = 1;
+    long long frame_ = 0;
+};
+
+template <class T>
+T& World::addComponent(SceneObject& object) {
+    return static_cast<T&>(attach(object, std::make_unique<T>(), stepsOf<T>()));
+}
+
+}  // namespace br::engine
