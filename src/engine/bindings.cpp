@@ -14,11 +14,23 @@ Component* bindingReceiver(GameObject& target, std::string_view component, std::
     return nullptr;
 }
 
+bool isObjectSetActive(GameObject& target, std::string_view component, std::string_view operation) {
+    return operation == "SetActive" && (component.empty() || component == "GameObject") &&
+           !bindingReceiver(target, component, operation);
+}
+
 void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg& eventValue) {
     // A binding may reload the scene or remove objects; copy so the list can change under us.
     const std::vector<Binding> copy = bindings;
     for (const Binding& b : copy) {
         GameObject* target = b.target.get();
+        if (target && isObjectSetActive(*target, b.component, b.operation)) {
+            if (const bool* on = std::get_if<bool>(&b.argument))
+                target->SetActive(*on);
+            else
+                world.diagnostic("binding: SetActive on " + target->path() + " needs a bool argument; skipped");
+            continue;
+        }
         Component* receiver = target ? bindingReceiver(*target, b.component, b.operation) : nullptr;
         auto op = receiver ? findOperation(*receiver, b.operation) : std::nullopt;
         if (!op) {

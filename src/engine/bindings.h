@@ -30,6 +30,9 @@ public:
 // The component on `target` that a binding names, or null.
 Component* bindingReceiver(GameObject& target, std::string_view component, std::string_view operation);
 
+// True when a binding means the object's own SetActive(bool), which every object answers.
+bool isObjectSetActive(GameObject& target, std::string_view component, std::string_view operation);
+
 // Runs every binding in order. A binding whose target or operation has gone writes one diagnostic line.
 void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg& eventValue = {});
 

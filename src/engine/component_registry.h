@@ -7,48 +7,34 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
+#include "platform/registration.h"
 #include "platform/scene.h"
 
 namespace br::engine {
 
-enum StepBit : std::uint8_t { kFixedStepBit = 1, kUpdateStep = 2, kLateStep = 4 };
-
-// Which of the physics, per-frame and after-frame steps a class overrides. Only components that
-// have a step are walked in it.
-template <class T>
-constexpr std::uint8_t stepsOf() {
-    std::uint8_t steps = 0;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) steps |= StepBit::kFixedStepBit;
-    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) steps |= StepBit::kUpdateStep;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) steps |= StepBit::kLateStep;
-    return steps;
-}
-
 struct ComponentClass {
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
+    ClassRegistrar::Factory create;
     std::uint8_t steps = 0;
 };
 
-class ComponentRegistry {
+class ComponentRegistry final : public ClassRegistrar {
 public:
     static ComponentRegistry& global();
 
-    // Registers T under `name` (T's own kTypeName by default). Registering again is harmless.
-    template <class T>
-    void add(std::string_view name = T::kTypeName) {
-        classes_[std::string(name)] =
-            ComponentClass{std::string(name), [] { return std::make_unique<T>(); }, stepsOf<T>()};
-    }
+    void addClass(const char* name, Factory create, std::uint8_t steps) override;
+    void addProcessReset(void (*reset)()) override;
 
     const ComponentClass* find(std::string_view name) const;
     std::vector<std::string> names() const;
+    // Puts every registered folder's process-wide values back as at program start.
+    void resetProcessState() const;
 
 private:
     std::map<std::string, ComponentClass, std::less<>> classes_;
+    std::vector<void (*)()> resets_;
 };
 
 }  // namespace br::engine
