@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
     void setEcho(std::FILE* echo) { echo_ = echo; }
+    // Called with every line as it is written.
+    void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
 private:
     void add(std::string line) {
@@ -29,9 +32,11 @@ private:
             std::fputc('\n', echo_);
             std::fflush(echo_);
         }
+        if (listener_) listener_(line);
         lines_.push_back(std::move(line));
     }
     std::FILE* echo_;
+    std::function<void(const std::string&)> listener_;
     std::vector<std::string> lines_;
 };
 
