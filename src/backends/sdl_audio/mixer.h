@@ -1,0 +1,39 @@
+// Sums the clips that are playing into one output buffer. Holds no lock of its own: SdlAudio keeps
+// its main-thread calls and the audio thread's mix() apart with SDL's device lock.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace br {
+
+using ClipSamples = std::shared_ptr<const std::vector<float>>;
+
+class Mixer {
+public:
+    // Enough for every sound of a busy moment (coins picked in a row, a checkpoint, a click);
+    // beyond it the voice that has played longest makes room.
+    static constexpr std::size_t kMaxVoices = 32;
+
+    Mixer() { voices_.reserve(kMaxVoices); }
+
+    // Starts a clip at a gain; the clip's samples must match the output's channel layout.
+    void start(ClipSamples clip, float gain);
+
+    // Overwrites `out` with the sum of all voices, each times its gain and times `master`, limited
+    // to [-1, 1]. Voices that reach their end are dropped. Allocates nothing.
+    void mix(float* out, std::size_t sampleCount, float master);
+
+    std::size_t voiceCount() const { return voices_.size(); }
+
+private:
+    struct Voice {
+        ClipSamples clip;
+        std::size_t position = 0;
+        float gain = 1.0f;
+    };
+    std::vector<Voice> voices_;
+};
+
+}  // namespace br

@@ -1,0 +1,126 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "backends/sdl_audio/null_audio.h"
+#include "backends/sdl_audio/sdl_audio.h"
+#include "recording_log.h"
+#include "scoped_env.h"
+#include "temp_dir.h"
+#include "wav_bytes.h"
+
+namespace br {
+namespace {
+
+using Origin = SdlAudio::ClipOrigin;
+
+// The dummy driver plays in real time on SDL's audio thread, with no sound card.
+class SdlAudioTest : public ::testing::Test {
+protected:
+    test::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+    test::TempDir content_;
+    test::RecordingLog log_;
+};
+
+bool waitUntilSilent(const SdlAudio& audio) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.voicesPlaying() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(SdlAudioTest, PlaysAToneForAClipWithoutAFileUntilItEnds) {
+    SdlAudio audio(log_, content_.path());
+    ASSERT_TRUE(audio.deviceOpen());
+    audio.play("checkpoint", 1.0f);
+    EXPECT_EQ(audio.clipOrigin("checkpoint"), Origin::Tone);
+    EXPECT_EQ(audio.clipOrigin("coin"), Origin::NotLoaded);
+    EXPECT_TRUE(waitUntilSilent(audio)) << "the device never consumed the clip";
+    EXPECT_TRUE(log_.diagnostics.empty());
+}
+
+TEST_F(SdlAudioTest, PlaysTheWavFileOfAClipFromTheSoundsFolder) {
+    content_.write("sounds/horn.wav", test::constantWav16(22050, 2205, 8000));
+    content_.write("sounds/ui/click.wav", test::constantWav16(44100, 441, -8000));
+    SdlAudio audio(log_, content_.path());
+    audio.play("horn", 0.8f);
+    audio.play("ui/click", 0.8f);
+    EXPECT_EQ(audio.clipOrigin("horn"), Origin::File);
+    EXPECT_EQ(audio.clipOrigin("ui/click"), Origin::File);
+    EXPECT_TRUE(waitUntilSilent(audio));
+    EXPECT_TRUE(log_.diagnostics.empty());
+}
+
+TEST_F(SdlAudioTest, ABrokenWavFallsBackToTheToneWithOneDiagnostic) {
+    content_.write("sounds/broken.wav", "RIFF\x10\x00\x00\x00WAVEfmt garbage");
+    content_.write("sounds/empty.wav", "");
+    SdlAudio audio(log_, content_.path());
+    for (int i = 0; i < 3; ++i) {
+        audio.play("broken", 1.0f);
+        audio.play("empty", 1.0f);
+    }
+    EXPECT_EQ(audio.clipOrigin("broken"), Origin::Tone);
+    EXPECT_EQ(audio.clipOrigin("empty"), Origin::Tone);
+    ASSERT_EQ(log_.diagnostics.size(), 2u);  // once per clip, not once per play
+    EXPECT_NE(log_.diagnostics[0].find("broken.wav"), std::string::npos) << log_.diagnostics[0];
+    EXPECT_NE(log_.diagnostics[1].find("empty.wav"), std::string::npos) << log_.diagnostics[1];
+}
+
+TEST_F(SdlAudioTest, AClipNameThatLeavesTheSoundsFolderIsNeverOpened) {
+    content_.write("secret.wav", test::constantWav16(22050, 100, 1000));
+    SdlAudio audio(log_, content_.path());
+    audio.play("../secret", 1.0f);
+    EXPECT_EQ(audio.clipOrigin("../secret"), Origin::Tone);
+    ASSERT_EQ(log_.diagnostics.size(), 1u);
+    EXPECT_NE(log_.diagnostics[0].find("\"../secret\""), std::string::npos) << log_.diagnostics[0];
+}
+
+TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "busroute-no-such-driver");
+    test::TempDir content;
+    test::RecordingLog log;
+    SdlAudio audio(log, content.path());
+    EXPECT_FALSE(audio.deviceOpen());
+    audio.play("coin", 1.0f);
+    audio.setMasterVolume(0.5f);
+    EXPECT_EQ(audio.voicesPlaying(), 0u);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);
+    ASSERT_EQ(log.diagnostics.size(), 1u);
+    EXPECT_NE(log.diagnostics[0].find("sound is off"), std::string::npos) << log.diagnostics[0];
+}
+
+TEST_F(SdlAudioTest, MasterVolumeIsClampedToTheUnitRangeByBothAudios) {
+    SdlAudio sdl(log_, content_.path());
+    NullAudio null;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.0f, 1.0f},
+                                             {7.0f, 1.0f},   {0.0f, 0.0f},  {nan, 0.0f}};
+    for (IAudio* audio : {static_cast<IAudio*>(&sdl), static_cast<IAudio*>(&null)}) {
+        EXPECT_FLOAT_EQ(audio->masterVolume(), 1.0f);  // full volume until told otherwise
+        for (auto [given, kept] : cases) {
+            audio->setMasterVolume(given);
+            EXPECT_FLOAT_EQ(audio->masterVolume(), kept) << "given " << given;
+        }
+    }
+}
+
+TEST(NullAudio, RecordsEveryPlayInOrderAndPlaysNothing) {
+    NullAudio audio;
+    audio.play("coin", 1.0f);
+    audio.play("checkpoint", 0.5f);
+    audio.play("coin", 2.0f);
+    const std::vector<NullAudio::Played> expected = {{"coin", 1.0f}, {"checkpoint", 0.5f}, {"coin", 2.0f}};
+    EXPECT_EQ(audio.played(), expected);
+    audio.clear();
+    EXPECT_TRUE(audio.played().empty());
+}
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,53 @@
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backends/haptics/recording_haptics.h"
+#include "backends/haptics/sdl_haptics.h"
+#include "recording_log.h"
+
+namespace br {
+namespace {
+
+TEST(SdlHaptics, WithoutAControllerEveryRequestIsNotedOnce) {
+    test::RecordingLog log;
+    SdlHaptics haptics(log);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_NumJoysticks() > 0)
+        GTEST_SKIP() << "a joystick is attached to this machine";
+    const std::size_t fromStartUp = log.diagnostics.size();  // a missing controller subsystem is noted here
+
+    haptics.impactMedium();
+    haptics.impactHeavy();
+    haptics.vibrate();
+    haptics.impactMedium();
+
+    const std::vector<std::string> requests(log.diagnostics.begin() + static_cast<long>(fromStartUp),
+                                            log.diagnostics.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"haptics: medium impact requested, no controller attached",
+                                                  "haptics: heavy impact requested, no controller attached",
+                                                  "haptics: vibration requested, no controller attached",
+                                                  "haptics: medium impact requested, no controller attached"}));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(RecordingHaptics, CountsEachKindAndKeepsTheOrder) {
+    RecordingHaptics haptics;
+    haptics.impactMedium();
+    haptics.vibrate();
+    haptics.impactMedium();
+    haptics.impactHeavy();
+    EXPECT_EQ(haptics.mediumCount(), 2);
+    EXPECT_EQ(haptics.heavyCount(), 1);
+    EXPECT_EQ(haptics.vibrateCount(), 1);
+    EXPECT_EQ(haptics.kinds(), (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Vibrate,
+                                                        HapticKind::Medium, HapticKind::Heavy}));
+    haptics.clear();
+    EXPECT_EQ(haptics.total(), 0);
+    EXPECT_EQ(haptics.mediumCount(), 0);
+}
+
+}  // namespace
+}  // namespace br
