@@ -102,8 +102,8 @@ public:
     float unscaledDeltaTime() const override { return flicksToSeconds(unscaledDelta_); }
     float smoothDeltaTime() const override { return smoothDelta_; }
     float fixedDeltaTime() const override { return flicksToSeconds(kFixedStep); }
-    float time() const override { return flicksToSeconds(now_); }
-    float unscaledTime() const override { return flicksToSeconds(unscaledNow_); }
+    float sinceStart() const override { return flicksToSeconds(now_); }
+    float unscaledSinceStart() const override { return flicksToSeconds(unscaledNow_); }
     float timeScale() const override { return timeScale_; }
     void setTimeScale(float scale) override { timeScale_ = scale > 0 ? scale : 0; }
     long long frameCount() const override { return frame_; }

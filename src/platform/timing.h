@@ -10,8 +10,8 @@ public:
     virtual float unscaledDeltaTime() const = 0;  // this frame, unscaled and clamped
     virtual float smoothDeltaTime() const = 0;    // filtered deltaTime (see ARCHITECTURE.md)
     virtual float fixedDeltaTime() const = 0;     // one physics step
-    virtual float time() const = 0;               // scaled time since start
-    virtual float unscaledTime() const = 0;
+    virtual float sinceStart() const = 0;         // scaled time since start
+    virtual float unscaledSinceStart() const = 0;
     virtual float timeScale() const = 0;
     virtual void setTimeScale(float scale) = 0;  // negative values are taken as 0
     virtual long long frameCount() const = 0;
