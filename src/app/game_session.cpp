@@ -1,0 +1,51 @@
+#include "app/game_session.h"
+
+#include "backends/haptics/recording_haptics.h"
+#include "backends/haptics/sdl_haptics.h"
+#include "backends/links/desktop_link_opener.h"
+#include "backends/links/recording_link_opener.h"
+#include "backends/sdl_audio/null_audio.h"
+#include "backends/sdl_audio/sdl_audio.h"
+#include "backends/sqlite_prefs/sqlite_preferences.h"
+#include "backends/system/local_clocks.h"
+#include "backends/system/seeded_random.h"
+#include "engine/scene_file/scene_file_source.h"
+
+namespace br::app {
+
+GameSession::GameSession(const SessionConfig& config) : config_(config), log_(config.echoLog) {
+    prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
+    if (config.realDevices) {
+        audio_ = std::make_unique<SdlAudio>(log_, config.contentDir);
+        haptics_ = std::make_unique<SdlHaptics>(log_);
+        links_ = std::make_unique<DesktopLinkOpener>(log_);
+    } else {
+        audio_ = std::make_unique<NullAudio>();
+        haptics_ = std::make_unique<RecordingHaptics>();
+        links_ = std::make_unique<RecordingLinkOpener>(log_);
+    }
+    random_ = std::make_unique<SeededRandom>(config.seed);
+    clock_ = std::make_unique<SystemClock>();
+
+    Services services;
+    services.prefs = prefs_.get();
+    services.log = &log_;
+    services.audio = audio_.get();
+    services.haptics = haptics_.get();
+    services.links = links_.get();
+    services.random = random_.get();
+    services.clock = clock_.get();
+    world_ = std::make_unique<engine::World>(services);
+
+    auto source = std::make_unique<engine::SceneFileSource>(config.contentDir);
+    scenesReadable_ = source->ok();
+    for (const auto& problem : source->problems()) log_.diagnostic(problem);
+    scenes_ = std::move(source);
+    world_->setSceneSource(scenes_.get());
+}
+
+GameSession::~GameSession() {
+    world_.reset();  // components still use the services while they are destroyed
+}
+
+}  // namespace br::app

@@ -1,0 +1,70 @@
+// busroute: plays the game, runs it headless, or plays scenario files.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content_paths.h"
+#include "app/headless_runner.h"
+#include "app/scenario_runner.h"
+#include "backends/sqlite_prefs/data_dir.h"
+#include "engine/flicks.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Bus Route: drive the bus through every checkpoint to the finish before the clock runs out."};
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    unsigned seed = 1;
+    int scene = 1;
+    bool noAutopilot = false;
+    cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
+    auto* framesOpt = cli.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Seconds of game time to run headless")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(framesOpt);
+    cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/busroute)");
+    cli.add_option("--content", contentDir, "Content folder holding scenes.json");
+    cli.add_option("--seed", seed, "Seed of the random numbers");
+    cli.add_option("--scene", scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--no-autopilot", noAutopilot, "Headless: do not press buttons or drive");
+
+    auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
+    std::vector<std::string> scenarioFiles;
+    scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
+
+    CLI11_PARSE(cli, argc, argv);
+
+    const auto content = br::app::resolveContentDir(contentDir, argv[0]);
+
+    if (scenario->parsed()) {
+        br::app::ScenarioOptions options;
+        options.contentDir = content;
+        options.out = &std::cout;
+        std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
+        return br::app::runScenarioFiles(files, options);
+    }
+
+    br::app::HeadlessOptions options;
+    options.contentDir = content;
+    options.seed = seed;
+    options.scene = scene;
+    options.autopilot = !noAutopilot;
+    if (frames)
+        options.frames = *frames;
+    else if (seconds)
+        options.frames = std::llround(*seconds * 60.0);
+    try {
+        options.dataDir = br::resolveDataDir(dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    if (!headless)
+        std::cout << "[busroute] no window front end in this build yet; running headless" << std::endl;
+    return br::app::runHeadless(options);
+}

@@ -1,0 +1,27 @@
+// Reading scenario files: one step per line, words separated by blanks, "double-quoted" words may
+// hold blanks (\" and \\ inside them), '#' starts a comment outside quotes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace br::app {
+
+struct ScenarioWord {
+    std::string text;
+    bool quoted = false;
+};
+
+struct ScenarioLine {
+    int number = 0;  // from 1
+    std::vector<ScenarioWord> words;
+};
+
+// The steps of a file, skipping blank and comment lines; nullopt with `error` set when a line has
+// an unterminated quote or the file cannot be read.
+std::optional<std::vector<ScenarioLine>> readScenario(const std::filesystem::path& file, std::string& error);
+std::optional<std::vector<ScenarioLine>> parseScenario(const std::string& text, std::string& error);
+
+}  // namespace br::app
