@@ -46,6 +46,7 @@ public:
     // Each runs after the step has been journaled.
     Hook onAwake, onEnable, onStart, onFixedUpdate, onUpdate, onLateUpdate, onDisable, onDestroy;
     TriggerHook onTriggerEnter, onTriggerExit;
+    Hook onPing;  // runs inside the Ping operation
 
     int fixedUpdates = 0, updates = 0, lateUpdates = 0;
 
@@ -82,7 +83,10 @@ public:
         d.op("Count", this, &Recorder::Count);
         d.op("Toggle", this, &Recorder::Toggle);
     }
-    void Ping() { note("Ping"); }
+    void Ping() {
+        note("Ping");
+        if (onPing) onPing(*this);
+    }
     void Say(std::string text) { note("Say(" + text + ")"); }
     void Count(int n) { note("Count(" + std::to_string(n) + ")"); }
     void Toggle(bool on) { note(on ? "Toggle(true)" : "Toggle(false)"); }

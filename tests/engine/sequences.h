@@ -46,4 +46,10 @@ inline Sequence waitActWait(Recorder& host, float seconds, std::function<void()>
     host.note(label + ":resumed");
 }
 
+// Waits `seconds`, then runs `act`.
+inline Sequence waitThenRun(float seconds, std::function<void()> act) {
+    co_await Wait{seconds};
+    act();
+}
+
 }  // namespace br::engine::test
