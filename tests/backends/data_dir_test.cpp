@@ -1,0 +1,97 @@
+// Choosing and creating the data directory; the environment is passed in, never the user's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "backends/prefs_temp_dir.h"
+#include "backends/sqlite_prefs/data_dir.h"
+
+namespace br {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataDirTest : public ::testing::Test {
+protected:
+    prefs_test::TempDir tmp;
+    std::string at(const std::string& relative) const { return (tmp.path() / relative).string(); }
+};
+
+TEST_F(DataDirTest, ChoosesByPrecedenceAndCreatesTheDirectory) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> cli;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"command line wins", at("cli"), at("xdg"), at("home"), at("cli")},
+        {"then XDG_DATA_HOME", std::nullopt, at("xdg"), at("home"), at("xdg/busroute")},
+        {"then HOME", std::nullopt, std::nullopt, at("home"), at("home/.local/share/busroute")},
+        {"empty XDG_DATA_HOME is ignored", std::nullopt, "", at("home2"), at("home2/.local/share/busroute")},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, "relative/xdg", at("home3"),
+         at("home3/.local/share/busroute")},
+        {"trailing slash and dots are tidied", at("cli2/./sub/") , std::nullopt, std::nullopt, at("cli2/sub")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = resolveDataDir(c.cli, DataDirEnvironment{c.xdg, c.home});
+        EXPECT_EQ(dir, fs::path(c.expected));
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
+}
+
+TEST_F(DataDirTest, RelativeCommandLineDirectoryBecomesAbsolute) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(tmp.path());
+    const fs::path dir = resolveDataDir(std::string("saves"), DataDirEnvironment{});
+    fs::current_path(previous);
+    EXPECT_EQ(dir, tmp.path() / "saves");
+    EXPECT_TRUE(fs::is_directory(tmp.path() / "saves"));
+}
+
+TEST_F(DataDirTest, ErrorsNameThePathAndTheFix) {
+    std::ofstream(tmp.path() / "plain-file") << "x";
+    struct Case {
+        const char* name;
+        std::optional<std::string> cli;
+        DataDirEnvironment env;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"empty --data-dir", std::string(), {}, "--data-dir"},
+        {"no HOME and no XDG_DATA_HOME", std::nullopt, {std::nullopt, std::nullopt}, "set HOME"},
+        {"a file in the way", at("plain-file"), {}, at("plain-file")},
+        {"a file where a parent should be", at("plain-file/busroute"), {}, at("plain-file/busroute")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            resolveDataDir(c.cli, c.env);
+            ADD_FAILURE() << "no error";
+        } catch (const DataDirError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+            EXPECT_NE(message.find("--data-dir"), std::string::npos) << "no fix in: " << message;
+        }
+    }
+}
+
+TEST_F(DataDirTest, UnwritableDirectoryIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const fs::path locked = tmp.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(resolveDataDir(locked.string(), DataDirEnvironment{}), DataDirError);
+    EXPECT_THROW(resolveDataDir((locked / "sub").string(), DataDirEnvironment{}), DataDirError);
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace br
