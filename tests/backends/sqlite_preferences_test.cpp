@@ -58,7 +58,8 @@ public:
             std::string row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                row += (i ? "|" : "") + std::string(text ? text : "NULL");
+                if (i) row += '|';
+                row += text ? text : "NULL";
             }
             out.push_back(row);
         }
