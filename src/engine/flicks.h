@@ -2,6 +2,7 @@
 // number of flicks, so waits and physics steps fall on exact frames.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,16 @@ inline constexpr Flicks kMaxFrame = kFlicksPerSecond / 3;        // longest fram
 
 inline Flicks secondsToFlicks(double seconds) {
     return static_cast<Flicks>(std::llround(seconds * static_cast<double>(kFlicksPerSecond)));
+}
+// A delay as game code writes it, a float literal (0.1f). Such a float lies a hair off the decimal it
+// names: taken at face value 0.1f is one flick longer than 0.1 s and a tenth-of-a-second wait lands a
+// frame late. It is therefore read as the shortest decimal that names it.
+inline Flicks delayToFlicks(float seconds) {
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, seconds).ptr;
+    double decimal = seconds;
+    std::from_chars(text, end, decimal);
+    return secondsToFlicks(decimal);
 }
 inline float flicksToSeconds(Flicks f) { return static_cast<float>(static_cast<double>(f) / kFlicksPerSecond); }
 

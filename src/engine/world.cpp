@@ -308,7 +308,7 @@ void World::invoke(Component& host, std::string_view operation, float seconds) {
                    " takes an argument and cannot be called by name; nothing will run");
         return;
     }
-    delayed_.push_back({host.slot_, std::string(operation), now_ + secondsToFlicks(std::max(0.0f, seconds)),
+    delayed_.push_back({host.slot_, std::string(operation), now_ + delayToFlicks(std::max(0.0f, seconds)),
                         frame_ + 1, false});
 }
 
@@ -354,7 +354,7 @@ void World::resumeSequence(SequenceRecord& rec) {
         return;
     }
     const float wait = rec.handle.promise().requestedWait;
-    rec.resumeAt = now_ + secondsToFlicks(std::max(0.0f, wait));
+    rec.resumeAt = now_ + delayToFlicks(std::max(0.0f, wait));
     rec.minFrame = frame_ + 1;
 }
 
