@@ -1,0 +1,22 @@
+# Game folders include only platform headers, each other and the standard library: any include
+# of the engine, a backend, the app or a third-party library is reported with its file and line.
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/progress/* ${SOURCE_DIR}/src/route/* ${SOURCE_DIR}/src/screens/*
+     ${SOURCE_DIR}/src/ads/* ${SOURCE_DIR}/src/notifications/* ${SOURCE_DIR}/src/camera_input/*)
+set(allowed "^(platform|progress|route|screens|ads|notifications|camera_input)/")
+set(problems "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "/" AND NOT header MATCHES "${allowed}")
+      string(APPEND problems "${file}: includes ${header}; game code may include only platform/ and game folders\n")
+    elseif(line MATCHES "\"" AND NOT header MATCHES "${allowed}")
+      string(APPEND problems "${file}: includes \"${header}\"; name game headers by folder (\"progress/x.h\")\n")
+    elseif(header MATCHES "^(SDL|sqlite3|btBullet|bullet|imgui|GL|epoxy|nlohmann|CLI|gtest|benchmark)")
+      string(APPEND problems "${file}: includes the library header ${header}\n")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()
