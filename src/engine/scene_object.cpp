@@ -12,7 +12,11 @@ SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
     slot_ = HandleTable::global().addObject(this);
 }
 
-SceneObject::~SceneObject() { HandleTable::global().release(slot_); }
+SceneObject::~SceneObject() {
+    // Handles to the components go with the object; children release their own as they go.
+    for (const auto& c : components_) HandleTable::global().release(c->slot());
+    HandleTable::global().release(slot_);
+}
 
 std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
