@@ -15,4 +15,10 @@ public:
     virtual bool isTrigger() const = 0;
 };
 
+// A physics body on a scene object, moved by the physics engine.
+class Rigidbody : public Component {
+public:
+    static constexpr const char* kTypeName = "Rigidbody";
+};
+
 }  // namespace br

@@ -1,0 +1,34 @@
+// A level of the gameplay scene: spawn point, time limit, ordered checkpoints and finish. Activating
+// the level starts it: the chosen vehicle is placed at the spawn point and the level clock counts
+// down every frame; when it runs out, the level fails.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace br {
+
+class LevelProperties final : public Component {
+public:
+    BR_COMPONENT_TYPE("LevelProperties")
+
+    ObjectRef playerTransform;  // spawn pose of the vehicle
+    float timedata = 240;       // time limit, seconds
+    float _starttime = 0;       // elapsed time of the clock; reset only by reloading the scene
+    std::vector<ObjectRef> checkPoint;
+    ObjectRef finishLine;
+
+    void describe(Describer& d) override;
+    void OnEnable() override;
+    void Update() override;  // the level clock
+
+    // Places GameManager.VehicleModels[VehicleNumber] at the spawn point and points the follow
+    // camera at it.
+    void SpawnPlayer();
+
+private:
+    bool reportedNoScreen_ = false;  // the clock reports a missing screen once, not every frame
+};
+
+}  // namespace br

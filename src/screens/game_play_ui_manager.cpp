@@ -1,0 +1,299 @@
+#include "screens/game_play_ui_manager.h"
+
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/links.h"
+#include "platform/runtime.h"
+#include "platform/vehicle.h"
+#include "progress/game_manager.h"
+#include "progress/prefs_keys.h"
+#include "progress/scene_checks.h"
+#include "progress/stored_values.h"
+#include "screens/level_complete_panel.h"
+#include "screens/showroom_prices.h"
+
+namespace br {
+
+namespace {
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kBuyYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+}  // namespace
+
+Ref<GamePlayUIManager> GamePlayUIManager::instance;
+bool GamePlayUIManager::audioCheck = false;
+bool GamePlayUIManager::vibrationCheck = false;
+
+void GamePlayUIManager::resetProcessValues() {
+    instance.reset();
+    audioCheck = false;
+    vibrationCheck = false;
+}
+
+void GamePlayUIManager::describe(Describer& d) {
+    d.field("levelFailPanel", levelFailPanel);
+    d.field("gamePanel", gamePanel);
+    d.field("notEnoughCoinsPanel", notEnoughCoinsPanel);
+    d.field("storePanel", storePanel);
+    d.field("instructionPanel1", instructionPanel1);
+    d.field("instructionPanel2", instructionPanel2);
+    d.field("levelCompletePanel", levelCompletePanel);
+    d.field("currentLevel", currentLevel);
+    d.field("moneyText", moneyText);
+    d.field("moneyText2", moneyText2);
+    d.field("soundOnBtn", soundOnBtn);
+    d.field("soundOffBtn", soundOffBtn);
+    d.field("vibrationOnBtn", vibrationOnBtn);
+    d.field("vibrationOffnBtn", vibrationOffnBtn);
+    d.field("completeOverlay", completeOverlay);
+    d.field("fadeObj", fadeObj);
+    d.field("LiftBtn", LiftBtn);
+    d.field("timeText", timeText);
+    d.field("m_Panels", m_Panels);
+    d.field("m_Cars", m_Cars);
+    d.field("m_currentCar", m_currentCar);
+    d.field("m_BtnText", m_BtnText);
+    d.field("m_Price", m_Price);
+    d.field("_checkpointText", _checkpointText);
+    d.field("garage", garage);
+    d.field("controlBtns", controlBtns);
+
+    d.op("UpdateMoney", this, &GamePlayUIManager::UpdateMoney);
+    d.op("AudioOnOff", this, &GamePlayUIManager::AudioOnOff);
+    d.op("VibrationOnOff", this, &GamePlayUIManager::VibrationOnOff);
+    d.op("ChangeToSpecific", this, &GamePlayUIManager::ChangeToSpecific);
+    d.op("PlayClick", this, &GamePlayUIManager::PlayClick);
+    d.op("BackBtn", this, &GamePlayUIManager::BackBtn);
+    d.op("OpenURL", this, &GamePlayUIManager::OpenURL);
+    d.op("ClossInstructions", this, &GamePlayUIManager::ClossInstructions);
+    d.op("LevelComplete", this, &GamePlayUIManager::LevelComplete);
+    d.op("LevelFail", this, &GamePlayUIManager::LevelFail);
+    d.op("RetryBtn", this, &GamePlayUIManager::RetryBtn);
+    d.op("Restart", this, &GamePlayUIManager::Restart);
+    d.op("Retry", this, &GamePlayUIManager::Retry);
+    d.op("ResetLevels", this, &GamePlayUIManager::ResetLevels);
+    d.op("SelectOrBuy", this, &GamePlayUIManager::SelectOrBuy);
+    d.op("CarNext", this, &GamePlayUIManager::CarNext);
+    d.op("CarPre", this, &GamePlayUIManager::CarPre);
+}
+
+void GamePlayUIManager::Awake() {
+    // The first screen of a scene keeps the place; a destroyed one reads as absent.
+    if (!instance) instance = Ref<GamePlayUIManager>(this);
+}
+
+void GamePlayUIManager::Start() {
+    // With vibration switched off in this run, nothing at start-up may pulse: the setting is in
+    // force before the first operation below that asks for a pulse.
+    if (GameManager* gm = GameManager::instance.get(); gm && vibrationCheck) gm->isVibraion = false;
+
+    UpdateMoney();
+    AudioOnOff(audioCheck);
+    VibrationOnOff(vibrationCheck);
+    setLabelText(*this, currentLevel, "Level " + std::to_string(GameManager::LevelNumberContinue + 1), "currentLevel");
+    ChangeToSpecific(0);
+    ActivateCar();
+    setShown(*this, gamePanel, false, "gamePanel");
+    if (GameManager::isRetry) Retry();
+    Invoke("showAd", 5.0f);
+}
+
+void GamePlayUIManager::vibrate(const char* operation) {
+    if (GameManager* gm = GameManager::require(*this, std::string(operation) + "'s haptic pulse")) gm->Vibrate();
+}
+
+// ---------------------------------------------------------------- HUD and toggles
+
+void GamePlayUIManager::UpdateMoney() {
+    const std::string coins = std::to_string(readStoredInt(services().prefs, keys::kTotalCoins));
+    setLabelText(*this, moneyText, coins, "moneyText");
+    setLabelText(*this, moneyText2, coins, "moneyText2");
+}
+
+void GamePlayUIManager::AudioOnOff(bool sound) {
+    vibrate("AudioOnOff");
+    audioCheck = sound;
+    if (IAudio* audio = services().audio) audio->setMasterVolume(audioCheck ? 0.0f : 1.0f);
+    setShown(*this, soundOffBtn, audioCheck, "soundOffBtn");
+    setShown(*this, soundOnBtn, !audioCheck, "soundOnBtn");
+}
+
+void GamePlayUIManager::VibrationOnOff(bool vib) {
+    GameManager* gm = GameManager::require(*this, "VibrationOnOff's haptic pulse and switch");
+    if (gm) gm->Vibrate();  // follows the setting as it was before this call
+    vibrationCheck = vib;
+    if (gm) gm->isVibraion = !vibrationCheck;
+    setShown(*this, vibrationOffnBtn, vibrationCheck, "vibrationOffnBtn");
+    setShown(*this, vibrationOnBtn, !vibrationCheck, "vibrationOnBtn");
+}
+
+void GamePlayUIManager::ChangeToSpecific(int Number) {
+    setAllShown(*this, m_Panels, false, "m_Panels");
+    if (GameObject* panel = objectAt(*this, m_Panels, Number, "m_Panels")) panel->SetActive(true);
+}
+
+void GamePlayUIManager::PlayClick() {
+    ChangeToSpecific(1);
+    setShown(*this, garage, true, "garage");
+    vibrate("PlayClick");
+}
+
+void GamePlayUIManager::BackBtn() { ChangeToSpecific(0); }
+
+void GamePlayUIManager::OpenURL(std::string url) {
+    if (ILinkOpener* links = services().links) links->open(url);
+    vibrate("OpenURL");
+}
+
+void GamePlayUIManager::ClossInstructions() {
+    if (GameManager* gm = GameManager::require(*this, "starting the level clock")) gm->isTime = true;
+    setShown(*this, controlBtns, true, "controlBtns");
+}
+
+// ---------------------------------------------------------------- outcome screens
+
+void GamePlayUIManager::LevelComplete() {
+    vibrate("LevelComplete");
+    if (LevelCompletePanel* panel = requireComponent(*this, levelCompletePanel, "levelCompletePanel"))
+        panel->gameObject().SetActive(true);
+    setShown(*this, gamePanel, false, "gamePanel");
+}
+
+void GamePlayUIManager::LevelFail() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->isComplete) {
+        Log(" not fail");
+        return;
+    }
+    if (!gm) reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
+    StartSequence(FailCor());
+}
+
+Sequence GamePlayUIManager::FailCor() {
+    co_await Wait{3.0f};
+    if (GameManager* gm = GameManager::require(*this, "the failure's pulse and effect")) {
+        gm->Vibrate();
+        setShown(*gm, gm->failFX, true, "failFX");
+    }
+    setShown(*this, levelFailPanel, true, "levelFailPanel");
+    setShown(*this, gamePanel, false, "gamePanel");
+}
+
+void GamePlayUIManager::RetryBtn() {
+    GameManager::isRetry = true;
+    Restart();
+}
+
+void GamePlayUIManager::Restart() {
+    const int index = runtime().scenes().activeSceneBuildIndex();
+    Log("index  " + std::to_string(index));
+    runtime().scenes().LoadScene(index);
+    vibrate("Restart");
+}
+
+void GamePlayUIManager::Retry() {
+    if (GameManager* gm = GameManager::require(*this, "the retry start")) {
+        if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera"))
+            camera->gameObject().SetActive(true);
+        gm->StartLevelLoads();
+    }
+    setAllShown(*this, m_Panels, false, "m_Panels");
+    setShown(*this, garage, false, "garage");
+    setShown(*this, gamePanel, true, "gamePanel");
+    // A retry skips the instruction panel whose close shows the driving controls.
+    setShown(*this, controlBtns, true, "controlBtns");
+    GameManager::isRetry = false;
+}
+
+void GamePlayUIManager::ResetLevels() {
+    if (IPreferences* prefs = services().prefs) prefs->DeleteAll();
+    runtime().scenes().LoadScene(runtime().scenes().activeSceneBuildIndex());
+    vibrate("ResetLevels");
+}
+
+// ---------------------------------------------------------------- showroom
+
+bool GamePlayUIManager::ownsCar(int index) {
+    return index == 0 || readStoredInt(services().prefs, keys::buyKey(index)) != 0;
+}
+
+void GamePlayUIManager::ActivateCar() {
+    setShown(*this, garage, true, "garage");
+    setAllShown(*this, m_Cars, false, "m_Cars");
+    if (GameObject* car = objectAt(*this, m_Cars, m_currentCar, "m_Cars")) car->SetActive(true);
+
+    const bool owned = ownsCar(m_currentCar);
+    if (Text* caption = requireComponent(*this, m_BtnText, "m_BtnText")) {
+        caption->setText(owned ? "Select" : "Buy");
+        caption->setColor(owned ? kWhite : kBuyYellow);
+    }
+    if (owned)
+        setLabelText(*this, m_Price, "", "m_Price");
+    else if (auto line = priceLine(ShowroomSide::GameScene, m_currentCar))
+        setLabelText(*this, m_Price, std::string(*line), "m_Price");
+
+    if (GameManager* gm = GameManager::require(*this, "the showroom's camera switch and pulse")) {
+        if (!gm->followCamera) gm->followCamera = Ref<FollowCamera>(runtime().FindObjectOfType<FollowCamera>());
+        if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera"))
+            camera->gameObject().SetActive(false);
+        gm->Vibrate();
+    }
+}
+
+void GamePlayUIManager::CarNext() {
+    ++m_currentCar;
+    if (m_currentCar >= static_cast<int>(m_Cars.size())) m_currentCar = 0;
+    ActivateCar();
+}
+
+void GamePlayUIManager::CarPre() {
+    if (m_currentCar <= 0)
+        m_currentCar = static_cast<int>(m_Cars.size()) - 1;
+    else
+        --m_currentCar;
+    ActivateCar();
+}
+
+void GamePlayUIManager::SelectOrBuy() {
+    vibrate("SelectOrBuy");
+    if (!requireComponent(*this, m_BtnText, "m_BtnText")) return;
+
+    if (m_BtnText->text() == "Select") {
+        if (GameManager* gm = GameManager::require(*this, "starting the level")) {
+            if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera"))
+                camera->gameObject().SetActive(true);
+            // The vehicle just picked is the one driven.
+            GameManager::VehicleNumber = m_currentCar;
+            gm->StartLevelLoads();
+        }
+        writeStoredInt(services().prefs, keys::kCarSelected, m_currentCar);
+        setAllShown(*this, m_Panels, false, "m_Panels");
+        setShown(*this, garage, false, "garage");
+        setShown(*this, instructionPanel1, true, "instructionPanel1");
+        Log("panel " + toLogText(gamePanel.get()));
+    }
+    // A press that selected has left the caption at "Select", so at most one branch runs.
+    if (m_BtnText && m_BtnText->text() == "Buy" && !ownsCar(m_currentCar) && m_currentCar != 0) buyCar();
+}
+
+void GamePlayUIManager::buyCar() {
+    const auto price = purchasePrice(ShowroomSide::GameScene, m_currentCar);
+    if (!price) {
+        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) + " has no price in this showroom and cannot be bought");
+        setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
+        return;
+    }
+    IPreferences* prefs = services().prefs;
+    if (readStoredInt(prefs, keys::kTotalCoins) < *price) {
+        setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
+        return;
+    }
+    writeStoredInt(prefs, keys::kTotalCoins, readStoredInt(prefs, keys::kTotalCoins) - *price);
+    m_BtnText->setText("Select");
+    m_BtnText->setColor(kWhite);
+    writeStoredInt(prefs, keys::buyKey(m_currentCar), 1);
+    setLabelText(*this, m_Price, "", "m_Price");
+    UpdateMoney();
+}
+
+}  // namespace br

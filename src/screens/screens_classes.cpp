@@ -1,0 +1,18 @@
+#include "screens/screens_classes.h"
+
+#include "screens/game_play_ui_manager.h"
+#include "screens/level_complete_panel.h"
+#include "screens/main_menu_script.h"
+#include "screens/verdict_panel.h"
+
+namespace br {
+
+void registerScreensClasses(ClassRegistrar& registrar) {
+    registrar.add<GamePlayUIManager>();
+    registrar.add<LevelCompletePanel>();
+    registrar.add<VerdictPanel>();
+    registrar.add<MainMenuScript>();
+    registrar.addProcessReset(&GamePlayUIManager::resetProcessValues);
+}
+
+}  // namespace br
