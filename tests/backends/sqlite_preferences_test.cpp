@@ -80,6 +80,14 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// How diagnostics show a path.
+std::string inQuotes(const std::string& text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";
@@ -225,8 +233,8 @@ TEST_P(DamagedDatabase, IsMovedAsideReportedOnceAndStoreStartsFresh) {
         if (std::regex_match(name, movedName)) moved = dir.path() / name;
     }
     ASSERT_FALSE(moved.empty()) << "no moved-aside file beside the new database";
-    EXPECT_NE(line.find("\"" + file().string() + "\""), std::string::npos) << line;
-    EXPECT_NE(line.find("\"" + moved.string() + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(inQuotes(file().string())), std::string::npos) << line;
+    EXPECT_NE(line.find(inQuotes(moved.string())), std::string::npos) << line;
     EXPECT_NE(line.find("damaged"), std::string::npos) << line;
 
     // Nothing of the old content is lost: it sits under the new name, companions included. The -shm
@@ -263,7 +271,7 @@ TEST_F(SqlitePreferencesTest, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMe
     auto prefs = open();
 
     ASSERT_EQ(log.lines().size(), 1u) << joined(log.lines());
-    EXPECT_NE(log.lines()[0].find("\"" + file().string() + "\""), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(inQuotes(file().string())), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find("in memory for this run only"), std::string::npos) << log.lines()[0];
     EXPECT_FALSE(prefs->persistent());
     EXPECT_TRUE(fs::is_directory(file())) << "a file that is not damaged must not be moved";
