@@ -1,0 +1,247 @@
+#include "engine/scene_file/field_values.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace br::engine::scene_file {
+
+namespace {
+
+std::string wrongType(const std::string& expected, const Json& got) {
+    return "wrong type: expected " + expected + ", got " + describeJson(got);
+}
+
+bool numbers(const Json& value, size_t minCount, size_t maxCount, double* out) {
+    if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) return false;
+        out[i] = value[i].get<double>();
+    }
+    return true;
+}
+
+bool fitsFloat(double d) { return std::fabs(d) <= static_cast<double>(FLT_MAX); }
+
+bool toObjectTarget(const Json& value, const FieldContext& context, ObjectTarget& out, std::string& problem) {
+    if (value.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!value.is_string()) {
+        problem = wrongType("an object path or null", value);
+        return false;
+    }
+    out.object = context.paths.resolve(value.get_ref<const std::string&>(), context.holder, problem);
+    return out.object >= 0;
+}
+
+template <class T, class Convert>
+std::optional<FieldValue> list(const Json& value, const std::string& expected, std::vector<ValueProblem>& problems,
+                               Convert convert) {
+    if (!value.is_array()) {
+        problems.push_back({-1, wrongType(expected, value)});
+        return std::nullopt;
+    }
+    std::vector<T> out(value.size());
+    bool fine = true;
+    for (size_t i = 0; i < value.size(); ++i) {
+        std::string problem;
+        if (!convert(value[i], out[i], problem)) {
+            problems.push_back({static_cast<int>(i), std::move(problem)});
+            fine = false;
+        }
+    }
+    if (!fine) return std::nullopt;
+    return FieldValue(std::move(out));
+}
+
+}  // namespace
+
+bool toInt(const Json& value, int& out, std::string& problem) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT_MAX)) {
+            problem = "out of range: " + value.dump() + " does not fit an int";
+            return false;
+        }
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto i = value.get<std::int64_t>();
+        if (i < INT_MIN || i > INT_MAX) {
+            problem = "out of range: " + value.dump() + " does not fit an int";
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (value.is_number_float()) {
+        // 3.0 is an int written as a float; 2.5 is not.
+        const double d = value.get<double>();
+        if (d != std::trunc(d)) {
+            problem = wrongType("an int", value);
+            return false;
+        }
+        if (d < INT_MIN || d > INT_MAX) {
+            problem = "out of range: " + value.dump() + " does not fit an int";
+            return false;
+        }
+        out = static_cast<int>(d);
+        return true;
+    }
+    problem = wrongType("an int", value);
+    return false;
+}
+
+bool toFloat(const Json& value, float& out, std::string& problem) {
+    if (!value.is_number()) {
+        problem = wrongType("a number", value);
+        return false;
+    }
+    const double d = value.get<double>();
+    if (!fitsFloat(d)) {
+        problem = "out of range: " + value.dump() + " does not fit a float";
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool toVec3(const Json& value, Vec3& out, std::string& problem) {
+    double v[3];
+    if (!numbers(value, 3, 3, v)) {
+        problem = wrongType("a vector [x, y, z]", value);
+        return false;
+    }
+    for (double d : v)
+        if (!fitsFloat(d)) {
+            problem = "out of range: " + value.dump() + " does not fit a vector of floats";
+            return false;
+        }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+    return true;
+}
+
+bool toColour(const Json& value, Color& out, std::string& problem) {
+    double v[4] = {1, 1, 1, 1};
+    if (!numbers(value, 3, 4, v)) {
+        problem = wrongType("a colour [r, g, b] or [r, g, b, a]", value);
+        return false;
+    }
+    for (double d : v)
+        if (d < 0 || d > 1) {
+            problem = "out of range: colour components run from 0 to 1, got " + shortDump(value);
+            return false;
+        }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+    return true;
+}
+
+bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)(Component*),
+                       const FieldContext& context, ComponentTarget& out, std::string& problem) {
+    if (value.is_null()) {
+        out = {};
+        return true;
+    }
+    const std::string expected = std::string("a path, { \"object\": PATH, \"component\": TYPE } or null for a ") +
+                                 fieldType + " reference";
+    const Json* path = &value;
+    const std::string* wanted = nullptr;  // the component type the reference names, if it names one
+    if (value.is_object()) {
+        for (const auto& [key, v] : value.items())
+            if (key != "object" && key != "component") {
+                problem = "unknown key \"" + key + "\" in a component reference (it has \"object\" and \"component\")";
+                return false;
+            }
+        auto o = value.find("object");
+        auto c = value.find("component");
+        if (o == value.end() || !o->is_string() || c == value.end() || !c->is_string()) {
+            problem = "wrong type: a component reference written as an object needs a string \"object\" and a "
+                      "string \"component\"";
+            return false;
+        }
+        path = &*o;
+        wanted = &c->get_ref<const std::string&>();
+        if (!context.catalog.find(*wanted)) {
+            problem = "unknown component \"" + *wanted + "\"";
+            return false;
+        }
+    } else if (!value.is_string()) {
+        problem = wrongType(expected, value);
+        return false;
+    }
+    const std::string& text = path->get_ref<const std::string&>();
+    const int object = context.paths.resolve(text, context.holder, problem);
+    if (object < 0) return false;
+    const auto& components = context.model.objects[static_cast<size_t>(object)].components;
+    const auto& classes = context.classes[static_cast<size_t>(object)];
+    bool namedButWrong = false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (wanted && components[i].type != *wanted) continue;
+        if (classes[i]->isA(accepts)) {
+            out = {object, static_cast<int>(i)};
+            return true;
+        }
+        namedButWrong = true;
+    }
+    if (namedButWrong) {
+        problem = "wrong type: the " + *wanted + " component at \"" + text + "\" is not a " + fieldType;
+    } else {
+        problem = "dangling reference \"" + text + "\": it has no " + (wanted ? *wanted : std::string(fieldType)) +
+                  " component";
+    }
+    return false;
+}
+
+std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value, const FieldContext& context,
+                                       std::vector<ValueProblem>& problems) {
+    std::string problem;
+    auto one = [&](auto&& convert, auto out) -> std::optional<FieldValue> {
+        if (convert(value, out, problem)) return FieldValue(std::move(out));
+        problems.push_back({-1, std::move(problem)});
+        return std::nullopt;
+    };
+    auto objectTarget = [&](const Json& v, ObjectTarget& out, std::string& p) {
+        return toObjectTarget(v, context, out, p);
+    };
+    auto componentTarget = [&](const Json& v, ComponentTarget& out, std::string& p) {
+        return toComponentTarget(v, field.componentType, field.accepts, context, out, p);
+    };
+    auto string = [](const Json& v, std::string& out, std::string& p) {
+        if (!v.is_string()) {
+            p = wrongType("a string", v);
+            return false;
+        }
+        out = v.get<std::string>();
+        return true;
+    };
+    auto boolean = [](const Json& v, bool& out, std::string& p) {
+        if (!v.is_boolean()) {
+            p = wrongType("true or false", v);
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    };
+    const std::string kind = fieldKindName(field.kind, field.componentType);
+    switch (field.kind) {
+        case FieldKind::Int: return one(toInt, int{});
+        case FieldKind::Float: return one(toFloat, float{});
+        case FieldKind::Bool: return one(boolean, bool{});
+        case FieldKind::String: return one(string, std::string{});
+        case FieldKind::Vector: return one(toVec3, Vec3{});
+        case FieldKind::Colour: return one(toColour, Color{});
+        case FieldKind::Object: return one(objectTarget, ObjectTarget{});
+        case FieldKind::Component: return one(componentTarget, ComponentTarget{});
+        case FieldKind::IntList: return list<int>(value, kind, problems, toInt);
+        case FieldKind::FloatList: return list<float>(value, kind, problems, toFloat);
+        case FieldKind::StringList: return list<std::string>(value, kind, problems, string);
+        case FieldKind::ObjectList: return list<ObjectTarget>(value, kind, problems, objectTarget);
+        case FieldKind::ComponentList: return list<ComponentTarget>(value, kind, problems, componentTarget);
+    }
+    return std::nullopt;
+}
+
+}  // namespace br::engine::scene_file

@@ -1,0 +1,137 @@
+#include "engine/scene_file/scene_builder.h"
+
+#include <stdexcept>
+
+#include "engine/bindings.h"
+#include "engine/describe_tools.h"
+
+namespace br::engine::scene_file {
+
+namespace {
+
+// Sets a component's fields from the model through its describe(). A name the class describes
+// twice is set the first time only, as the check read it.
+class FieldSetter final : public Describer {
+public:
+    FieldSetter(const std::vector<ModelField>& fields, const std::vector<SceneObject*>& objects,
+                const std::vector<std::vector<Component*>>& components)
+        : fields_(fields), done_(fields.size(), false), objects_(objects), components_(components) {}
+
+    using Describer::field;
+    void field(std::string_view n, int& v) override { plain(n, v); }
+    void field(std::string_view n, float& v) override { plain(n, v); }
+    void field(std::string_view n, bool& v) override { plain(n, v); }
+    void field(std::string_view n, std::string& v) override { plain(n, v); }
+    void field(std::string_view n, Vec3& v) override { plain(n, v); }
+    void field(std::string_view n, Color& v) override { plain(n, v); }
+    void field(std::string_view n, std::vector<int>& v) override { plain(n, v); }
+    void field(std::string_view n, std::vector<float>& v) override { plain(n, v); }
+    void field(std::string_view n, std::vector<std::string>& v) override { plain(n, v); }
+    void field(std::string_view n, ObjectRef& v) override {
+        if (auto* t = take<ObjectTarget>(n)) v = object(*t);
+    }
+    void field(std::string_view n, std::vector<ObjectRef>& v) override {
+        if (auto* list = take<std::vector<ObjectTarget>>(n)) {
+            v.clear();
+            for (const auto& t : *list) v.push_back(object(t));
+        }
+    }
+    void componentField(std::string_view n, const ComponentRefSlot& slot) override {
+        if (auto* t = take<ComponentTarget>(n)) slot.assign(component(*t));
+    }
+    void componentList(std::string_view n, const ComponentRefListSlot& slot) override {
+        if (auto* list = take<std::vector<ComponentTarget>>(n)) {
+            std::vector<SlotId> ids;
+            for (const auto& t : *list) ids.push_back(component(t));
+            slot.assign(std::move(ids));
+        }
+    }
+    void operation(std::string_view, const Operation&) override {}
+
+private:
+    template <class T>
+    const T* take(std::string_view name) {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (!done_[i] && fields_[i].name == name) {
+                done_[i] = true;
+                return std::get_if<T>(&fields_[i].value);
+            }
+        return nullptr;
+    }
+    template <class T>
+    void plain(std::string_view name, T& out) {
+        if (auto* v = take<T>(name)) out = *v;
+    }
+    ObjectRef object(ObjectTarget t) const {
+        return t.object < 0 ? ObjectRef{} : objects_[static_cast<size_t>(t.object)]->ref();
+    }
+    SlotId component(ComponentTarget t) const {
+        return t.object < 0 ? SlotId{}
+                            : components_[static_cast<size_t>(t.object)][static_cast<size_t>(t.component)]->slot();
+    }
+
+    const std::vector<ModelField>& fields_;
+    std::vector<bool> done_;
+    const std::vector<SceneObject*>& objects_;
+    const std::vector<std::vector<Component*>>& components_;
+};
+
+}  // namespace
+
+std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, World& world, const std::string& file,
+                                                    std::vector<std::string>& errors) {
+    const size_t count = model.objects.size();
+    std::vector<SceneObject*> objects(count, nullptr);
+    std::vector<std::vector<Component*>> components(count);
+    std::vector<SceneObject*> roots;
+    try {
+        // Every object and component first, so that references may point forward.
+        for (size_t i = 0; i < count; ++i) {
+            const ModelObject& m = model.objects[i];
+            SceneObject* parent = m.parent < 0 ? nullptr : objects[static_cast<size_t>(m.parent)];
+            SceneObject& o = world.createObject(m.name, parent);
+            objects[i] = &o;
+            if (!parent) roots.push_back(&o);
+            o.setActiveFlag(m.active);
+            o.setLocalPosition(m.position);
+            o.setLocalRotation(Quat::fromEulerDegrees(m.rotation));
+            o.setLocalScale(m.scale);
+            o.setTag(m.tag);
+            o.setLayer(m.layer);
+            components[i].reserve(m.components.size());
+            for (const ModelComponent& mc : m.components) {
+                Component* c = world.addComponent(o, mc.type);
+                if (!c) throw std::runtime_error("component class \"" + mc.type + "\" is no longer registered");
+                // Before the object is awakened this only sets the flag; no step runs.
+                if (!mc.enabled) c->setEnabled(false);
+                components[i].push_back(c);
+            }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const ModelObject& m = model.objects[i];
+            for (size_t k = 0; k < m.components.size(); ++k) {
+                const ModelComponent& mc = m.components[k];
+                Component& c = *components[i][k];
+                if (!mc.fields.empty()) {
+                    FieldSetter setter(mc.fields, objects, components);
+                    c.describe(setter);
+                }
+                for (const ModelEvent& event : mc.events) {
+                    auto* host = dynamic_cast<BindingHost*>(&c);
+                    std::vector<Binding>* list = host ? host->bindings(event.name) : nullptr;
+                    if (!list) throw std::runtime_error(mc.type + " has no event \"" + event.name + "\"");
+                    for (const ModelBinding& b : event.bindings)
+                        list->push_back(
+                            Binding{objects[static_cast<size_t>(b.target)]->ref(), b.component, b.operation, b.argument});
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        world.discard(roots);
+        errors.push_back(file + ": could not be built, nothing of it was kept: " + e.what());
+        return std::nullopt;
+    }
+    return roots;
+}
+
+}  // namespace br::engine::scene_file

@@ -1,0 +1,45 @@
+// Scenes from the content folder: the scene list gives build indices, each scene file is checked
+// completely and built only when it has no problem at all (docs/scene-files.md).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_file/scene_list.h"
+#include "engine/world.h"
+
+namespace br::engine {
+
+class SceneFileSource final : public SceneSource {
+public:
+    // Reads `contentDir`/scenes.json now; scene files are read each time they are built, so an
+    // edited file takes effect on its next load.
+    explicit SceneFileSource(std::filesystem::path contentDir);
+
+    // Whether the scene list had no problem.
+    bool ok() const { return list_.problems.empty(); }
+    // The scene list's problems, one line each.
+    const std::vector<std::string>& problems() const { return list_.problems; }
+    const SceneList& list() const { return list_; }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+
+    bool has(int buildIndex) const override { return list_.find(buildIndex) != nullptr; }
+    std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
+                                                    std::vector<std::string>& errors) override;
+
+private:
+    std::filesystem::path contentDir_;
+    SceneList list_;
+};
+
+// Checks one scene file without building it: every problem, one line each, named by
+// `displayName` (the path as given when empty). Empty when the file is fine.
+std::vector<std::string> checkSceneFile(const std::filesystem::path& file, std::string_view displayName = {});
+
+// Checks the scene list and every scene file it names.
+std::vector<std::string> checkContent(const std::filesystem::path& contentDir);
+
+}  // namespace br::engine

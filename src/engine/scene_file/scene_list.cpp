@@ -1,0 +1,161 @@
+#include "engine/scene_file/scene_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/scene_file/scene_json.h"
+
+namespace br::engine {
+
+namespace {
+
+using scene_file::Json;
+
+constexpr const char* kListFile = "scenes.json";
+
+std::string entryLabel(size_t i, const Json& entry) {
+    std::string label = "scenes[" + std::to_string(i) + "]";
+    if (entry.is_object())
+        if (auto it = entry.find("name"); it != entry.end() && it->is_string())
+            label += " (\"" + it->get<std::string>() + "\")";
+    return label;
+}
+
+}  // namespace
+
+const SceneListEntry* SceneList::find(int index) const {
+    for (const auto& e : scenes)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
+bool staysInside(const std::string& file, std::string& why) {
+    const std::filesystem::path p(file);
+    if (p.has_root_path()) {
+        why = "is an absolute path; give it relative to the content folder";
+        return false;
+    }
+    const std::filesystem::path normal = p.lexically_normal();
+    if (normal.empty() || normal == ".") {
+        why = "names no file";
+        return false;
+    }
+    if (*normal.begin() == "..") {
+        why = "leaves the content folder";
+        return false;
+    }
+    return true;
+}
+
+SceneList readSceneList(const std::filesystem::path& contentDir) {
+    SceneList list;
+    auto problem = [&](const std::string& what) { list.problems.push_back(std::string(kListFile) + ": " + what); };
+
+    std::ifstream in(contentDir / kListFile, std::ios::binary);
+    if (!in) {
+        problem("cannot be read in the content folder " + contentDir.string());
+        return list;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc;
+    std::string error;
+    if (!scene_file::parseJson(text.str(), doc, error)) {
+        problem(error);
+        return list;
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        problem("expected an object with a \"scenes\" array");
+        return list;
+    }
+    for (const auto& [key, value] : doc.items())
+        if (key != "scenes") problem("unknown key \"" + key + "\"");
+
+    // Index -> position in "scenes" of its first entry; entries whose index repeats are dropped.
+    std::map<int, size_t> firstAt;
+    std::map<int, bool> repeated;
+    std::vector<std::pair<size_t, SceneListEntry>> good;
+    const Json& scenes = doc["scenes"];
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const Json& entry = scenes[i];
+        const std::string label = entryLabel(i, entry);
+        if (!entry.is_object()) {
+            problem(label + ": expected an object with \"index\", \"name\" and \"file\"");
+            continue;
+        }
+        bool fine = true;
+        for (const auto& [key, value] : entry.items())
+            if (key != "index" && key != "name" && key != "file") {
+                problem(label + ": unknown key \"" + key + "\"");
+                fine = false;
+            }
+        SceneListEntry e;
+        const auto index = entry.find("index");
+        if (index == entry.end() || !index->is_number_integer()) {
+            problem(label + ": \"index\" must be an integer");
+            fine = false;
+        } else if (index->get<long long>() < 0 || index->get<long long>() > 1'000'000) {
+            problem(label + ": index " + index->dump() + " is out of range; build indices run from 0");
+            fine = false;
+        } else {
+            e.index = index->get<int>();
+            if (auto it = firstAt.find(e.index); it != firstAt.end()) {
+                problem(label + ": build index " + std::to_string(e.index) + " is repeated (first in scenes[" +
+                        std::to_string(it->second) + "])");
+                repeated[e.index] = true;
+                fine = false;
+            } else {
+                firstAt[e.index] = i;
+            }
+        }
+        const auto name = entry.find("name");
+        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+            problem(label + ": \"name\" must be a non-empty string");
+            fine = false;
+        } else {
+            e.name = name->get<std::string>();
+        }
+        const auto file = entry.find("file");
+        if (file == entry.end() || !file->is_string()) {
+            problem(label + ": \"file\" must be a string, a path relative to the content folder");
+            fine = false;
+        } else {
+            e.file = file->get<std::string>();
+            std::string why;
+            if (!staysInside(e.file, why)) {
+                problem(label + ": file \"" + e.file + "\" " + why);
+                fine = false;
+            } else {
+                e.path = contentDir / std::filesystem::path(e.file).lexically_normal();
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(e.path, ec)) {
+                    problem(label + ": file \"" + e.file + "\" does not exist");
+                    fine = false;
+                }
+            }
+        }
+        if (fine) good.emplace_back(i, std::move(e));
+    }
+
+    if (!firstAt.empty()) {
+        // One line per run of missing indices.
+        int expected = 0;
+        for (const auto& [index, at] : firstAt) {
+            if (index > expected + 1)
+                problem("build indices " + std::to_string(expected) + " to " + std::to_string(index - 1) +
+                        " are missing; indices run from 0 without gaps");
+            else if (index == expected + 1)
+                problem("build index " + std::to_string(expected) + " is missing; indices run from 0 without gaps");
+            expected = index + 1;
+        }
+    }
+    for (auto& [at, e] : good)
+        if (!repeated.count(e.index)) list.scenes.push_back(std::move(e));
+    std::sort(list.scenes.begin(), list.scenes.end(),
+              [](const SceneListEntry& a, const SceneListEntry& b) { return a.index < b.index; });
+    return list;
+}
+
+}  // namespace br::engine

@@ -1,0 +1,433 @@
+#include "engine/scene_file/scene_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/scene_file/class_catalog.h"
+#include "engine/scene_file/closest_name.h"
+#include "engine/scene_file/field_values.h"
+#include "engine/scene_file/problems.h"
+#include "engine/scene_file/scene_json.h"
+#include "engine/scene_file/scene_paths.h"
+#include "engine/scene_file/scene_templates.h"
+
+namespace br::engine::scene_file {
+
+namespace {
+
+// Deeper nesting than any scene needs; the limit keeps a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 64;
+
+const std::vector<std::string> kObjectKeys = {"name",  "active", "position",   "rotation", "scale",
+                                              "layer", "tag",    "components", "children", "template"};
+const std::vector<std::string> kBindingKeys = {"target", "component", "operation", "argument"};
+
+std::string kindPhrase(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Bool: return "a bool";
+        case ArgKind::Int: return "an int";
+        case ArgKind::Float: return "a float";
+        case ArgKind::String: return "a string";
+    }
+    return "?";
+}
+
+class SceneReader {
+public:
+    SceneReader(Problems& problems, SceneModel& model) : problems_(problems), model_(model) {}
+
+    void read(const Json& doc) {
+        if (!doc.is_object()) {
+            problems_.add("", "expected an object with \"objects\" (and \"templates\"), got " + describeJson(doc));
+            return;
+        }
+        for (const auto& [key, value] : doc.items())
+            if (key != "objects" && key != "templates")
+                problems_.add("", "unknown key \"" + key + "\"" + didYouMean(key, {"objects", "templates"}));
+        auto templates = doc.find("templates");
+        TemplateSet set(templates == doc.end() ? nullptr : &*templates, problems_);
+        templates_ = &set;
+
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) {
+            problems_.add("", "\"objects\" must be an array of objects");
+        } else {
+            for (size_t i = 0; i < objects->size(); ++i) readObject((*objects)[i], -1, i, 0);
+        }
+        // References may point forward, so values are checked once every object is known.
+        PathResolver paths(model_);
+        paths_ = &paths;
+        for (const Pending& p : pending_) readValues(p);
+    }
+
+private:
+    // A component whose fields and events wait for the second pass.
+    struct Pending {
+        int object;
+        int component;
+        const ClassInfo* cls;
+        const Json* fields;
+        std::vector<std::pair<std::string, const Json*>> events;
+    };
+
+    ModelObject& object(int index) { return model_.objects[static_cast<size_t>(index)]; }
+
+    void readObject(const Json& definition, int parent, size_t position, int depth) {
+        const std::string parentPath = parent < 0 ? std::string() : object(parent).path;
+        auto join = [&](const std::string& segment) {
+            return parentPath.empty() ? segment : parentPath + "/" + segment;
+        };
+        const std::string byPosition = "#" + std::to_string(position);
+        std::string where = byPosition;
+        if (definition.is_object())
+            if (auto n = definition.find("name"); n != definition.end() && n->is_string() && !n->empty())
+                where = n->get<std::string>();
+        where = join(where);
+        if (depth >= kMaxDepth) {
+            problems_.add(where, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return;
+        }
+        const Json& o = templates_->expand(definition, where);
+        if (!o.is_object()) {
+            problems_.add(where, "wrong type: expected an object, got " + describeJson(o));
+            return;
+        }
+
+        const int index = static_cast<int>(model_.objects.size());
+        model_.objects.emplace_back();
+        classes_.emplace_back();
+        object(index).parent = parent;
+        if (parent < 0)
+            model_.roots.push_back(index);
+        else
+            object(parent).children.push_back(index);
+
+        // The name first: every other message carries the path.
+        std::string name;
+        auto n = o.find("name");
+        if (n == o.end()) {
+            problems_.add(join(byPosition), "object has no \"name\"");
+        } else if (!n->is_string()) {
+            problems_.add(join(byPosition), "wrong type: \"name\" expects a string, got " + describeJson(*n));
+        } else if (n->get_ref<const std::string&>().empty()) {
+            problems_.add(join(byPosition), "object name is empty");
+        } else if (n->get_ref<const std::string&>().find('/') != std::string::npos) {
+            problems_.add(join(byPosition), "object name \"" + n->get<std::string>() + "\" may not contain \"/\"");
+        } else {
+            name = n->get<std::string>();
+        }
+        object(index).name = name;
+        object(index).path = join(name.empty() ? byPosition : name);
+        const std::string path = object(index).path;
+
+        const Json* components = nullptr;
+        const Json* children = nullptr;
+        for (const auto& [key, value] : o.items()) {
+            const std::string at = path + " [" + key + "]";
+            std::string problem;
+            ModelObject& m = object(index);
+            if (key == "name") {
+            } else if (key == "active") {
+                if (value.is_boolean())
+                    m.active = value.get<bool>();
+                else
+                    problems_.add(at, "wrong type: expected true or false, got " + describeJson(value));
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                Vec3& target = key == "position" ? m.position : key == "rotation" ? m.rotation : m.scale;
+                if (!toVec3(value, target, problem)) problems_.add(at, problem);
+            } else if (key == "layer") {
+                int layer = 0;
+                if (!toInt(value, layer, problem))
+                    problems_.add(at, problem);
+                else if (layer < 0 || layer > 31)
+                    problems_.add(at, "out of range: layers run from 0 to 31, got " + std::to_string(layer));
+                else
+                    m.layer = layer;
+            } else if (key == "tag") {
+                if (value.is_string())
+                    m.tag = value.get<std::string>();
+                else
+                    problems_.add(at, "wrong type: expected a string, got " + describeJson(value));
+            } else if (key == "components") {
+                if (value.is_array())
+                    components = &value;
+                else
+                    problems_.add(at, "wrong type: expected a list of components, got " + describeJson(value));
+            } else if (key == "children") {
+                if (value.is_array())
+                    children = &value;
+                else
+                    problems_.add(at, "wrong type: expected a list of objects, got " + describeJson(value));
+            } else {
+                problems_.add(path, "unknown key \"" + key + "\"" + didYouMean(key, kObjectKeys));
+            }
+        }
+        if (components)
+            for (size_t i = 0; i < components->size(); ++i) readComponent((*components)[i], index, i);
+        if (children)
+            for (size_t i = 0; i < children->size(); ++i) readObject((*children)[i], index, i, depth + 1);
+    }
+
+    void readComponent(const Json& c, int owner, size_t position) {
+        const std::string path = object(owner).path;
+        const std::string byPosition = path + " [components[" + std::to_string(position) + "]]";
+        if (!c.is_object()) {
+            problems_.add(byPosition, "wrong type: expected a component { \"type\": ... }, got " + describeJson(c));
+            return;
+        }
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) {
+            problems_.add(byPosition, "component has no \"type\" string");
+            return;
+        }
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const ClassInfo* cls = catalog_.find(typeName);
+        if (!cls) {
+            problems_.add(path, "unknown component \"" + typeName + "\"" +
+                                    didYouMean(typeName, catalog_.registeredNames()));
+            return;
+        }
+        Pending pending{owner, static_cast<int>(object(owner).components.size()), cls, nullptr, {}};
+        ModelComponent model;
+        model.type = typeName;
+        const std::string at = path + " [" + typeName + "]";
+        for (const auto& [key, value] : c.items()) {
+            if (key == "type") {
+            } else if (key == "enabled") {
+                if (value.is_boolean())
+                    model.enabled = value.get<bool>();
+                else
+                    problems_.add(fieldLocation(path, typeName, key),
+                                  "wrong type: expected true or false, got " + describeJson(value));
+            } else if (key == "fields") {
+                if (value.is_object())
+                    pending.fields = &value;
+                else
+                    problems_.add(at, "wrong type: \"fields\" expects an object of field values, got " +
+                                          describeJson(value));
+            } else if (cls->hasEvent(key)) {
+                pending.events.emplace_back(key, &value);
+            } else {
+                std::vector<std::string> keys = {"type", "enabled", "fields"};
+                for (const char* event : {"onClick", "onValueChanged"})
+                    if (cls->hasEvent(event)) keys.emplace_back(event);
+                problems_.add(at, "unknown key \"" + key + "\"" + didYouMean(key, keys));
+            }
+        }
+        object(owner).components.push_back(std::move(model));
+        classes_[static_cast<size_t>(owner)].push_back(cls);
+        pending_.push_back(std::move(pending));
+    }
+
+    void readValues(const Pending& p) {
+        const std::string path = object(p.object).path;
+        const std::string& type = p.cls->name;
+        std::vector<ModelField> fields;
+        if (p.fields) {
+            const FieldContext context{model_, *paths_, classes_, catalog_, p.object};
+            for (const auto& [key, value] : p.fields->items()) {
+                const FieldInfo* field = p.cls->field(key);
+                if (!field) {
+                    std::vector<std::string> names;
+                    for (const auto& f : p.cls->fields) names.push_back(f.name);
+                    problems_.add(fieldLocation(path, type, key),
+                                  "unknown field \"" + key + "\"" + didYouMean(key, names));
+                    continue;
+                }
+                std::vector<ValueProblem> problems;
+                if (auto converted = convertField(*field, value, context, problems)) {
+                    fields.push_back({key, std::move(*converted)});
+                    continue;
+                }
+                for (const auto& problem : problems)
+                    problems_.add(fieldLocation(path, type,
+                                                problem.element < 0
+                                                    ? key
+                                                    : key + "[" + std::to_string(problem.element) + "]"),
+                                  problem.what);
+            }
+        }
+        std::vector<ModelEvent> events;
+        for (const auto& [event, list] : p.events) events.push_back(readEvent(p, event, *list));
+        ModelComponent& c = object(p.object).components[static_cast<size_t>(p.component)];
+        c.fields = std::move(fields);
+        c.events = std::move(events);
+    }
+
+    ModelEvent readEvent(const Pending& p, const std::string& event, const Json& list) {
+        const std::string path = object(p.object).path;
+        const std::string& type = p.cls->name;
+        ModelEvent out{event, {}};
+        if (!list.is_array()) {
+            problems_.add(fieldLocation(path, type, event),
+                          "wrong type: expected a list of bindings, got " + describeJson(list));
+            return out;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = fieldLocation(path, type, event + "[" + std::to_string(i) + "]");
+            if (auto binding = readBinding(p, event, list[i], at)) out.bindings.push_back(std::move(*binding));
+        }
+        return out;
+    }
+
+    std::optional<ModelBinding> readBinding(const Pending& p, const std::string& event, const Json& b,
+                                            const std::string& at) {
+        if (!b.is_object()) {
+            problems_.add(at, "wrong type: expected a binding { \"target\": PATH, \"operation\": NAME }, got " +
+                                  describeJson(b));
+            return std::nullopt;
+        }
+        bool fine = true;
+        for (const auto& [key, value] : b.items())
+            if (std::find(kBindingKeys.begin(), kBindingKeys.end(), key) == kBindingKeys.end()) {
+                problems_.add(at, "unknown key \"" + key + "\"" + didYouMean(key, kBindingKeys));
+                fine = false;
+            }
+        auto target = b.find("target");
+        auto operation = b.find("operation");
+        auto component = b.find("component");
+        if (target == b.end() || !target->is_string()) {
+            problems_.add(at, "a binding needs a \"target\": the path of an object");
+            fine = false;
+        }
+        if (operation == b.end() || !operation->is_string()) {
+            problems_.add(at, "a binding needs an \"operation\": the name of an operation");
+            fine = false;
+        }
+        if (component != b.end() && !component->is_string()) {
+            problems_.add(at, "wrong type: \"component\" expects a component type, got " + describeJson(*component));
+            fine = false;
+        }
+        if (!fine) return std::nullopt;
+
+        ModelBinding out;
+        out.operation = operation->get<std::string>();
+        out.component = component == b.end() ? std::string() : component->get<std::string>();
+        const std::string& targetPath = target->get_ref<const std::string&>();
+        std::string problem;
+        out.target = paths_->resolve(targetPath, p.object, problem);
+        if (out.target < 0) {
+            problems_.add(at, problem);
+            return std::nullopt;
+        }
+        const auto& targetClasses = classes_[static_cast<size_t>(out.target)];
+
+        // The receiver as the runtime will find it (bindings.h): the named component, else the first
+        // component with the operation, else the object's own SetActive.
+        std::optional<ArgKind> kind;
+        std::string receiver;
+        if (!out.component.empty() && out.component != "GameObject") {
+            const ClassInfo* cls = catalog_.find(out.component);
+            if (!cls) {
+                problems_.add(at, "unknown component \"" + out.component + "\"" +
+                                      didYouMean(out.component, catalog_.registeredNames()));
+                return std::nullopt;
+            }
+            kind = cls->operation(out.operation);
+            if (!kind) {
+                std::vector<std::string> names;
+                for (const auto& [name, k] : cls->operations) names.push_back(name);
+                problems_.add(at, "unknown operation \"" + out.operation + "\" on " + out.component +
+                                      didYouMean(out.operation, names));
+                return std::nullopt;
+            }
+            bool present = false;
+            for (const ClassInfo* c : targetClasses) present = present || c->typeName == cls->typeName;
+            if (!present) {
+                problems_.add(at, "dangling reference \"" + targetPath + "\": it has no " + out.component +
+                                      " component");
+                return std::nullopt;
+            }
+            receiver = out.component;
+        } else {
+            if (out.component.empty())
+                for (const ClassInfo* c : targetClasses)
+                    if ((kind = c->operation(out.operation))) {
+                        receiver = c->name;
+                        break;
+                    }
+            if (!kind && out.operation == "SetActive") {
+                kind = ArgKind::Bool;
+                receiver = "GameObject";
+            }
+            if (!kind) {
+                std::vector<std::string> names = {"SetActive"};
+                for (const ClassInfo* c : targetClasses)
+                    for (const auto& [name, k] : c->operations) names.push_back(name);
+                problems_.add(at, "unknown operation \"" + out.operation + "\": " +
+                                      (out.component.empty() ? "no component on \"" + targetPath + "\" has it"
+                                                             : std::string("GameObject has only SetActive")) +
+                                      didYouMean(out.operation, names));
+                return std::nullopt;
+            }
+        }
+
+        auto argument = b.find("argument");
+        const Json* given = argument == b.end() || argument->is_null() ? nullptr : &*argument;
+        if (!readArgument(*kind, given, p.cls->eventCarriesFloat(event), out.argument)) {
+            problems_.add(at, "argument of the wrong kind: " + receiver + "." + out.operation + " takes " +
+                                  kindPhrase(*kind) + ", got " + (given ? describeJson(*given) : "none"));
+            return std::nullopt;
+        }
+        return out;
+    }
+
+    static bool readArgument(ArgKind kind, const Json* given, bool eventGivesFloat, OpArg& out) {
+        std::string ignored;
+        switch (kind) {
+            case ArgKind::None: out = std::monostate{}; return !given;
+            case ArgKind::Bool:
+                if (!given || !given->is_boolean()) return false;
+                out = given->get<bool>();
+                return true;
+            case ArgKind::Int: {
+                int value = 0;
+                if (!given || !toInt(*given, value, ignored)) return false;
+                out = value;
+                return true;
+            }
+            case ArgKind::Float: {
+                if (!given) {
+                    out = std::monostate{};  // the event's own value
+                    return eventGivesFloat;
+                }
+                float value = 0;
+                if (!toFloat(*given, value, ignored)) return false;
+                out = value;
+                return true;
+            }
+            case ArgKind::String:
+                if (!given || !given->is_string()) return false;
+                out = given->get<std::string>();
+                return true;
+        }
+        return false;
+    }
+
+    Problems& problems_;
+    SceneModel& model_;
+    ClassCatalog catalog_;
+    TemplateSet* templates_ = nullptr;
+    const PathResolver* paths_ = nullptr;
+    std::vector<std::vector<const ClassInfo*>> classes_;  // per object, per component
+    std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+bool readScene(std::string_view text, const std::string& file, SceneModel& model,
+               std::vector<std::string>& problems) {
+    Problems found(file, problems);
+    Json doc;
+    std::string error;
+    if (!parseJson(text, doc, error)) {
+        found.add("", error);
+        return false;
+    }
+    SceneReader reader(found, model);
+    reader.read(doc);
+    return found.count() == 0;
+}
+
+}  // namespace br::engine::scene_file

@@ -1,0 +1,18 @@
+// Reading and checking a whole scene file: JSON, templates, objects, components, fields,
+// references and bindings, into a SceneModel. Nothing is built here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_file/scene_model.h"
+
+namespace br::engine::scene_file {
+
+// True with `model` filled when the file has no problem at all; otherwise false with one line per
+// problem appended to `problems`, each starting with `file`.
+bool readScene(std::string_view text, const std::string& file, SceneModel& model,
+               std::vector<std::string>& problems);
+
+}  // namespace br::engine::scene_file
