@@ -9,6 +9,8 @@
 #include "app/content_paths.h"
 #include "app/headless_runner.h"
 #include "app/scenario_runner.h"
+#include "app/window/gl_window.h"
+#include "app/window/window_runner.h"
 #include "backends/sqlite_prefs/data_dir.h"
 #include "engine/flicks.h"
 
@@ -22,9 +24,12 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     int scene = 1;
     bool noAutopilot = false;
-    cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
-    auto* framesOpt = cli.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", seconds, "Seconds of game time to run headless")
+    auto* headlessOpt =
+        cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Frames to run (in a window: at a fixed 1/60 s, then quit)")
+            ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Seconds of game time to run (in a window: as --frames S*60)")
         ->check(CLI::NonNegativeNumber)
         ->excludes(framesOpt);
     cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/busroute)");
@@ -32,6 +37,10 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random numbers");
     cli.add_option("--scene", scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
     cli.add_flag("--no-autopilot", noAutopilot, "Headless: do not press buttons or drive");
+    std::optional<std::string> screenshot;
+    cli.add_option("--screenshot", screenshot, "Window: save the last of --frames N frames as a PNG file")
+        ->needs(framesOpt)
+        ->excludes(headlessOpt);
 
     auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
     std::vector<std::string> scenarioFiles;
@@ -64,7 +73,24 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << '\n';
         return 2;
     }
-    if (!headless)
-        std::cout << "[busroute] no window front end in this build yet; running headless" << std::endl;
+    if (!headless) {
+        std::string whyNot;
+        namespace win = br::app::window;
+        if (auto window = win::GlWindow::open("Bus Route", win::kDefaultWindowSize, whyNot)) {
+            win::WindowOptions windowOptions;
+            windowOptions.contentDir = options.contentDir;
+            windowOptions.dataDir = options.dataDir;
+            windowOptions.seed = options.seed;
+            windowOptions.scene = options.scene;
+            if (frames || seconds) windowOptions.frames = options.frames;
+            if (screenshot) windowOptions.screenshot = *screenshot;
+            return win::runWindowed(*window, windowOptions);
+        }
+        if (screenshot) {
+            std::cout << "[busroute] " << whyNot << "; no screenshot can be taken" << std::endl;
+            return 2;
+        }
+        std::cout << "[busroute] " << whyNot << "; running headless" << std::endl;
+    }
     return br::app::runHeadless(options);
 }

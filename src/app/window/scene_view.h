@@ -1,0 +1,48 @@
+// What the 3D view shows of a world, as plain data: a box per active collider and per active
+// vehicle, coloured by what it is, and the pose to look from. Built in the draw phase of a frame and
+// drawn by SceneRenderer; nothing here touches OpenGL, so it is tested on a world built in code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/window/view_math.h"
+#include "engine/world.h"
+#include "platform/physics.h"
+#include "platform/vehicle.h"
+
+namespace br::app::window {
+
+// Collision layers the game gives its coins and its pick-ups.
+inline constexpr int kCoinLayer = 13;
+inline constexpr int kPickupLayer = 11;
+// The vehicle is drawn as a bus-sized box standing on its object's position.
+inline constexpr Vec3 kVehicleBox{2.5f, 3.0f, 11.0f};
+
+struct DrawBox {
+    Mat4 model;  // maps the unit cube (-0.5..0.5) to the box in the world
+    Color color;
+    Vec3 centre;  // world centre, to draw translucent boxes back to front
+};
+
+struct ViewPose {
+    Vec3 position;
+    Quat rotation;  // the camera looks along its +Z
+    bool fromSceneCamera = false;  // false: a fixed overview of the scene
+};
+
+struct SceneSnapshot {
+    std::vector<DrawBox> boxes;
+    ViewPose view;
+};
+
+// A collider's colour: checkpoints green, the finish gold, coins yellow, pick-ups blue, others
+// grey; trigger volumes are translucent.
+Color boxColor(const std::string& tag, int layer, bool trigger);
+inline constexpr Color kVehicleColor{0.92f, 0.36f, 0.12f, 1};
+
+// The first active, enabled vehicle controller in hierarchy order, or null.
+VehicleController* activeVehicle(const engine::World& world);
+SceneSnapshot snapshotScene(const engine::World& world);
+
+}  // namespace br::app::window

@@ -1,0 +1,218 @@
+#include "app/window/window_runner.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/game_classes.h"
+#include "app/game_session.h"
+#include "app/window/scene_renderer.h"
+#include "app/window/scene_view.h"
+#include "app/window/screenshot.h"
+#include "app/window/ui_painter.h"
+#include "app/window/ui_view.h"
+#include "engine/flicks.h"
+
+namespace br::app::window {
+
+namespace {
+
+// The element a mouse button went down on, by handle, so it stays valid when the element goes.
+struct Press {
+    Ref<engine::ButtonWidget> button;
+    Ref<engine::SliderWidget> slider;
+    bool any() const { return button.id().generation != 0 || slider.id().generation != 0; }
+};
+
+bool sameElement(const UiItem& item, const Press& press) {
+    return (press.button.id().generation != 0 && item.button == press.button) ||
+           (press.slider.id().generation != 0 && item.slider == press.slider);
+}
+
+std::optional<int> itemOf(const UiFrame& frame, const Press& press) {
+    if (!press.any()) return std::nullopt;
+    for (int i = 0; i < static_cast<int>(frame.items.size()); ++i)
+        if (sameElement(frame.items[i], press)) return i;
+    return std::nullopt;
+}
+
+class FrontEnd {
+public:
+    FrontEnd(GlWindow& window, engine::World& world) : window_(window), world_(world) {
+        world_.setDrawHook([this] { draw(); });
+    }
+    ~FrontEnd() { world_.setDrawHook(nullptr); }
+
+    // False once the player has asked to quit.
+    bool handleEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) pointerDown(e.button.x, e.button.y);
+                    break;
+                case SDL_MOUSEMOTION:
+                    mouseX_ = static_cast<float>(e.motion.x);
+                    mouseY_ = static_cast<float>(e.motion.y);
+                    if (press_.slider) dragSlider(mouseX_);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT) pointerUp(e.button.x, e.button.y);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return !quit_;
+    }
+
+    // Arrows or WASD drive the active vehicle, Space is the hand brake; nothing when none is active.
+    void driveFromKeyboard() {
+        VehicleController* vehicle = activeVehicle(world_);
+        if (!vehicle) return;
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
+        const bool up = held(SDL_SCANCODE_UP, SDL_SCANCODE_W);
+        const bool down = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+        const bool left = held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+        const bool right = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D);
+        vehicle->setThrottleInput(up ? 1.0f : 0.0f);
+        vehicle->setBrakeInput(down ? 1.0f : 0.0f);
+        vehicle->setSteerInput((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f));
+        vehicle->setHandbrakeInput(keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f);
+    }
+
+private:
+    // The draw phase of the frame: the 3D view, then the UI over it.
+    void draw() {
+        renderer_.draw(snapshotScene(world_), window_.drawableSize());
+        const PixelSize size = window_.windowSize();
+        shown_ = collectUi(world_, static_cast<float>(size.width), static_cast<float>(size.height));
+        PaintState state;
+        state.pressed = itemOf(shown_, press_);
+        state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
+        paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
+    }
+
+    // Clicks go to what the player saw: the UI drawn in the last frame.
+    std::optional<int> itemAt(int x, int y) const {
+        return targetAt(shown_.targets, static_cast<float>(x), static_cast<float>(y));
+    }
+
+    void pointerDown(int x, int y) {
+        press_ = {};
+        const auto i = itemAt(x, y);
+        if (!i) return;
+        const UiItem& item = shown_.items[*i];
+        if (item.kind == UiItem::Kind::Button && item.interactable) press_.button = item.button;
+        if (item.kind == UiItem::Kind::Slider) {
+            press_.slider = item.slider;
+            dragSlider(static_cast<float>(x));
+        }
+    }
+
+    void pointerUp(int x, int y) {
+        const auto i = itemAt(x, y);
+        if (press_.button && i && shown_.items[*i].button == press_.button) {
+            world_.queuePointerEvent([button = press_.button] {
+                if (auto* b = button.get()) b->click();
+            });
+        }
+        press_ = {};
+    }
+
+    void dragSlider(float x) {
+        const auto i = itemOf(shown_, press_);
+        if (!i) return;
+        const ScreenRect r = shown_.items[*i].rect;
+        const float fraction = r.w > 0 ? std::clamp((x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+        world_.queuePointerEvent([slider = press_.slider, fraction] {
+            if (auto* s = slider.get()) s->setValue(s->minValue + fraction * (s->maxValue - s->minValue));
+        });
+    }
+
+    GlWindow& window_;
+    engine::World& world_;
+    SceneRenderer renderer_;
+    UiFrame shown_;
+    Press press_;
+    float mouseX_ = -1, mouseY_ = -1;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+int runWindowed(GlWindow& window, const WindowOptions& options) {
+    if (options.screenshot && (!options.frames || *options.frames < 1)) {
+        std::fprintf(stderr, "--screenshot needs --frames N with N of 1 or more\n");
+        return 2;
+    }
+    registerGameClasses();
+    SessionConfig config;
+    config.contentDir = options.contentDir;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.realDevices = true;
+    config.echoLog = stdout;
+    GameSession session(config);
+    if (!session.scenesReadable()) return 2;
+    engine::World& world = session.world();
+    if (!world.loadSceneNow(options.scene)) return 2;
+    if (options.frames) SDL_GL_SetSwapInterval(0);  // a counted run goes as fast as it can draw
+
+    std::unique_ptr<FrontEnd> frontEnd;
+    try {
+        frontEnd = std::make_unique<FrontEnd>(window, world);
+    } catch (const std::exception& e) {
+        session.log().diagnostic(e.what());
+        return 2;
+    }
+    FrontEnd& front = *frontEnd;
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (!front.handleEvents()) break;
+        engine::Flicks frameTime = engine::kDefaultFrame;
+        if (!options.frames) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (frame > 0)
+                frameTime = engine::secondsToFlicks(static_cast<double>(now - last) /
+                                                    static_cast<double>(ticksPerSecond));
+            last = now;
+        }
+        front.driveFromKeyboard();
+        window.beginFrame();
+        world.step(frameTime);
+        window.endFrame();
+        const bool lastFrame = options.frames && frame + 1 == *options.frames;
+        if (lastFrame && options.screenshot) {
+            std::string error;
+            if (!writeScreenshot(*options.screenshot, window.drawableSize(), error)) {
+                session.log().diagnostic(error);
+                return 2;
+            }
+            session.log().diagnostic("screenshot written to " + options.screenshot->string());
+        }
+        window.swap();
+    }
+    session.log().diagnostic("window closed after " + std::to_string(world.frameCount()) + " frames (" +
+                             std::to_string(world.sinceStart()) + " s of game time)");
+    return 0;
+}
+
+}  // namespace br::app::window

@@ -1,0 +1,30 @@
+// Plays the game in a window: real frame times, the 3D view and the UI, mouse clicks on buttons and
+// sliders, keyboard driving, real sound, rumble and links.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "app/window/gl_window.h"
+
+namespace br::app::window {
+
+struct WindowOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    unsigned seed = 1;
+    int scene = 1;
+    // Run this many frames at a fixed 1/60 s (so a run is repeatable), then stop; else run at real
+    // frame times until the player quits.
+    std::optional<long long> frames;
+    // Saved after the last frame.
+    std::optional<std::filesystem::path> screenshot;
+};
+
+inline constexpr PixelSize kDefaultWindowSize{1280, 720};
+
+// The exit code: 0 after a normal end, 2 when the scenes cannot be read or the screenshot cannot be
+// written.
+int runWindowed(GlWindow& window, const WindowOptions& options);
+
+}  // namespace br::app::window
