@@ -184,7 +184,7 @@ bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)
             out = {object, static_cast<int>(i)};
             return true;
         }
-        namedButWrong = true;
+        namedButWrong = wanted != nullptr;
     }
     if (namedButWrong) {
         problem = "wrong type: the " + *wanted + " component at \"" + text + "\" is not a " + fieldType;

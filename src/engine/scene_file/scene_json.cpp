@@ -46,7 +46,8 @@ bool parseJson(std::string_view text, Json& out, std::string& error) {
         out = Json::parse(text.begin(), text.end());
         return true;
     } catch (const Json::parse_error& e) {
-        // e.byte is the 1-based position of the character that stopped the parser.
+        // e.byte is the 1-based position of the last character read: the end of the token that
+        // stopped the parser.
         const size_t end = std::min(text.size(), e.byte == 0 ? size_t{0} : e.byte - 1);
         size_t line = 1, column = 1;
         for (size_t i = 0; i < end; ++i) {
