@@ -12,31 +12,31 @@ namespace {
 
 const std::filesystem::path kScenarios = std::filesystem::path(BR_SOURCE_DIR) / "tests" / "scenarios";
 
-struct Run {
+struct PlayedScenario {
     ScenarioResult result;
     std::string output;
 };
 
-Run play(const std::filesystem::path& file) {
+PlayedScenario play(const std::filesystem::path& file) {
     std::ostringstream out;
     ScenarioOptions options;
     options.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
     options.out = &out;
-    Run run;
+    PlayedScenario run;
     run.result = runScenarioFile(file, options);
     run.output = out.str();
     return run;
 }
 
 TEST(ScenarioRunner, PlaysItsOwnExampleWithEveryExpectationPassing) {
-    const Run run = play(kScenarios / "examples" / "runner-basics.scenario");
+    const PlayedScenario run = play(kScenarios / "examples" / "runner-basics.scenario");
     EXPECT_EQ(run.result.failed, 0) << run.output;
     EXPECT_GT(run.result.passed, 10);
 }
 
 TEST(ScenarioRunner, FailedExpectationsNameFileLineExpectedAndActual) {
     const auto file = kScenarios / "expected-failures" / "wrong-text.scenario";
-    const Run run = play(file);
+    const PlayedScenario run = play(file);
     EXPECT_EQ(run.result.passed, 1);
     EXPECT_EQ(run.result.failed, 3);
     const std::string where = "FAILED " + file.string() + ":";
@@ -75,7 +75,7 @@ TEST(ScenarioRunner, BrokenStepsCountAsFailures) {
           << "frames many\n"
           << "call Speaker AudioSource.Play 3\n";
     }
-    const Run run = play(file);
+    const PlayedScenario run = play(file);
     EXPECT_EQ(run.result.failed, 4) << run.output;
     EXPECT_NE(run.output.find(":3: no-such-step: unknown step"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(":4: press: no object at \"Canvas/Nowhere\""), std::string::npos) << run.output;
