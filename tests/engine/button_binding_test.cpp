@@ -119,5 +119,28 @@ TEST_F(ButtonBindingTest, BindingWhoseTargetWasRemovedWritesOneLineAndTheOthersS
     EXPECT_EQ(diagnostics().size(), 1u);
 }
 
+TEST_F(ButtonBindingTest, ClickThatActivatesALevelRunsTheWholeChainOfStepsInsideTheClick) {
+    // The level's enabling step spawns a bus, whose creation step shows the first checkpoint.
+    SceneObject& level = recorded("Level");
+    level.setActiveFlag(false);
+    SceneObject& checkpoint = recorded("Checkpoint", &level);
+    checkpoint.setActiveFlag(false);
+    world.awaken({&level});
+    rec(level).onEnable = [&](Recorder&) {
+        SceneObject& bus = recorded("Bus");
+        rec(bus).onAwake = [&](Recorder&) { checkpoint.SetActive(true); };
+        world.awaken({&bus});
+    };
+    bind(level, "GameObject", "SetActive", true);
+    bind(*receiver, "Recorder", "Say", std::string("after"));
+    button->click();
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("Level:Awake", "Level:OnEnable", "Bus:Awake", "Checkpoint:Awake", "Checkpoint:OnEnable",
+                            "Bus:OnEnable", "Receiver:Say(after)"));
+    journal.clear();
+    world.step();
+    EXPECT_EQ(journal.count("Level:Start") + journal.count("Bus:Start") + journal.count("Checkpoint:Start"), 3);
+}
+
 }  // namespace
 }  // namespace br::engine::test

@@ -46,10 +46,19 @@ inline Sequence waitActWait(Recorder& host, float seconds, std::function<void()>
     host.note(label + ":resumed");
 }
 
-// Waits `seconds`, then runs `act`.
-inline Sequence waitThenRun(float seconds, std::function<void()> act) {
+// Waits `seconds`, then runs `act` and ends.
+inline Sequence waitThenRun(float seconds, std::function<void()> act, int* freed = nullptr) {
+    DestructionCounter guard{freed};
     co_await Wait{seconds};
     act();
+}
+
+// Runs `act` before its first wait, then waits and notes "label:resumed" if it is ever resumed.
+inline Sequence actThenWait(Recorder& host, std::function<void()> act, std::string label, int* freed) {
+    DestructionCounter guard{freed};
+    act();
+    co_await Wait{0};
+    host.note(label + ":resumed");
 }
 
 }  // namespace br::engine::test

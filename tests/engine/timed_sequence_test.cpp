@@ -149,6 +149,45 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Recorder& h) { h.runtime().destroy(*h.gameObject().parent()); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TimedSequenceTest, SequenceThatDeactivatesItsHostAsItsLastActIsFreedOnce) {
+    int freed = 0;
+    Recorder& h = hostRec();
+    h.StartSequence(waitThenRun(0.1f, [&h] { h.gameObject().SetActive(false); }, &freed));
+    world.runFrames(6);
+    EXPECT_FALSE(host->activeSelf());
+    EXPECT_EQ(freed, 1);
+    host->SetActive(true);
+    world.runFrames(10);
+    EXPECT_EQ(freed, 1);
+}
+
+TEST_F(TimedSequenceTest, SequenceThatDeactivatesItsHostBeforeItsFirstWaitIsFreedInsideTheStart) {
+    int freed = 0;
+    Recorder& h = hostRec();
+    h.StartSequence(actThenWait(h, [&h] { h.gameObject().SetActive(false); }, "S", &freed));
+    EXPECT_EQ(freed, 1);
+    host->SetActive(true);
+    world.runFrames(5);
+    EXPECT_EQ(journal.count("Host:S:resumed"), 0);
+}
+
+TEST(TimedSequenceAtLoadTest, TwoSecondWaitStartedAtLoadResumesOnExactlyThe120thFrame) {
+    Journal journal;
+    RecordingLog log;
+    World world{Services{.log = &log}};
+    SceneObject& o = world.createObject("Host");
+    Recorder& r = world.addComponent<Recorder>(o);
+    r.journal = &journal;
+    r.journalFrameSteps = false;
+    r.onAwake = [](Recorder& self) { self.StartSequence(waitThenNote(self, 2.0f, "S")); };
+    world.awaken({&o});
+    world.runFrames(119);
+    EXPECT_EQ(journal.count("Host:S:resumed"), 0);
+    world.step();
+    EXPECT_EQ(journal.count("Host:S:resumed"), 1);
+    EXPECT_EQ(world.frameCount(), 120);
+}
+
 TEST_F(TimedSequenceTest, RemovingTheHostFromOutsideFreesItsSequencesAtTheEndOfTheFrame) {
     int freed = 0;
     hostRec().StartSequence(waitThenNote(hostRec(), 1.0f, "A", &freed));
