@@ -1,0 +1,115 @@
+#include "app/window/scene_view.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "window_fixture.h"
+
+namespace br::app::window::test {
+namespace {
+
+constexpr float kAspect = 16.0f / 9.0f;
+
+Mat4 viewProjection(const ViewPose& view) {
+    return perspective(60, kAspect, 0.3f, 3000) * viewFromPose(view.position, view.rotation);
+}
+
+bool onScreen(Vec3 ndc) {
+    return ndc.x > -1 && ndc.x < 1 && ndc.y > -1 && ndc.y < 1 && ndc.z > -1 && ndc.z < 1;
+}
+
+TEST(WindowViewMath, ThePictureIsNotMirrored) {
+    // A camera at 0,0,-10 turned a quarter to its right looks along +X; its right is then -Z.
+    const Vec3 eye{0, 0, -10};
+    const ViewPose view{eye, Quat::fromEulerDegrees({0, 90, 0}), true};
+    const Mat4 m = viewProjection(view);
+    const Vec3 ahead = transformPoint(m, eye + Vec3{20, 0, 0});
+    EXPECT_NEAR(ahead.x, 0, 1e-5);
+    EXPECT_NEAR(ahead.y, 0, 1e-5);
+    EXPECT_TRUE(onScreen(ahead));
+    EXPECT_GT(transformPoint(m, eye + Vec3{20, 0, -5}).x, 0.1f) << "the camera's right is on the right";
+    EXPECT_GT(transformPoint(m, eye + Vec3{20, 5, 0}).y, 0.1f) << "up is up";
+    EXPECT_FALSE(onScreen(transformPoint(m, eye + Vec3{-20, 0, 0}))) << "behind the camera";
+}
+
+TEST(WindowViewMath, LookRotationPointsForwardAtTheTarget) {
+    for (const Vec3 dir : {Vec3{0, 0, 1}, Vec3{3, -2, 5}, Vec3{-4, 1, -1}, Vec3{0, -1, 0.01f}}) {
+        const Vec3 f = lookRotation(dir).rotate({0, 0, 1});
+        const Vec3 want = dir * (1.0f / dir.length());
+        EXPECT_NEAR(f.x, want.x, 1e-4);
+        EXPECT_NEAR(f.y, want.y, 1e-4);
+        EXPECT_NEAR(f.z, want.z, 1e-4);
+    }
+}
+
+class WindowSceneView : public WindowFixtureTest {};
+
+TEST_F(WindowSceneView, ABoxPerActiveColliderAndVehicleColouredByWhatItIs) {
+    load(kSceneViewScene);
+    world().step();
+    const SceneSnapshot snap = snapshotScene(world());
+    std::map<std::string, Color> byPlace;
+    auto key = [](Vec3 c) {
+        return std::to_string(std::lround(c.x)) + "," + std::to_string(std::lround(c.y)) + "," +
+               std::to_string(std::lround(c.z));
+    };
+    for (const auto& b : snap.boxes) byPlace[key(b.centre)] = b.color;
+    // Hidden and Switched are not drawn; the bus's own collider gives way to the bus box.
+    EXPECT_EQ(snap.boxes.size(), 7u);
+    const Color grey = boxColor("Untagged", 0, false);
+    EXPECT_EQ(byPlace["10,1,0"], grey);
+    EXPECT_EQ(grey.a, 1.0f) << "solid colliders are opaque";
+    EXPECT_EQ(byPlace["0,2,30"], boxColor("Checkpoint", 0, true));
+    EXPECT_EQ(byPlace["0,2,80"], boxColor("finish", 0, true));
+    EXPECT_EQ(byPlace["3,1,20"], boxColor("Untagged", kCoinLayer, true));
+    EXPECT_EQ(byPlace["-3,1,20"], boxColor("Untagged", kPickupLayer, true));
+    EXPECT_EQ(byPlace["2,2,50"], grey) << "the crate sits where its parent's position and scale put it";
+    EXPECT_EQ(byPlace["0,2,0"], kVehicleColor) << "the bus box stands on the bus's position";
+
+    // Every trigger is see-through, and each kind has a colour of its own.
+    const Color kinds[] = {byPlace["0,2,30"], byPlace["0,2,80"], byPlace["3,1,20"], byPlace["-3,1,20"]};
+    for (const Color& c : kinds) EXPECT_LT(c.a, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_NE(kinds[i], kinds[j]);
+    EXPECT_NE(kinds[0], grey);
+}
+
+TEST_F(WindowSceneView, BoxesFollowTheirObjectsScaleRotationAndColliderCentre) {
+    load(kSceneViewScene);
+    object("Stack").setLocalRotation(Quat::fromEulerDegrees({0, 90, 0}));
+    const SceneSnapshot snap = snapshotScene(world());
+    // Stack at 0,0,50 scaled 2 and turned 90 degrees right: the crate's local 1,0,0 becomes 0,0,-2
+    // and its collider centre 0,1,0 rises by 2; its unit box is 2 m wide.
+    const DrawBox* crate = nullptr;
+    for (const auto& b : snap.boxes)
+        if ((b.centre - Vec3{0, 2, 48}).length() < 1e-3f) crate = &b;
+    ASSERT_NE(crate, nullptr);
+    const Vec3 corner = transformPoint(crate->model, {0.5f, 0.5f, 0.5f});
+    // Local +X turned right becomes world -Z, local +Z becomes +X.
+    EXPECT_NEAR(corner.x, 1, 1e-4);
+    EXPECT_NEAR(corner.y, 3, 1e-4);
+    EXPECT_NEAR(corner.z, 47, 1e-4);
+}
+
+TEST_F(WindowSceneView, ViewFromTheActiveFollowCameraElseAnOverviewOfTheWholeScene) {
+    load(kSceneViewScene);
+    world().step();  // the chase camera takes its place behind the bus
+    const SceneSnapshot chase = snapshotScene(world());
+    EXPECT_TRUE(chase.view.fromSceneCamera);
+    EXPECT_EQ(chase.view.position, object("Camera").position());
+    const Vec3 bus = transformPoint(viewProjection(chase.view), {0, 1.5f, 0});
+    EXPECT_NEAR(bus.x, 0, 1e-4) << "the bus is in the middle of the picture";
+    EXPECT_TRUE(onScreen(bus));
+
+    object("Camera").SetActive(false);
+    const SceneSnapshot overview = snapshotScene(world());
+    EXPECT_FALSE(overview.view.fromSceneCamera);
+    const Mat4 m = viewProjection(overview.view);
+    for (const auto& b : overview.boxes)
+        EXPECT_TRUE(onScreen(transformPoint(m, b.centre)))
+            << "box at " << b.centre.x << "," << b.centre.y << "," << b.centre.z << " is out of view";
+}
+
+}  // namespace
+}  // namespace br::app::window::test

@@ -1,0 +1,133 @@
+// Runs the real executable in a window under Xvfb and checks the picture it saves.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "window_fixture.h"
+
+namespace br::app::window::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
+
+bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        pixels_ = stbi_load(file.c_str(), &width_, &height_, &channels_, 3);
+    }
+    ~Picture() { stbi_image_free(pixels_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // x from the left, y from the top.
+    Rgb at(int x, int y) const {
+        const unsigned char* p = pixels_ + (static_cast<size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("busroute-window-shot-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Runs busroute on the window fixtures; the exit code, with its output in output().
+    int run(const std::string& prefix, const std::string& arguments) {
+        const std::string command = prefix + " " + quoted(kExecutable) + " --content " + quoted(kWindowFixtures) +
+                                    " --data-dir " + quoted(dir_ / "data") + " " + arguments + " >" +
+                                    quoted(dir_ / "out.txt") + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir_ / "out.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfTheDefaultSize) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir_ / "shot.png";
+    const int code = run("SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24'",
+                         "--scene 0 --frames 5 --screenshot " + quoted(shot));
+    ASSERT_EQ(code, 0) << output();
+    EXPECT_NE(output().find("[busroute] screenshot written to"), std::string::npos) << output();
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << output();
+    ASSERT_EQ(picture.width(), 1280);
+    ASSERT_EQ(picture.height(), 720);
+
+    // The red banner, anchored at the top-left corner: 10..210 across, 10..110 down.
+    EXPECT_TRUE(near(picture.at(60, 60), {255, 0, 0}));
+    EXPECT_TRUE(near(picture.at(12, 12), {255, 0, 0}));
+    // Its right half lies under a half-transparent green square on a canvas of a higher sort order.
+    EXPECT_TRUE(near(picture.at(160, 60), {128, 128, 0}));
+    // The blue button, anchored at the bottom-right corner: 1070..1270 across, 620..700 down.
+    EXPECT_TRUE(near(picture.at(1100, 640), {0, 0, 255}));
+    // Just outside both: the sky of the 3D view (no inactive full-screen picture drawn over it).
+    EXPECT_TRUE(near(picture.at(5, 5), {140, 191, 242}));
+    // Below the horizon, the ground: green-grey.
+    const Rgb ground = picture.at(100, 650);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+    // The bus, seen from the chase camera behind it, fills the middle of the picture: orange.
+    const Rgb bus = picture.at(640, 450);
+    EXPECT_GT(bus.r, 120);
+    EXPECT_GT(bus.r - bus.g, 60);
+    EXPECT_LT(bus.b, 80);
+}
+
+TEST_F(WindowScreenshot, WithoutADisplayItSaysSoAndRunsHeadlessButRefusesAScreenshot) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy";
+    ASSERT_EQ(run(noDisplay, "--scene 0 --frames 3"), 0) << output();
+    EXPECT_NE(output().find("; running headless\n"), std::string::npos) << output();
+    EXPECT_NE(output().find("[busroute] headless run ended after 3 frames"), std::string::npos) << output();
+
+    const fs::path shot = dir_ / "shot.png";
+    EXPECT_EQ(run(noDisplay, "--scene 0 --frames 3 --screenshot " + quoted(shot)), 2) << output();
+    EXPECT_NE(output().find("no screenshot can be taken"), std::string::npos) << output();
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace br::app::window::test
