@@ -18,7 +18,8 @@ namespace br::engine {
 // Registers every class below under its scene name.
 void registerEngineComponents();
 
-// Where a UI element sits: a point anchored in its canvas (0..1 each way), an offset from it and a
+// Where a UI element sits: a point anchored in its canvas (0..1 each way, 0,0 the bottom-left
+// corner, +Y up), an offset of its centre from it and a
 // size, in reference-resolution pixels.
 struct UiRect {
     Vec3 anchor{0.5f, 0.5f, 0};
