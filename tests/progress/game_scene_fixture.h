@@ -225,6 +225,7 @@ protected:
     FixtureScenes scenes;
     GameSceneOptions options;
     MenuSceneOptions menuOptions;
+    bool onlyALog = false;          // a runtime with no other service, as a bare test run has
     std::unique_ptr<World> world;  // made by start(), after a test has set options and saved data
 
     void SetUp() override {
@@ -239,7 +240,8 @@ protected:
     // Loads a scene as at program start and runs its first frame.
     void start(int buildIndex = kGameScene) {
         world = std::make_unique<World>(
-            Services{.prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
+            onlyALog ? Services{.log = &log}
+                     : Services{.prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
         scenes.builders[kGameScene] = [this](World& w) { buildGameScene(w, options); };
         scenes.builders[kMenuScene] = [this](World& w) { buildMenuScene(w, menuOptions); };
         world->setSceneSource(&scenes);
