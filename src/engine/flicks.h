@@ -21,7 +21,11 @@ inline Flicks secondsToFlicks(double seconds) {
 // A delay as game code writes it, a float literal (0.1f). Such a float lies a hair off the decimal it
 // names: taken at face value 0.1f is one flick longer than 0.1 s and a tenth-of-a-second wait lands a
 // frame late. It is therefore read as the shortest decimal that names it.
+// Delays longer than about 31 years (and NaN or infinity) count as that long, so the count of flicks
+// never overflows.
+inline constexpr float kLongestDelay = 1e9f;
 inline Flicks delayToFlicks(float seconds) {
+    if (!(seconds < kLongestDelay)) seconds = kLongestDelay;
     char text[32];
     const char* end = std::to_chars(text, text + sizeof text, seconds).ptr;
     double decimal = seconds;

@@ -421,7 +421,7 @@ void World::refreshOverlaps() {
     // Pairs that stopped overlapping: exit. Pairs no longer eligible were dropped without one.
     for (const Overlap& o : std::vector<Overlap>(delivered_.begin(), delivered_.end())) {
         if (reported_.count(o)) continue;
-        delivered_.erase(o);
+        if (delivered_.erase(o) == 0) continue;  // a handler already delivered this exit
         auto* body = static_cast<SceneObject*>(resolveObject(o.body));
         auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
         if (!body || !trigger) continue;
@@ -430,7 +430,7 @@ void World::refreshOverlaps() {
     }
     // Pairs overlapping and eligible whose entry has not been delivered: entry.
     for (const Overlap& o : std::vector<Overlap>(reported_.begin(), reported_.end())) {
-        if (delivered_.count(o) || !overlapEligible(o)) continue;
+        if (!reported_.count(o) || delivered_.count(o) || !overlapEligible(o)) continue;
         delivered_.insert(o);
         auto* body = static_cast<SceneObject*>(resolveObject(o.body));
         auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
@@ -480,12 +480,24 @@ void World::destructionSteps(SceneObject& object) {
     for (size_t i = 0; i < object.children_.size(); ++i) destructionSteps(*object.children_[i]);
 }
 
+void World::forgetSubtree(SceneObject& object) {
+    // A step that switched the object on again while it was being removed must not leave its
+    // components in a step list or with a sequence running once they are freed.
+    for (const auto& c : object.components_) {
+        c->live_ = false;
+        removeFromSteps(*c);
+        stopSequences(*c);
+    }
+    for (const auto& child : object.children_) forgetSubtree(*child);
+}
+
 void World::destroyNow(SceneObject& object) {
     if (object.activeInHierarchy()) {
         object.activeSelf_ = false;
         deactivateSubtree(object);
     }
     destructionSteps(object);
+    forgetSubtree(object);
     const SlotId id = object.slot_;
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->slot_ == id; });

@@ -72,7 +72,8 @@ public:
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
     // Runs in the pointer and button phase of the next frame.
     void queuePointerEvent(std::function<void()> event);
-    // Thread-safe: runs on the main thread in the queue phase of the next frame, in posting order.
+    // Thread-safe: runs on the main thread at the next queue phase (this frame's, if it is still to
+    // come), in posting order.
     void post(std::function<void()> action);
 
     // ---- triggers ----
@@ -157,6 +158,7 @@ private:
     void removeMarked();
     void destroyNow(SceneObject& object);
     void destructionSteps(SceneObject& object);
+    void forgetSubtree(SceneObject& object);
     bool performSceneLoad(int buildIndex);
 
     Services services_;
