@@ -55,7 +55,7 @@ TEST_F(WindowSceneView, ABoxPerActiveColliderAndVehicleColouredByWhatItIs) {
                std::to_string(std::lround(c.z));
     };
     for (const auto& b : snap.boxes) byPlace[key(b.centre)] = b.color;
-    // Hidden and Switched are not drawn; the bus's own collider gives way to the bus box.
+    // Hidden and Switched are not drawn; the bus is drawn once, as its collider.
     EXPECT_EQ(snap.boxes.size(), 7u);
     const Color grey = boxColor("Untagged", 0, false);
     EXPECT_EQ(byPlace["10,1,0"], grey);
@@ -66,6 +66,13 @@ TEST_F(WindowSceneView, ABoxPerActiveColliderAndVehicleColouredByWhatItIs) {
     EXPECT_EQ(byPlace["-3,1,20"], boxColor("Untagged", kPickupLayer, true));
     EXPECT_EQ(byPlace["2,2,50"], grey) << "the crate sits where its parent's position and scale put it";
     EXPECT_EQ(byPlace["0,2,0"], kVehicleColor) << "the bus box stands on the bus's position";
+    for (const auto& b : snap.boxes)
+        if (b.color == kVehicleColor) {
+            const Vec3 front = transformPoint(b.model, {0.5f, -0.5f, 0.5f});
+            EXPECT_NEAR(front.x, 1.5f, 1e-4);
+            EXPECT_NEAR(front.y, 0, 1e-4);
+            EXPECT_NEAR(front.z, 7, 1e-4) << "the bus has its collider's length";
+        }
 
     // Every trigger is see-through, and each kind has a colour of its own.
     const Color kinds[] = {byPlace["0,2,30"], byPlace["0,2,80"], byPlace["3,1,20"], byPlace["-3,1,20"]};

@@ -85,7 +85,14 @@ SceneSnapshot snapshotScene(const engine::World& world) {
         for (const auto& c : o.components())
             if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->enabled()) isVehicle = true;
         if (isVehicle) {
-            snap.boxes.push_back(boxAt(o, {0, kVehicleBox.y / 2, 0}, kVehicleBox, kVehicleColor));
+            // The vehicle's own collider gives its shape when it has one.
+            const BoxCollider* body = nullptr;
+            for (const auto& c : o.components())
+                if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled() && !body) body = box;
+            if (body)
+                snap.boxes.push_back(boxAt(o, body->center(), body->size(), kVehicleColor));
+            else
+                snap.boxes.push_back(boxAt(o, {0, kVehicleBox.y / 2, 0}, kVehicleBox, kVehicleColor));
         } else {
             for (const auto& c : o.components())
                 if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled())

@@ -16,7 +16,8 @@ namespace br::app::window {
 // Collision layers the game gives its coins and its pick-ups.
 inline constexpr int kCoinLayer = 13;
 inline constexpr int kPickupLayer = 11;
-// The vehicle is drawn as a bus-sized box standing on its object's position.
+// A vehicle is drawn as its box collider, or without one as a bus-sized box standing on its
+// object's position.
 inline constexpr Vec3 kVehicleBox{2.5f, 3.0f, 11.0f};
 
 struct DrawBox {

@@ -22,6 +22,8 @@ namespace br::app::window {
 
 namespace {
 
+constexpr Uint64 kMaxFramesPerSecond = 120;
+
 // The element a mouse button went down on, by handle, so it stays valid when the element goes.
 struct Press {
     Ref<engine::ButtonWidget> button;
@@ -185,10 +187,16 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
     FrontEnd& front = *frontEnd;
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    bool screenshotTaken = false;
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!front.handleEvents()) break;
         engine::Flicks frameTime = engine::kDefaultFrame;
         if (!options.frames) {
+            // Without vertical sync (a virtual display has none) frames would spin a core; a few
+            // milliseconds each are plenty.
+            const Uint64 minTicks = ticksPerSecond / kMaxFramesPerSecond;
+            if (const Uint64 spent = SDL_GetPerformanceCounter() - last; frame > 0 && spent < minTicks)
+                SDL_Delay(static_cast<Uint32>((minTicks - spent) * 1000 / ticksPerSecond));
             const Uint64 now = SDL_GetPerformanceCounter();
             if (frame > 0)
                 frameTime = engine::secondsToFlicks(static_cast<double>(now - last) /
@@ -207,11 +215,16 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                 return 2;
             }
             session.log().diagnostic("screenshot written to " + options.screenshot->string());
+            screenshotTaken = true;
         }
         window.swap();
     }
     session.log().diagnostic("window closed after " + std::to_string(world.frameCount()) + " frames (" +
                              std::to_string(world.sinceStart()) + " s of game time)");
+    if (options.screenshot && !screenshotTaken) {
+        session.log().diagnostic("the window was closed before the last frame; no screenshot taken");
+        return 2;
+    }
     return 0;
 }
 
