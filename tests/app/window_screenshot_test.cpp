@@ -88,7 +88,10 @@ protected:
 TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfTheDefaultSize) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir_ / "shot.png";
-    const int code = run("SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24'",
+    // The display stack (D-Bus, Mesa) keeps a few allocations to the end of the process, which a
+    // sanitizer build would report as leaks of ours; the same game code is leak-checked headless.
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+                         "xvfb-run -a -s '-screen 0 1280x720x24'",
                          "--scene 0 --frames 5 --screenshot " + quoted(shot));
     ASSERT_EQ(code, 0) << output();
     EXPECT_NE(output().find("[busroute] screenshot written to"), std::string::npos) << output();
