@@ -121,7 +121,8 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
 }
 
 TEST_F(WindowScreenshot, WithoutADisplayItSaysSoAndRunsHeadlessButRefusesAScreenshot) {
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy";
+    // SDL would fall back on its offscreen driver here: an invisible game nobody could play.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
     ASSERT_EQ(run(noDisplay, "--scene 0 --frames 3"), 0) << output();
     EXPECT_NE(output().find("; running headless\n"), std::string::npos) << output();
     EXPECT_NE(output().find("[busroute] headless run ended after 3 frames"), std::string::npos) << output();

@@ -23,6 +23,14 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
         return nullptr;
     }
     w->videoUp_ = true;
+    // SDL falls back on drivers that draw nowhere when there is no display; a player would get an
+    // invisible game. Those count as no display unless asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        whyNot = "no display (SDL found only its " + driver + " video driver)";
+        return nullptr;
+    }
     // Smooth edges where the display offers multisampling; plain pixels where it does not.
     for (const int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
