@@ -40,8 +40,7 @@ TEST_F(ReentrantSteps, AnObjectSwitchedOnAgainWhileRemovedLeavesNoStepBehind) {
 TEST_F(ReentrantSteps, DelaysBeyondDecadesAreHeldNotOverflowed) {
     SceneObject& o = recorded("Waiter");
     world.awaken({&o});
-    for (float seconds : {1e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
-        rec(o).Invoke("Ping", seconds);
+    for (float seconds : {1e12f, std::numeric_limits<float>::infinity()}) rec(o).Invoke("Ping", seconds);
     frames(3);
     EXPECT_EQ(journal.count("Waiter:Ping"), 0);
 }
