@@ -35,8 +35,8 @@ void LevelProperties::SpawnPlayer() {
         reportProblem(*this, "the scene has no GameManager; no vehicle is spawned");
         return;
     }
-    Ref<pBusProperties> vehicle(entryAt(*this, gm->VehicleModels, GameManager::VehicleNumber,
-                                        "GameManager.VehicleModels"));
+    Ref<pBusProperties> vehicle(
+        entryAt(*this, gm->VehicleModels, GameManager::VehicleNumber, "GameManager.VehicleModels"));
     if (!vehicle) return;
     gm->pBusProperties = vehicle;
     vehicle->gameObject().SetActive(true);  // runs the vehicle's enabling step
@@ -51,7 +51,8 @@ void LevelProperties::SpawnPlayer() {
     if (!gm) return;
     if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera")) {
         if (!vehicle->vehicleController)
-            reportProblem(*vehicle.get(), "vehicleController names no VehicleController; the follow camera has no target");
+            reportProblem(*vehicle.get(),
+                          "vehicleController names no VehicleController; the follow camera has no target");
         camera->setTarget(vehicle->vehicleController.get());
     }
     Log("Level n " + std::to_string(GameManager::LevelNumber));
@@ -63,7 +64,8 @@ void LevelProperties::Update() {
     GamePlayUIManager* hud = GamePlayUIManager::instance.get();
     if (!hud && !reportedNoScreen_) {
         reportedNoScreen_ = true;
-        reportProblem(*this, "the scene has no GamePlayUIManager; the clock shows nothing and cannot fail the level");
+        reportProblem(
+            *this, "the scene has no GamePlayUIManager; the clock shows nothing and cannot fail the level");
     }
     if (_starttime <= timedata) {
         _starttime += runtime().time().deltaTime();

@@ -90,7 +90,8 @@ void GamePlayUIManager::Start() {
     UpdateMoney();
     AudioOnOff(audioCheck);
     VibrationOnOff(vibrationCheck);
-    setLabelText(*this, currentLevel, "Level " + std::to_string(GameManager::LevelNumberContinue + 1), "currentLevel");
+    setLabelText(*this, currentLevel, "Level " + std::to_string(GameManager::LevelNumberContinue + 1),
+                 "currentLevel");
     ChangeToSpecific(0);
     ActivateCar();
     setShown(*this, gamePanel, false, "gamePanel");
@@ -99,7 +100,8 @@ void GamePlayUIManager::Start() {
 }
 
 void GamePlayUIManager::vibrate(const char* operation) {
-    if (GameManager* gm = GameManager::require(*this, std::string(operation) + "'s haptic pulse")) gm->Vibrate();
+    if (GameManager* gm = GameManager::require(*this, std::string(operation) + "'s haptic pulse"))
+        gm->Vibrate();
 }
 
 // ---------------------------------------------------------------- HUD and toggles
@@ -165,7 +167,8 @@ void GamePlayUIManager::LevelFail() {
         Log(" not fail");
         return;
     }
-    if (!gm) reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
+    if (!gm)
+        reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
     StartSequence(FailCor());
 }
 
@@ -233,7 +236,8 @@ void GamePlayUIManager::ActivateCar() {
         setLabelText(*this, m_Price, std::string(*line), "m_Price");
 
     if (GameManager* gm = GameManager::require(*this, "the showroom's camera switch and pulse")) {
-        if (!gm->followCamera) gm->followCamera = Ref<FollowCamera>(runtime().FindObjectOfType<FollowCamera>());
+        if (!gm->followCamera)
+            gm->followCamera = Ref<FollowCamera>(runtime().FindObjectOfType<FollowCamera>());
         if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera"))
             camera->gameObject().SetActive(false);
         gm->Vibrate();
@@ -279,7 +283,8 @@ void GamePlayUIManager::SelectOrBuy() {
 void GamePlayUIManager::buyCar() {
     const auto price = purchasePrice(ShowroomSide::GameScene, m_currentCar);
     if (!price) {
-        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) + " has no price in this showroom and cannot be bought");
+        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) +
+                                 " has no price in this showroom and cannot be bought");
         setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
         return;
     }

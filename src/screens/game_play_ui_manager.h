@@ -59,8 +59,8 @@ public:
 
     // HUD and toggles.
     void UpdateMoney();
-    void AudioOnOff(bool sound);     // true switches sound off
-    void VibrationOnOff(bool vib);   // true switches vibration off
+    void AudioOnOff(bool sound);    // true switches sound off
+    void VibrationOnOff(bool vib);  // true switches vibration off
     void ChangeToSpecific(int Number);
     void PlayClick();
     void BackBtn();

@@ -84,7 +84,8 @@ void MainMenuScript::SelectOrBuy() {
 
     const auto price = purchasePrice(ShowroomSide::Menu, m_currentCar);
     if (!price) {
-        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) + " has no price in this showroom and cannot be bought");
+        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) +
+                                 " has no price in this showroom and cannot be bought");
         return;
     }
     if (readStoredInt(prefs, keys::kTotalCoins) < *price) return;  // a short balance changes nothing

@@ -46,7 +46,7 @@ struct GameSceneOptions {
     float timedata = 240;
     int vehicles = 6;
     int showroomCars = 6;
-    int startCar = 0;                // the showroom's starting index
+    int startCar = 0;                 // the showroom's starting index
     bool assignFollowCamera = false;  // otherwise the showroom finds it in the scene
 };
 
@@ -61,7 +61,8 @@ public:
     std::map<int, std::function<void(World&)>> builders;
 
     bool has(int buildIndex) const override { return builders.count(buildIndex) != 0; }
-    std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world, std::vector<std::string>&) override {
+    std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
+                                                   std::vector<std::string>&) override {
         const std::size_t before = world.roots().size();
         builders.at(buildIndex)(world);
         std::vector<SceneObject*> roots;
@@ -167,8 +168,8 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
     hud.vibrationOffnBtn = w.createObject("VibrationOff", &settings).ref();
 
     hud.completeOverlay = hiddenObject(w, "Overlay", &canvas).ref();
-    hud.levelCompletePanel =
-        Ref<LevelCompletePanel>(&w.addComponent<LevelCompletePanel>(hiddenObject(w, "CompletePanel", &canvas)));
+    hud.levelCompletePanel = Ref<LevelCompletePanel>(
+        &w.addComponent<LevelCompletePanel>(hiddenObject(w, "CompletePanel", &canvas)));
     hud.levelFailPanel = hiddenObject(w, "FailPanel", &canvas).ref();
     hud.notEnoughCoinsPanel = hiddenObject(w, "NotEnoughCoins", &canvas).ref();
     hud.storePanel = hiddenObject(w, "Store", &canvas).ref();
@@ -179,7 +180,8 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
 
     SceneObject& garage = w.createObject("Garage");
     hud.garage = garage.ref();
-    for (int k = 0; k < o.showroomCars; ++k) hud.m_Cars.push_back(w.createObject("Car" + std::to_string(k), &garage).ref());
+    for (int k = 0; k < o.showroomCars; ++k)
+        hud.m_Cars.push_back(w.createObject("Car" + std::to_string(k), &garage).ref());
     hud.m_currentCar = o.startCar;
 }
 
@@ -225,7 +227,7 @@ protected:
     FixtureScenes scenes;
     GameSceneOptions options;
     MenuSceneOptions menuOptions;
-    bool onlyALog = false;          // a runtime with no other service, as a bare test run has
+    bool onlyALog = false;         // a runtime with no other service, as a bare test run has
     std::unique_ptr<World> world;  // made by start(), after a test has set options and saved data
 
     void SetUp() override {
@@ -240,8 +242,10 @@ protected:
     // Loads a scene as at program start and runs its first frame.
     void start(int buildIndex = kGameScene) {
         world = std::make_unique<World>(
-            onlyALog ? Services{.log = &log}
-                     : Services{.prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
+            onlyALog
+                ? Services{.log = &log}
+                : Services{
+                      .prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
         scenes.builders[kGameScene] = [this](World& w) { buildGameScene(w, options); };
         scenes.builders[kMenuScene] = [this](World& w) { buildMenuScene(w, menuOptions); };
         world->setSceneSource(&scenes);
@@ -269,7 +273,9 @@ protected:
         return *h;
     }
     MainMenuScript& menu() { return *object("Menu").GetComponent<MainMenuScript>(); }
-    LevelProperties& level(int k) { return *object("Levels/Level" + std::to_string(k)).GetComponent<LevelProperties>(); }
+    LevelProperties& level(int k) {
+        return *object("Levels/Level" + std::to_string(k)).GetComponent<LevelProperties>();
+    }
 
     SceneObject& object(const std::string& path) {
         SceneObject* o = world->findObject(path);

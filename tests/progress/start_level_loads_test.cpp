@@ -41,12 +41,13 @@ TEST_F(StartLevelLoads, SpawnsTheStoredVehicleAtTheSpawnPoseAndStartsTheClock) {
     EXPECT_EQ(bus.position(), spawn.position());
     EXPECT_EQ(bus.rotation(), spawn.rotation());
     EXPECT_EQ(gm().pBusProperties.get(), bus.GetComponent<pBusProperties>());
-    EXPECT_EQ(object("FollowCamera").GetComponent<FollowCamera>()->target(), bus.GetComponent<VehicleController>());
+    EXPECT_EQ(object("FollowCamera").GetComponent<FollowCamera>()->target(),
+              bus.GetComponent<VehicleController>());
     EXPECT_TRUE(gm().isTime);
 
     // The enabling step logs the manager and the level before the manager's own lines.
-    EXPECT_EQ(gameLinesSince(from), (std::vector<std::string>{"GameManager", "Level n 2", "2 in levels",
-                                                              "2  t index"}));
+    EXPECT_EQ(gameLinesSince(from),
+              (std::vector<std::string>{"GameManager", "Level n 2", "2 in levels", "2  t index"}));
 }
 
 TEST_F(StartLevelLoads, VehicleOutsideTheListIsReportedAndNothingIsSpawned) {
@@ -90,8 +91,8 @@ TEST_F(StartLevelLoads, ModePropertiesActivatesItsOwnEntryForTheLevelNumberOnly)
     for (int k : {3, 0, 1, 2}) props.Levels.push_back(Ref<LevelProperties>(&level(k)));
     object("Levels/Level3").SetActive(true);
     mode.SetActive(true);
-    EXPECT_TRUE(shown("Levels/Level1"));   // entry 2 of its list
-    EXPECT_TRUE(shown("Levels/Level3"));   // left as it was
+    EXPECT_TRUE(shown("Levels/Level1"));  // entry 2 of its list
+    EXPECT_TRUE(shown("Levels/Level3"));  // left as it was
     EXPECT_FALSE(shown("Levels/Level2"));
     EXPECT_FALSE(shown("Levels/Level0"));
 }

@@ -18,8 +18,11 @@ protected:
 
 TEST_F(GameShowroom, PriceLinesAndCaptionsOfUnboughtVehicles) {
     start();
-    const char* lines[] = {"", "Need to Buy for price of 700$", "Need to Buy for price of 1000$",
-                           "Need to Buy for price of 1500$", "Need to Buy for price of 25000$",
+    const char* lines[] = {"",
+                           "Need to Buy for price of 700$",
+                           "Need to Buy for price of 1000$",
+                           "Need to Buy for price of 1500$",
+                           "Need to Buy for price of 25000$",
                            "Need to Buy for price of 32000$"};
     for (int index = 0; index < 6; ++index) {
         showVehicle(index);
@@ -43,10 +46,11 @@ TEST_F(GameShowroom, PurchasesAtThePriceAndOneBelow) {
         int vehicle, price, coins;
         bool bought;
     };
-    for (const Case c : {Case{1, 700, 700, true}, Case{1, 700, 699, false}, Case{2, 1000, 1000, true},
-                         Case{2, 1000, 999, false}, Case{3, 1500, 1500, true}, Case{3, 1500, 1499, false},
-                         Case{4, 25000, 25000, true}, Case{4, 25000, 24999, false}, Case{5, 32000, 32000, true},
-                         Case{5, 32000, 31999, false}, Case{5, 32000, 40000, true}}) {
+    for (const Case c :
+         {Case{1, 700, 700, true}, Case{1, 700, 699, false}, Case{2, 1000, 1000, true},
+          Case{2, 1000, 999, false}, Case{3, 1500, 1500, true}, Case{3, 1500, 1499, false},
+          Case{4, 25000, 25000, true}, Case{4, 25000, 24999, false}, Case{5, 32000, 32000, true},
+          Case{5, 32000, 31999, false}, Case{5, 32000, 40000, true}}) {
         prefs.DeleteAll();
         prefs.SetInt("TotalCoins", c.coins);
         relaunch();

@@ -11,7 +11,8 @@ protected:
     const std::string& caption() { return text("Menu/Caption"); }
     const std::string& priceLine() { return text("Menu/Price"); }
     static std::string priceLineOf(int vehicle) {
-        return "Need to Buy for price of " + std::to_string(std::vector<int>{0, 5000, 12000, 17500, 25000, 32000}[vehicle]) + "$";
+        return "Need to Buy for price of " +
+               std::to_string(std::vector<int>{0, 5000, 12000, 17500, 25000, 32000}[vehicle]) + "$";
     }
     void showVehicle(int index) {
         while (menu().m_currentCar != index) menu().CarNext();
@@ -34,8 +35,11 @@ TEST_F(MenuShowroom, OpensOnTheScenesIndexWithItsCard) {
 
 TEST_F(MenuShowroom, PriceLinesOfTheMenuSide) {
     start(kMenuScene);
-    const char* lines[] = {"", "Need to Buy for price of 5000$", "Need to Buy for price of 12000$",
-                           "Need to Buy for price of 17500$", "Need to Buy for price of 25000$",
+    const char* lines[] = {"",
+                           "Need to Buy for price of 5000$",
+                           "Need to Buy for price of 12000$",
+                           "Need to Buy for price of 17500$",
+                           "Need to Buy for price of 25000$",
                            "Need to Buy for price of 32000$"};
     for (int index = 0; index < 6; ++index) {
         showVehicle(index);
@@ -50,9 +54,10 @@ TEST_F(MenuShowroom, PurchasesAtThePriceAndOneBelow) {
         int vehicle, price, coins;
         bool bought;
     };
-    for (const Case c : {Case{1, 5000, 5000, true}, Case{1, 5000, 4999, false}, Case{2, 12000, 12000, true},
-                         Case{2, 12000, 11999, false}, Case{3, 17500, 17500, true}, Case{3, 17500, 17499, false},
-                         Case{4, 25000, 25000, true}, Case{5, 32000, 32000, true}, Case{5, 32000, 31999, false}}) {
+    for (const Case c :
+         {Case{1, 5000, 5000, true}, Case{1, 5000, 4999, false}, Case{2, 12000, 12000, true},
+          Case{2, 12000, 11999, false}, Case{3, 17500, 17500, true}, Case{3, 17500, 17499, false},
+          Case{4, 25000, 25000, true}, Case{5, 32000, 32000, true}, Case{5, 32000, 31999, false}}) {
         prefs.DeleteAll();
         prefs.SetInt("TotalCoins", c.coins);
         relaunch(kMenuScene);
@@ -115,7 +120,8 @@ TEST_F(MenuShowroom, TooFewSpecificationCardsAreReportedAndTheVehicleStillShows)
     log.clear();
     menu().CarNext();
     EXPECT_TRUE(shown("Cars/Car1"));
-    EXPECT_EQ(diagnosticsWith("MainMenuScript on Menu: TractorSpecs has no entry 1 (it holds 1 entry)").size(), 1u);
+    EXPECT_EQ(
+        diagnosticsWith("MainMenuScript on Menu: TractorSpecs has no entry 1 (it holds 1 entry)").size(), 1u);
 }
 
 }  // namespace

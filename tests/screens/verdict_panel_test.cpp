@@ -14,9 +14,10 @@ protected:
         start();
         SceneObject& root = world->createObject("Verdict");
         panel = &world->addComponent<VerdictPanel>(root);
-        panel->leftArrow = Ref<Animator>(&world->addComponent<engine::AnimatorComponent>(world->createObject("Left", &root)));
-        panel->rightArrow =
-            Ref<Animator>(&world->addComponent<engine::AnimatorComponent>(world->createObject("Right", &root)));
+        panel->leftArrow = Ref<Animator>(
+            &world->addComponent<engine::AnimatorComponent>(world->createObject("Left", &root)));
+        panel->rightArrow = Ref<Animator>(
+            &world->addComponent<engine::AnimatorComponent>(world->createObject("Right", &root)));
         panel->leftObj = world->createObject("LeftObj", &root).ref();
         panel->rightObj = world->createObject("RightObj", &root).ref();
         world->awaken({&root});
