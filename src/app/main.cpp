@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/content_paths.h"
+#include "app/game_classes.h"
 #include "app/headless_runner.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_runner.h"
 #include "backends/sqlite_prefs/data_dir.h"
+#include "engine/scene_file/scene_file_source.h"
 #include "engine/flicks.h"
 
 int main(int argc, char** argv) {
@@ -46,9 +48,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
 
+    auto* check = cli.add_subcommand("check", "Check the scene list and every scene file it names");
+    // Options of the game may follow a subcommand: busroute check --content DIR.
+    check->fallthrough();
+    scenario->fallthrough();
+
     CLI11_PARSE(cli, argc, argv);
 
     const auto content = br::app::resolveContentDir(contentDir, argv[0]);
+
+    if (check->parsed()) {
+        br::app::registerGameClasses();
+        const auto problems = br::engine::checkContent(content);
+        for (const auto& problem : problems) std::cout << problem << '\n';
+        std::cout << (problems.empty() ? "content is fine: " : std::to_string(problems.size()) + " problem(s) in ")
+                  << content.string() << std::endl;
+        return problems.empty() ? 0 : 1;
+    }
 
     if (scenario->parsed()) {
         br::app::ScenarioOptions options;
