@@ -16,7 +16,7 @@ bool numbers(const Json& value, size_t minCount, size_t maxCount, double* out) {
     if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return false;
-        out[i] = value[i].get<double>();
+        out[i] = value[i].number();
     }
     return true;
 }
@@ -32,15 +32,15 @@ bool toObjectTarget(const Json& value, const FieldContext& context, ObjectTarget
         problem = wrongType("an object path or null", value);
         return false;
     }
-    out.object = context.paths.resolve(value.get_ref<const std::string&>(), context.holder, problem);
+    out.object = context.paths.resolve(value.string(), context.holder, problem);
     return out.object >= 0;
 }
 
 template <class T, class Convert>
-std::optional<FieldValue> list(const Json& value, const std::string& expected, std::vector<ValueProblem>& problems,
+std::optional<FieldValue> list(const Json& value, const FieldInfo& field, std::vector<ValueProblem>& problems,
                                Convert convert) {
     if (!value.is_array()) {
-        problems.push_back({-1, wrongType(expected, value)});
+        problems.push_back({-1, wrongType(fieldKindName(field.kind, field.componentType), value)});
         return std::nullopt;
     }
     std::vector<T> out(value.size());
@@ -59,17 +59,8 @@ std::optional<FieldValue> list(const Json& value, const std::string& expected, s
 }  // namespace
 
 bool toInt(const Json& value, int& out, std::string& problem) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT_MAX)) {
-            problem = "out of range: " + value.dump() + " does not fit an int";
-            return false;
-        }
-        out = static_cast<int>(u);
-        return true;
-    }
     if (value.is_number_integer()) {
-        const auto i = value.get<std::int64_t>();
+        const auto i = value.integer();
         if (i < INT_MIN || i > INT_MAX) {
             problem = "out of range: " + value.dump() + " does not fit an int";
             return false;
@@ -79,7 +70,7 @@ bool toInt(const Json& value, int& out, std::string& problem) {
     }
     if (value.is_number_float()) {
         // 3.0 is an int written as a float; 2.5 is not.
-        const double d = value.get<double>();
+        const double d = value.number();
         if (d != std::trunc(d)) {
             problem = wrongType("an int", value);
             return false;
@@ -100,7 +91,7 @@ bool toFloat(const Json& value, float& out, std::string& problem) {
         problem = wrongType("a number", value);
         return false;
     }
-    const double d = value.get<double>();
+    const double d = value.number();
     if (!fitsFloat(d)) {
         problem = "out of range: " + value.dump() + " does not fit a float";
         return false;
@@ -145,34 +136,37 @@ bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)
         out = {};
         return true;
     }
-    const std::string expected = std::string("a path, { \"object\": PATH, \"component\": TYPE } or null for a ") +
-                                 fieldType + " reference";
-    const Json* path = &value;
-    const std::string* wanted = nullptr;  // the component type the reference names, if it names one
+    const auto expected = [&] {
+        return std::string("a path, { \"object\": PATH, \"component\": TYPE } or null for a ") + fieldType +
+               " reference";
+    };
+    Json path = value;
+    std::optional<std::string> wanted;  // the component type the reference names, if it names one
     if (value.is_object()) {
-        for (const auto& [key, v] : value.items())
+        for (const auto [key, v] : value.members())
             if (key != "object" && key != "component") {
-                problem = "unknown key \"" + key + "\" in a component reference (it has \"object\" and \"component\")";
+                problem = "unknown key \"" + std::string(key) +
+                          "\" in a component reference (it has \"object\" and \"component\")";
                 return false;
             }
         auto o = value.find("object");
         auto c = value.find("component");
-        if (o == value.end() || !o->is_string() || c == value.end() || !c->is_string()) {
+        if (!o || !o->is_string() || !c || !c->is_string()) {
             problem = "wrong type: a component reference written as an object needs a string \"object\" and a "
                       "string \"component\"";
             return false;
         }
-        path = &*o;
-        wanted = &c->get_ref<const std::string&>();
+        path = *o;
+        wanted = std::string(c->string());
         if (!context.catalog.find(*wanted)) {
             problem = "unknown component \"" + *wanted + "\"";
             return false;
         }
     } else if (!value.is_string()) {
-        problem = wrongType(expected, value);
+        problem = wrongType(expected(), value);
         return false;
     }
-    const std::string& text = path->get_ref<const std::string&>();
+    const std::string_view text = path.string();
     const int object = context.paths.resolve(text, context.holder, problem);
     if (object < 0) return false;
     const auto& components = context.model.objects[static_cast<size_t>(object)].components;
@@ -184,12 +178,12 @@ bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)
             out = {object, static_cast<int>(i)};
             return true;
         }
-        namedButWrong = wanted != nullptr;
+        namedButWrong = wanted.has_value();
     }
     if (namedButWrong) {
-        problem = "wrong type: the " + *wanted + " component at \"" + text + "\" is not a " + fieldType;
+        problem = "wrong type: the " + *wanted + " component at \"" + std::string(text) + "\" is not a " + fieldType;
     } else {
-        problem = "dangling reference \"" + text + "\": it has no " + (wanted ? *wanted : std::string(fieldType)) +
+        problem = "dangling reference \"" + std::string(text) + "\": it has no " + (wanted ? *wanted : std::string(fieldType)) +
                   " component";
     }
     return false;
@@ -214,7 +208,7 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
             p = wrongType("a string", v);
             return false;
         }
-        out = v.get<std::string>();
+        out = std::string(v.string());
         return true;
     };
     auto boolean = [](const Json& v, bool& out, std::string& p) {
@@ -222,10 +216,9 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
             p = wrongType("true or false", v);
             return false;
         }
-        out = v.get<bool>();
+        out = v.boolean();
         return true;
     };
-    const std::string kind = fieldKindName(field.kind, field.componentType);
     switch (field.kind) {
         case FieldKind::Int: return one(toInt, int{});
         case FieldKind::Float: return one(toFloat, float{});
@@ -235,11 +228,11 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
         case FieldKind::Colour: return one(toColour, Color{});
         case FieldKind::Object: return one(objectTarget, ObjectTarget{});
         case FieldKind::Component: return one(componentTarget, ComponentTarget{});
-        case FieldKind::IntList: return list<int>(value, kind, problems, toInt);
-        case FieldKind::FloatList: return list<float>(value, kind, problems, toFloat);
-        case FieldKind::StringList: return list<std::string>(value, kind, problems, string);
-        case FieldKind::ObjectList: return list<ObjectTarget>(value, kind, problems, objectTarget);
-        case FieldKind::ComponentList: return list<ComponentTarget>(value, kind, problems, componentTarget);
+        case FieldKind::IntList: return list<int>(value, field, problems, toInt);
+        case FieldKind::FloatList: return list<float>(value, field, problems, toFloat);
+        case FieldKind::StringList: return list<std::string>(value, field, problems, string);
+        case FieldKind::ObjectList: return list<ObjectTarget>(value, field, problems, objectTarget);
+        case FieldKind::ComponentList: return list<ComponentTarget>(value, field, problems, componentTarget);
     }
     return std::nullopt;
 }

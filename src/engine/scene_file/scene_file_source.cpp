@@ -1,7 +1,6 @@
 #include "engine/scene_file/scene_file_source.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/scene_file/scene_builder.h"
 #include "engine/scene_file/scene_reader.h"
@@ -11,12 +10,13 @@ namespace br::engine {
 namespace {
 
 bool readText(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = std::move(out).str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
 }
 
 // Reads and checks a file into `model`; false with the problems appended.
@@ -28,7 +28,7 @@ bool readSceneFile(const std::filesystem::path& file, const std::string& name, s
         problems.push_back(name + ": cannot be read");
         return false;
     }
-    return scene_file::readScene(text, name, model, problems);
+    return scene_file::readScene(std::move(text), name, model, problems);
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ constexpr const char* kListFile = "scenes.json";
 
 std::string entryLabel(size_t i, const Json& entry) {
     std::string label = "scenes[" + std::to_string(i) + "]";
-    if (entry.is_object())
-        if (auto it = entry.find("name"); it != entry.end() && it->is_string())
-            label += " (\"" + it->get<std::string>() + "\")";
+    if (auto name = entry.find("name"); name && name->is_string()) label += " (\"" + std::string(name->string()) + "\")";
     return label;
 }
 
@@ -60,47 +58,49 @@ SceneList readSceneList(const std::filesystem::path& contentDir) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc;
+    scene_file::JsonDocument document;
     std::string error;
-    if (!scene_file::parseJson(text.str(), doc, error)) {
+    if (!document.parse(text.str(), error)) {
         problem(error);
         return list;
     }
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    const Json doc = document.root();
+    const auto found = doc.find("scenes");
+    if (!found || !found->is_array()) {
         problem("expected an object with a \"scenes\" array");
         return list;
     }
-    for (const auto& [key, value] : doc.items())
-        if (key != "scenes") problem("unknown key \"" + key + "\"");
+    for (const auto [key, value] : doc.members())
+        if (key != "scenes") problem("unknown key \"" + std::string(key) + "\"");
 
     // Index -> position in "scenes" of its first entry; entries whose index repeats are dropped.
     std::map<int, size_t> firstAt;
     std::map<int, bool> repeated;
     std::vector<std::pair<size_t, SceneListEntry>> good;
-    const Json& scenes = doc["scenes"];
+    const Json scenes = *found;
     for (size_t i = 0; i < scenes.size(); ++i) {
-        const Json& entry = scenes[i];
+        const Json entry = scenes[i];
         const std::string label = entryLabel(i, entry);
         if (!entry.is_object()) {
             problem(label + ": expected an object with \"index\", \"name\" and \"file\"");
             continue;
         }
         bool fine = true;
-        for (const auto& [key, value] : entry.items())
+        for (const auto [key, value] : entry.members())
             if (key != "index" && key != "name" && key != "file") {
-                problem(label + ": unknown key \"" + key + "\"");
+                problem(label + ": unknown key \"" + std::string(key) + "\"");
                 fine = false;
             }
         SceneListEntry e;
         const auto index = entry.find("index");
-        if (index == entry.end() || !index->is_number_integer()) {
+        if (!index || !index->is_number_integer()) {
             problem(label + ": \"index\" must be an integer");
             fine = false;
-        } else if (index->get<long long>() < 0 || index->get<long long>() > 1'000'000) {
+        } else if (index->integer() < 0 || index->integer() > 1'000'000) {
             problem(label + ": index " + index->dump() + " is out of range; build indices run from 0");
             fine = false;
         } else {
-            e.index = index->get<int>();
+            e.index = static_cast<int>(index->integer());
             if (auto it = firstAt.find(e.index); it != firstAt.end()) {
                 problem(label + ": build index " + std::to_string(e.index) + " is repeated (first in scenes[" +
                         std::to_string(it->second) + "])");
@@ -111,18 +111,18 @@ SceneList readSceneList(const std::filesystem::path& contentDir) {
             }
         }
         const auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+        if (!name || !name->is_string() || name->string().empty()) {
             problem(label + ": \"name\" must be a non-empty string");
             fine = false;
         } else {
-            e.name = name->get<std::string>();
+            e.name = std::string(name->string());
         }
         const auto file = entry.find("file");
-        if (file == entry.end() || !file->is_string()) {
+        if (!file || !file->is_string()) {
             problem(label + ": \"file\" must be a string, a path relative to the content folder");
             fine = false;
         } else {
-            e.file = file->get<std::string>();
+            e.file = std::string(file->string());
             std::string why;
             if (!staysInside(e.file, why)) {
                 problem(label + ": file \"" + e.file + "\" " + why);

@@ -51,8 +51,8 @@ struct ModelComponent {
 };
 
 struct ModelObject {
-    std::string name;
-    std::string path;  // for messages; "#N" stands for a missing name
+    std::string name;  // empty when the file gives none (the file is refused then)
+    int siblingIndex = 0;  // among its siblings, for "#N" in messages when the name is missing
     int parent = -1;
     std::vector<int> children;
     bool active = true;
@@ -69,5 +69,17 @@ struct SceneModel {
     std::vector<ModelObject> objects;
     std::vector<int> roots;
 };
+
+// "Canvas/HUD/Coins", for messages; "#N" stands for a missing name. Built only when a message
+// needs it, so a good file pays nothing for it.
+inline std::string objectPath(const SceneModel& model, int index) {
+    std::string path;
+    for (int at = index; at >= 0; at = model.objects[static_cast<size_t>(at)].parent) {
+        const ModelObject& o = model.objects[static_cast<size_t>(at)];
+        std::string segment = o.name.empty() ? std::string("#").append(std::to_string(o.siblingIndex)) : o.name;
+        path = path.empty() ? std::move(segment) : segment + "/" + path;
+    }
+    return path;
+}
 
 }  // namespace br::engine::scene_file

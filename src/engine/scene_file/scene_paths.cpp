@@ -33,7 +33,12 @@ int PathResolver::childNamed(int parent, std::string_view name) const {
 }
 
 int PathResolver::resolve(std::string_view path, int holder, std::string& problem) const {
-    const std::string quoted = "\"" + std::string(path) + "\"";
+    const auto quoted = [&] {
+        std::string q(1, '"');  // appended rather than "\"" + ..., which g++ 12 warns about wrongly
+        q += path;
+        q += '"';
+        return q;
+    };
     if (path.empty()) {
         problem = "dangling reference \"\": an empty path names no object (use null for none)";
         return -1;
@@ -45,17 +50,17 @@ int PathResolver::resolve(std::string_view path, int holder, std::string& proble
         const size_t slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
         if (part.empty()) {
-            problem = "dangling reference " + quoted + ": empty segment";
+            problem = "dangling reference " + quoted() + ": empty segment";
             return -1;
         }
         if (part == ".") {
             if (!relative) {
-                problem = "dangling reference " + quoted + ": \".\" only starts a relative path";
+                problem = "dangling reference " + quoted() + ": \".\" only starts a relative path";
                 return -1;
             }
         } else if (part == "..") {
             if (at == kScene) {
-                problem = "dangling reference " + quoted + ": \"..\" goes above the scene's roots";
+                problem = "dangling reference " + quoted() + ": \"..\" goes above the scene's roots";
                 return -1;
             }
             at = model_.objects[static_cast<size_t>(at)].parent;
@@ -63,7 +68,7 @@ int PathResolver::resolve(std::string_view path, int holder, std::string& proble
             int index = 0;
             const auto [end, ec] = std::from_chars(part.data() + 1, part.data() + part.size(), index);
             if (ec != std::errc{} || end != part.data() + part.size() || index < 0) {
-                problem = "dangling reference " + quoted + ": \"" + std::string(part) +
+                problem = "dangling reference " + quoted() + ": \"" + std::string(part) +
                           "\" is not a child index (#0, #1, ...)";
                 return -1;
             }
@@ -71,19 +76,19 @@ int PathResolver::resolve(std::string_view path, int holder, std::string& proble
             if (index >= count) {
                 const std::string owner =
                     at == kScene ? "the scene has " + std::to_string(count) + (count == 1 ? " root" : " roots")
-                                 : model_.objects[static_cast<size_t>(at)].path + " has " + std::to_string(count) +
+                                 : objectPath(model_, at) + " has " + std::to_string(count) +
                                        (count == 1 ? " child" : " children");
-                problem = "index out of range in " + quoted + ": " + owner;
+                problem = "index out of range in " + quoted() + ": " + owner;
                 return -1;
             }
             at = childAt(at, index);
         } else if (relative && rest.data() == path.data()) {
-            problem = "dangling reference " + quoted + ": a relative path starts with \"./\" or \"../\"";
+            problem = "dangling reference " + quoted() + ": a relative path starts with \"./\" or \"../\"";
             return -1;
         } else {
             const int next = childNamed(at, part);
             if (next < 0) {
-                problem = "dangling reference " + quoted + ": no such object";
+                problem = "dangling reference " + quoted() + ": no such object";
                 return -1;
             }
             at = next;
@@ -92,7 +97,7 @@ int PathResolver::resolve(std::string_view path, int holder, std::string& proble
         rest = rest.substr(slash + 1);
     }
     if (at == kScene) {
-        problem = "dangling reference " + quoted + ": names the scene, not an object";
+        problem = "dangling reference " + quoted() + ": names the scene, not an object";
         return -1;
     }
     return at;

@@ -37,20 +37,21 @@ class SceneReader {
 public:
     SceneReader(Problems& problems, SceneModel& model) : problems_(problems), model_(model) {}
 
-    void read(const Json& doc) {
+    void read(JsonDocument& document) {
+        const Json doc = document.root();
         if (!doc.is_object()) {
             problems_.add("", "expected an object with \"objects\" (and \"templates\"), got " + describeJson(doc));
             return;
         }
-        for (const auto& [key, value] : doc.items())
+        for (const auto [key, value] : doc.members())
             if (key != "objects" && key != "templates")
-                problems_.add("", "unknown key \"" + key + "\"" + didYouMean(key, {"objects", "templates"}));
-        auto templates = doc.find("templates");
-        TemplateSet set(templates == doc.end() ? nullptr : &*templates, problems_);
+                problems_.add("", "unknown key \"" + std::string(key) + "\"" +
+                                      didYouMean(key, {"objects", "templates"}));
+        TemplateSet set(document, doc.find("templates"), problems_);
         templates_ = &set;
 
-        auto objects = doc.find("objects");
-        if (objects == doc.end() || !objects->is_array()) {
+        const auto objects = doc.find("objects");
+        if (!objects || !objects->is_array()) {
             problems_.add("", "\"objects\" must be an array of objects");
         } else {
             for (size_t i = 0; i < objects->size(); ++i) readObject((*objects)[i], -1, i, 0);
@@ -67,30 +68,33 @@ private:
         int object;
         int component;
         const ClassInfo* cls;
-        const Json* fields;
-        std::vector<std::pair<std::string, const Json*>> events;
+        std::optional<Json> fields;
+        std::vector<std::pair<std::string, Json>> events;
     };
 
     ModelObject& object(int index) { return model_.objects[static_cast<size_t>(index)]; }
 
-    void readObject(const Json& definition, int parent, size_t position, int depth) {
-        const std::string parentPath = parent < 0 ? std::string() : object(parent).path;
-        auto join = [&](const std::string& segment) {
-            return parentPath.empty() ? segment : parentPath + "/" + segment;
+    // "Parent/segment" for messages.
+    std::string join(int parent, const std::string& segment) const {
+        return parent < 0 ? segment : objectPath(model_, parent) + "/" + segment;
+    }
+    std::string path(int index) const { return objectPath(model_, index); }
+
+    void readObject(Json definition, int parent, size_t position, int depth) {
+        const auto byPosition = [&] { return join(parent, "#" + std::to_string(position)); };
+        // Where the object is before it joins the model: by its name when it has one.
+        const auto where = [&] {
+            if (auto n = definition.find("name"); n && n->is_string() && !n->string().empty())
+                return join(parent, std::string(n->string()));
+            return byPosition();
         };
-        const std::string byPosition = "#" + std::to_string(position);
-        std::string where = byPosition;
-        if (definition.is_object())
-            if (auto n = definition.find("name"); n != definition.end() && n->is_string() && !n->empty())
-                where = n->get<std::string>();
-        where = join(where);
         if (depth >= kMaxDepth) {
-            problems_.add(where, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            problems_.add(where(), "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return;
         }
-        const Json& o = templates_->expand(definition, where);
+        const Json o = templates_->expand(definition, where);
         if (!o.is_object()) {
-            problems_.add(where, "wrong type: expected an object, got " + describeJson(o));
+            problems_.add(where(), "wrong type: expected an object, got " + describeJson(o));
             return;
         }
 
@@ -98,121 +102,120 @@ private:
         model_.objects.emplace_back();
         classes_.emplace_back();
         object(index).parent = parent;
+        object(index).siblingIndex = static_cast<int>(position);
         if (parent < 0)
             model_.roots.push_back(index);
         else
             object(parent).children.push_back(index);
 
-        // The name first: every other message carries the path.
-        std::string name;
-        auto n = o.find("name");
-        if (n == o.end()) {
-            problems_.add(join(byPosition), "object has no \"name\"");
+        const auto n = o.find("name");
+        if (!n) {
+            problems_.add(byPosition(), "object has no \"name\"");
         } else if (!n->is_string()) {
-            problems_.add(join(byPosition), "wrong type: \"name\" expects a string, got " + describeJson(*n));
-        } else if (n->get_ref<const std::string&>().empty()) {
-            problems_.add(join(byPosition), "object name is empty");
-        } else if (n->get_ref<const std::string&>().find('/') != std::string::npos) {
-            problems_.add(join(byPosition), "object name \"" + n->get<std::string>() + "\" may not contain \"/\"");
+            problems_.add(byPosition(), "wrong type: \"name\" expects a string, got " + describeJson(*n));
+        } else if (n->string().empty()) {
+            problems_.add(byPosition(), "object name is empty");
+        } else if (n->string().find('/') != std::string_view::npos) {
+            problems_.add(byPosition(), "object name \"" + std::string(n->string()) + "\" may not contain \"/\"");
         } else {
-            name = n->get<std::string>();
+            object(index).name = std::string(n->string());
         }
-        object(index).name = name;
-        object(index).path = join(name.empty() ? byPosition : name);
-        const std::string path = object(index).path;
 
-        const Json* components = nullptr;
-        const Json* children = nullptr;
-        for (const auto& [key, value] : o.items()) {
-            const std::string at = path + " [" + key + "]";
+        std::optional<Json> components, children;
+        for (const auto [key, value] : o.members()) {
+            const auto at = [&, key = key] { return path(index) + " [" + std::string(key) + "]"; };
             std::string problem;
             ModelObject& m = object(index);
             if (key == "name") {
             } else if (key == "active") {
                 if (value.is_boolean())
-                    m.active = value.get<bool>();
+                    m.active = value.boolean();
                 else
-                    problems_.add(at, "wrong type: expected true or false, got " + describeJson(value));
+                    problems_.add(at(), "wrong type: expected true or false, got " + describeJson(value));
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3& target = key == "position" ? m.position : key == "rotation" ? m.rotation : m.scale;
-                if (!toVec3(value, target, problem)) problems_.add(at, problem);
+                if (!toVec3(value, target, problem)) problems_.add(at(), problem);
             } else if (key == "layer") {
                 int layer = 0;
                 if (!toInt(value, layer, problem))
-                    problems_.add(at, problem);
+                    problems_.add(at(), problem);
                 else if (layer < 0 || layer > 31)
-                    problems_.add(at, "out of range: layers run from 0 to 31, got " + std::to_string(layer));
+                    problems_.add(at(), "out of range: layers run from 0 to 31, got " + std::to_string(layer));
                 else
                     m.layer = layer;
             } else if (key == "tag") {
                 if (value.is_string())
-                    m.tag = value.get<std::string>();
+                    m.tag = std::string(value.string());
                 else
-                    problems_.add(at, "wrong type: expected a string, got " + describeJson(value));
+                    problems_.add(at(), "wrong type: expected a string, got " + describeJson(value));
             } else if (key == "components") {
                 if (value.is_array())
-                    components = &value;
+                    components = value;
                 else
-                    problems_.add(at, "wrong type: expected a list of components, got " + describeJson(value));
+                    problems_.add(at(), "wrong type: expected a list of components, got " + describeJson(value));
             } else if (key == "children") {
                 if (value.is_array())
-                    children = &value;
+                    children = value;
                 else
-                    problems_.add(at, "wrong type: expected a list of objects, got " + describeJson(value));
+                    problems_.add(at(), "wrong type: expected a list of objects, got " + describeJson(value));
             } else {
-                problems_.add(path, "unknown key \"" + key + "\"" + didYouMean(key, kObjectKeys));
+                problems_.add(path(index), "unknown key \"" + std::string(key) + "\"" + didYouMean(key, kObjectKeys));
             }
         }
-        if (components)
+        if (components) {
+            object(index).components.reserve(components->size());
+            classes_[static_cast<size_t>(index)].reserve(components->size());
             for (size_t i = 0; i < components->size(); ++i) readComponent((*components)[i], index, i);
-        if (children)
+        }
+        if (children) {
+            object(index).children.reserve(children->size());
             for (size_t i = 0; i < children->size(); ++i) readObject((*children)[i], index, i, depth + 1);
+        }
     }
 
-    void readComponent(const Json& c, int owner, size_t position) {
-        const std::string path = object(owner).path;
-        const std::string byPosition = path + " [components[" + std::to_string(position) + "]]";
+    void readComponent(Json c, int owner, size_t position) {
+        const auto byPosition = [&] { return path(owner) + " [components[" + std::to_string(position) + "]]"; };
         if (!c.is_object()) {
-            problems_.add(byPosition, "wrong type: expected a component { \"type\": ... }, got " + describeJson(c));
+            problems_.add(byPosition(), "wrong type: expected a component { \"type\": ... }, got " + describeJson(c));
             return;
         }
-        auto type = c.find("type");
-        if (type == c.end() || !type->is_string()) {
-            problems_.add(byPosition, "component has no \"type\" string");
+        const auto type = c.find("type");
+        if (!type || !type->is_string()) {
+            problems_.add(byPosition(), "component has no \"type\" string");
             return;
         }
-        const std::string& typeName = type->get_ref<const std::string&>();
+        const std::string typeName(type->string());
         const ClassInfo* cls = catalog_.find(typeName);
         if (!cls) {
-            problems_.add(path, "unknown component \"" + typeName + "\"" +
+            problems_.add(path(owner), "unknown component \"" + typeName + "\"" +
                                     didYouMean(typeName, catalog_.registeredNames()));
             return;
         }
-        Pending pending{owner, static_cast<int>(object(owner).components.size()), cls, nullptr, {}};
+        Pending pending{owner, static_cast<int>(object(owner).components.size()), cls, std::nullopt, {}};
         ModelComponent model;
         model.type = typeName;
-        const std::string at = path + " [" + typeName + "]";
-        for (const auto& [key, value] : c.items()) {
+        const auto at = [&] { return path(owner) + " [" + typeName + "]"; };
+        for (const auto [key, value] : c.members()) {
             if (key == "type") {
             } else if (key == "enabled") {
                 if (value.is_boolean())
-                    model.enabled = value.get<bool>();
+                    model.enabled = value.boolean();
                 else
-                    problems_.add(fieldLocation(path, typeName, key),
+                    problems_.add(fieldLocation(path(owner), typeName, key),
                                   "wrong type: expected true or false, got " + describeJson(value));
             } else if (key == "fields") {
                 if (value.is_object())
-                    pending.fields = &value;
+                    pending.fields = value;
                 else
-                    problems_.add(at, "wrong type: \"fields\" expects an object of field values, got " +
+                    problems_.add(at(), "wrong type: \"fields\" expects an object of field values, got " +
                                           describeJson(value));
             } else if (cls->hasEvent(key)) {
-                pending.events.emplace_back(key, &value);
+                pending.events.emplace_back(std::string(key), value);
             } else {
                 std::vector<std::string> keys = {"type", "enabled", "fields"};
                 for (const char* event : {"onClick", "onValueChanged"})
                     if (cls->hasEvent(event)) keys.emplace_back(event);
-                problems_.add(at, "unknown key \"" + key + "\"" + didYouMean(key, keys));
+                problems_.add(at(), "unknown key \"" + std::string(key) + "\"" + didYouMean(key, keys));
             }
         }
         object(owner).components.push_back(std::move(model));
@@ -221,42 +224,42 @@ private:
     }
 
     void readValues(const Pending& p) {
-        const std::string path = object(p.object).path;
         const std::string& type = p.cls->name;
         std::vector<ModelField> fields;
         if (p.fields) {
+            fields.reserve(p.fields->size());
             const FieldContext context{model_, *paths_, classes_, catalog_, p.object};
-            for (const auto& [key, value] : p.fields->items()) {
+            for (const auto [key, value] : p.fields->members()) {
                 const FieldInfo* field = p.cls->field(key);
                 if (!field) {
                     std::vector<std::string> names;
                     for (const auto& f : p.cls->fields) names.push_back(f.name);
-                    problems_.add(fieldLocation(path, type, key),
-                                  "unknown field \"" + key + "\"" + didYouMean(key, names));
+                    problems_.add(fieldLocation(path(p.object), type, key),
+                                  "unknown field \"" + std::string(key) + "\"" + didYouMean(key, names));
                     continue;
                 }
                 std::vector<ValueProblem> problems;
                 if (auto converted = convertField(*field, value, context, problems)) {
-                    fields.push_back({key, std::move(*converted)});
+                    fields.push_back({std::string(key), std::move(*converted)});
                     continue;
                 }
                 for (const auto& problem : problems)
-                    problems_.add(fieldLocation(path, type,
+                    problems_.add(fieldLocation(path(p.object), type,
                                                 problem.element < 0
-                                                    ? key
-                                                    : key + "[" + std::to_string(problem.element) + "]"),
+                                                    ? std::string(key)
+                                                    : std::string(key) + "[" + std::to_string(problem.element) + "]"),
                                   problem.what);
             }
         }
         std::vector<ModelEvent> events;
-        for (const auto& [event, list] : p.events) events.push_back(readEvent(p, event, *list));
+        for (const auto& [event, list] : p.events) events.push_back(readEvent(p, event, list));
         ModelComponent& c = object(p.object).components[static_cast<size_t>(p.component)];
         c.fields = std::move(fields);
         c.events = std::move(events);
     }
 
     ModelEvent readEvent(const Pending& p, const std::string& event, const Json& list) {
-        const std::string path = object(p.object).path;
+        const std::string path = this->path(p.object);
         const std::string& type = p.cls->name;
         ModelEvent out{event, {}};
         if (!list.is_array()) {
@@ -279,32 +282,32 @@ private:
             return std::nullopt;
         }
         bool fine = true;
-        for (const auto& [key, value] : b.items())
+        for (const auto [key, value] : b.members())
             if (std::find(kBindingKeys.begin(), kBindingKeys.end(), key) == kBindingKeys.end()) {
-                problems_.add(at, "unknown key \"" + key + "\"" + didYouMean(key, kBindingKeys));
+                problems_.add(at, "unknown key \"" + std::string(key) + "\"" + didYouMean(key, kBindingKeys));
                 fine = false;
             }
         auto target = b.find("target");
         auto operation = b.find("operation");
         auto component = b.find("component");
-        if (target == b.end() || !target->is_string()) {
+        if (!target || !target->is_string()) {
             problems_.add(at, "a binding needs a \"target\": the path of an object");
             fine = false;
         }
-        if (operation == b.end() || !operation->is_string()) {
+        if (!operation || !operation->is_string()) {
             problems_.add(at, "a binding needs an \"operation\": the name of an operation");
             fine = false;
         }
-        if (component != b.end() && !component->is_string()) {
+        if (component && !component->is_string()) {
             problems_.add(at, "wrong type: \"component\" expects a component type, got " + describeJson(*component));
             fine = false;
         }
         if (!fine) return std::nullopt;
 
         ModelBinding out;
-        out.operation = operation->get<std::string>();
-        out.component = component == b.end() ? std::string() : component->get<std::string>();
-        const std::string& targetPath = target->get_ref<const std::string&>();
+        out.operation = std::string(operation->string());
+        out.component = component ? std::string(component->string()) : std::string();
+        const std::string targetPath(target->string());
         std::string problem;
         out.target = paths_->resolve(targetPath, p.object, problem);
         if (out.target < 0) {
@@ -363,8 +366,8 @@ private:
             }
         }
 
-        auto argument = b.find("argument");
-        const Json* given = argument == b.end() || argument->is_null() ? nullptr : &*argument;
+        const auto argument = b.find("argument");
+        const Json* given = !argument || argument->is_null() ? nullptr : &*argument;
         if (!readArgument(*kind, given, p.cls->eventCarriesFloat(event), out.argument)) {
             problems_.add(at, "argument of the wrong kind: " + receiver + "." + out.operation + " takes " +
                                   kindPhrase(*kind) + ", got " + (given ? describeJson(*given) : "none"));
@@ -379,7 +382,7 @@ private:
             case ArgKind::None: out = std::monostate{}; return !given;
             case ArgKind::Bool:
                 if (!given || !given->is_boolean()) return false;
-                out = given->get<bool>();
+                out = given->boolean();
                 return true;
             case ArgKind::Int: {
                 int value = 0;
@@ -399,7 +402,7 @@ private:
             }
             case ArgKind::String:
                 if (!given || !given->is_string()) return false;
-                out = given->get<std::string>();
+                out = std::string(given->string());
                 return true;
         }
         return false;
@@ -416,12 +419,12 @@ private:
 
 }  // namespace
 
-bool readScene(std::string_view text, const std::string& file, SceneModel& model,
+bool readScene(std::string text, const std::string& file, SceneModel& model,
                std::vector<std::string>& problems) {
     Problems found(file, problems);
-    Json doc;
+    JsonDocument doc;
     std::string error;
-    if (!parseJson(text, doc, error)) {
+    if (!doc.parse(std::move(text), error)) {
         found.add("", error);
         return false;
     }

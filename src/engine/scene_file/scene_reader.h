@@ -12,7 +12,7 @@ namespace br::engine::scene_file {
 
 // True with `model` filled when the file has no problem at all; otherwise false with one line per
 // problem appended to `problems`, each starting with `file`.
-bool readScene(std::string_view text, const std::string& file, SceneModel& model,
+bool readScene(std::string text, const std::string& file, SceneModel& model,
                std::vector<std::string>& problems);
 
 }  // namespace br::engine::scene_file

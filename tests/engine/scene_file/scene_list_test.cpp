@@ -91,7 +91,9 @@ TEST_F(SceneListTest, ARepeatedIndexIsLeftOutAltogether) {
 
 TEST_F(SceneListTest, BadJsonNamesLineAndColumn) {
     dir.write("scenes.json", "{ \"scenes\": [\n  { \"index\": 0 \"name\": \"A\" } ] }");
-    EXPECT_THAT(readSceneList(dir.root).problems, ElementsAre(StartsWith("scenes.json: bad JSON at line 2, column 21: ")));
+    EXPECT_THAT(readSceneList(dir.root).problems,
+                ElementsAre("scenes.json: bad JSON at line 2, column 16: expected ',' or '}' after an object member, "
+                            "got '\"'"));
 }
 
 TEST_F(SceneListTest, AMissingListIsReported) {

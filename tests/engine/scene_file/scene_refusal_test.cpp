@@ -151,9 +151,8 @@ protected:
 
 TEST_F(SceneCheckTest, BadJsonNamesLineAndColumn) {
     const auto path = dir.write(kFile, "{\n  \"objects\": [\n    { \"name\": \"A\" },,\n  ]\n}\n");
-    const auto problems = checkSceneFile(path, kFile);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_THAT(problems[0], StartsWith(std::string(kFile) + ": bad JSON at line 3, column 21: "));
+    EXPECT_THAT(checkSceneFile(path, kFile),
+                ElementsAre(std::string(kFile) + ": bad JSON at line 3, column 21: expected a value, got ','"));
 }
 
 TEST_F(SceneCheckTest, EveryProblemIsReportedInFileOrder) {

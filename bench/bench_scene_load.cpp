@@ -1,0 +1,109 @@
+// Loading a 10,000-object scene file into a fresh world: reading, checking and building it, and
+// the creation and enabling steps. Target: 50 ms or less.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/builtin_components.h"
+#include "engine/component_registry.h"
+#include "engine/recording_log.h"
+#include "engine/scene_file/scene_file_source.h"
+#include "engine/world.h"
+
+namespace {
+
+// A component with an object reference and a float, as a route's waypoints have.
+class Waypoint final : public br::Component {
+public:
+    BR_COMPONENT_TYPE("Waypoint")
+    void describe(br::Describer& d) override {
+        d.field("next", next);
+        d.field("speed", speed);
+    }
+    br::ObjectRef next;
+    float speed = 0;
+};
+
+constexpr int kBlocks = 100;
+constexpr int kItemsPerBlock = 99;  // 100 blocks and their 9,900 items: 10,000 objects
+
+// 100 roots, each a vehicle with 99 children. Every child has a collider, a waypoint naming its
+// next sibling, and a sound or a label; every tenth child has a camera following its block's
+// vehicle.
+std::string sceneText() {
+    std::string s = "{ \"objects\": [\n";
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::string block = "Block" + std::to_string(b);
+        s += std::string(b ? ",\n" : "") + "{ \"name\": \"" + block + "\", \"position\": [" + std::to_string(b * 10) +
+             ", 0, 0], \"components\": [ { \"type\": \"VehicleController\", \"fields\": { \"maxSpeed\": 80 } } ],"
+             " \"children\": [\n";
+        for (int i = 0; i < kItemsPerBlock; ++i) {
+            s += std::string(i ? ",\n" : "") + "  { \"name\": \"Item" + std::to_string(i) + "\", \"position\": [" +
+                 std::to_string(i) + ", 0.5, " + std::to_string(i * 2) + "], \"rotation\": [0, " +
+                 std::to_string(i % 360) + ", 0], \"layer\": " + std::to_string(i % 32) + ", \"components\": [";
+            s += " { \"type\": \"BoxCollider\", \"fields\": { \"center\": [0, 0.5, 0], \"size\": [1, 1, 1],"
+                 " \"isTrigger\": true } },";
+            s += " { \"type\": \"Waypoint\", \"fields\": { \"next\": \"../Item" +
+                 std::to_string((i + 1) % kItemsPerBlock) + "\", \"speed\": 12.5 } },";
+            if (i % 2)
+                s += " { \"type\": \"AudioSource\", \"fields\": { \"clip\": \"coin\", \"volume\": 0.5 } }";
+            else
+                s += " { \"type\": \"Text\", \"fields\": { \"text\": \"Item\", \"color\": [1, 1, 0], \"fontSize\": 18 } }";
+            if (i % 10 == 0)
+                s += ", { \"type\": \"FollowCamera\", \"fields\": { \"target\": \"" + block +
+                     "\", \"distance\": 10, \"height\": 4 } }";
+            s += " ] }";
+        }
+        s += " ] }";
+    }
+    return s + "\n] }\n";
+}
+
+class ContentDir {
+public:
+    ContentDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "busroute-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        root = pattern;
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes/big.scene.json") << sceneText();
+        std::ofstream(root / "scenes.json")
+            << R"({ "scenes": [ { "index": 0, "name": "Big", "file": "scenes/big.scene.json" } ] })";
+    }
+    ~ContentDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path root;
+};
+
+void BM_LoadSceneFile10k(benchmark::State& state) {
+    br::engine::registerEngineComponents();
+    br::engine::ComponentRegistry::global().add<Waypoint>();
+    ContentDir content;
+    br::engine::SceneFileSource source(content.root);
+    br::engine::RecordingLog log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<br::engine::World>(br::Services{.log = &log});
+        world->setSceneSource(&source);
+        state.ResumeTiming();
+        if (!world->loadSceneNow(0)) {
+            state.SkipWithError("the benchmark scene was refused");
+            break;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = kBlocks * (1 + kItemsPerBlock);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(content.root / "scenes/big.scene.json"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadSceneFile10k)->Unit(benchmark::kMillisecond);
