@@ -59,6 +59,12 @@ constexpr const char* kBrokenScene = R"({ "objects": [
     { "name": "Fine", "components": [ { "type": "Everything", "fields": { "count": 1 } } ] },
     { "name": "Bad", "components": [ { "type": "Everything", "fields": { "count": 1.5 } } ] } ] })";
 
+// Passes every check, then fails while being built.
+constexpr const char* kFragileScene = R"({ "objects": [
+    { "name": "First", "components": [ { "type": "Everything", "fields": { "count": 1 } } ],
+      "children": [ { "name": "Child" } ] },
+    { "name": "Breaks", "components": [ { "type": "Fragile", "fields": { "value": 1 } } ] } ] })";
+
 class SceneFileBuildTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { registerSceneTestComponents(); }
@@ -66,7 +72,8 @@ protected:
         sceneJournal().clear();
         dir.write("scenes/good.scene.json", kGoodScene);
         dir.write("scenes/broken.scene.json", kBrokenScene);
-        dir.writeList({"scenes/good.scene.json", "scenes/broken.scene.json"});
+        dir.write("scenes/fragile.scene.json", kFragileScene);
+        dir.writeList({"scenes/good.scene.json", "scenes/broken.scene.json", "scenes/fragile.scene.json"});
         source = std::make_unique<SceneFileSource>(dir.root);
         world.setSceneSource(source.get());
     }
@@ -209,6 +216,23 @@ TEST_F(SceneFileBuildTest, ARefusedSceneLeavesTheWorldAsItWas) {
                          "scenes/broken.scene.json: Bad [Everything.count]: wrong type: expected an int, got 1.5 (a "
                          "number with a fraction)"));
     EXPECT_THAT(log.lines(), Contains(HasSubstr("was refused")));
+}
+
+TEST_F(SceneFileBuildTest, ASceneThatFailsWhileBuildingIsDiscardedWhole) {
+    ASSERT_TRUE(world.loadSceneNow(0));
+    const std::vector<std::string> before = rootNames();
+    sceneJournal().clear();
+    log.clear();
+    Fragile::describes = 0;
+
+    EXPECT_FALSE(world.loadSceneNow(2));
+
+    EXPECT_EQ(rootNames(), before);
+    EXPECT_EQ(world.activeSceneBuildIndex(), 0);
+    EXPECT_THAT(sceneJournal(), IsEmpty());
+    EXPECT_THAT(log.lines(), Contains(std::string(kDiagnosticPrefix) +
+                                      "scenes/fragile.scene.json: could not be built, nothing of it was kept: "
+                                      "Fragile broke"));
 }
 
 TEST_F(SceneFileBuildTest, ASceneFileEditedBetweenLoadsIsReadAgain) {

@@ -2,6 +2,7 @@
 // operation of every argument kind, and a little type hierarchy for component references.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,19 @@ private:
     void note(const std::string& what) { sceneJournal().push_back(gameObject().name() + ":" + what); }
 };
 
+// Its description fails from the second reading on: a check reads it once, a build again. Stands
+// for a class that fails while a checked scene is being built.
+class Fragile final : public Component {
+public:
+    BR_COMPONENT_TYPE("Fragile")
+    static inline int describes = 0;
+    void describe(Describer& d) override {
+        if (++describes > 1) throw std::runtime_error("Fragile broke");
+        d.field("value", value);
+    }
+    int value = 0;
+};
+
 inline void registerSceneTestComponents() {
     registerEngineComponents();
     auto& r = ComponentRegistry::global();
@@ -90,6 +104,7 @@ inline void registerSceneTestComponents() {
     r.add<SpecialTarget>();
     r.add<Other>();
     r.add<Everything>();
+    r.add<Fragile>();
 }
 
 }  // namespace br::engine::scene_test
