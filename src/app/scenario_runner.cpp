@@ -55,7 +55,7 @@ std::string formatFloat(float v) {
 // Reads one field of a component as text.
 class FieldReader final : public engine::IgnoringDescriber {
 public:
-    explicit FieldReader(std::string_view wanted) : wanted_(wanted) {}
+    explicit FieldReader(std::string wanted) : wanted_(std::move(wanted)) {}
     using engine::IgnoringDescriber::field;
     void field(std::string_view n, int& v) override { take(n, std::to_string(v), false); }
     void field(std::string_view n, float& v) override { take(n, formatFloat(v), true); }
@@ -77,7 +77,7 @@ private:
         value = std::move(text);
         isFloat = isFloatField;
     }
-    std::string_view wanted_;
+    std::string wanted_;
 };
 
 Component* componentNamed(GameObject& object, std::string_view typeName) {
