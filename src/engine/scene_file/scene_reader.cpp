@@ -126,7 +126,7 @@ private:
             const auto at = [&, key = key] { return path(index) + " [" + std::string(key) + "]"; };
             std::string problem;
             ModelObject& m = object(index);
-            if (key == "name") {
+            if (key == "name" || key == "template") {  // the name is read above; templates are expanded
             } else if (key == "active") {
                 if (value.is_boolean())
                     m.active = value.boolean();
