@@ -19,6 +19,17 @@ bool isObjectSetActive(GameObject& target, std::string_view component, std::stri
            !bindingReceiver(target, component, operation);
 }
 
+bool argumentFits(ArgKind kind, const OpArg& argument) {
+    switch (kind) {
+        case ArgKind::None: return std::holds_alternative<std::monostate>(argument);
+        case ArgKind::Bool: return std::holds_alternative<bool>(argument);
+        case ArgKind::Int: return std::holds_alternative<int>(argument);
+        case ArgKind::Float: return std::holds_alternative<float>(argument);
+        case ArgKind::String: return std::holds_alternative<std::string>(argument);
+    }
+    return false;
+}
+
 void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg& eventValue) {
     // A binding may reload the scene or remove objects; copy so the list can change under us.
     const std::vector<Binding> copy = bindings;
@@ -38,11 +49,16 @@ void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg
                              b.operation + " is not there any more; skipped");
             continue;
         }
-        if (op->kind == ArgKind::Float && std::holds_alternative<std::monostate>(b.argument) &&
-            std::holds_alternative<float>(eventValue))
-            op->call(eventValue);
-        else
-            op->call(b.argument);
+        const OpArg& argument = op->kind == ArgKind::Float && std::holds_alternative<std::monostate>(b.argument) &&
+                                        std::holds_alternative<float>(eventValue)
+                                    ? eventValue
+                                    : b.argument;
+        if (!argumentFits(op->kind, argument)) {
+            world.diagnostic("binding: " + std::string(receiver->typeName()) + "." + b.operation + " takes " +
+                             argKindName(op->kind) + ", and the binding does not give one; skipped");
+            continue;
+        }
+        op->call(argument);
     }
 }
 

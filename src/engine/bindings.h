@@ -33,6 +33,9 @@ Component* bindingReceiver(GameObject& target, std::string_view component, std::
 // True when a binding means the object's own SetActive(bool), which every object answers.
 bool isObjectSetActive(GameObject& target, std::string_view component, std::string_view operation);
 
+// Whether `argument` is what an operation of `kind` takes.
+bool argumentFits(ArgKind kind, const OpArg& argument);
+
 // Runs every binding in order. A binding whose target or operation has gone writes one diagnostic line.
 void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg& eventValue = {});
 

@@ -119,6 +119,19 @@ TEST_F(ButtonBindingTest, BindingWhoseTargetWasRemovedWritesOneLineAndTheOthersS
     EXPECT_EQ(diagnostics().size(), 1u);
 }
 
+TEST_F(ButtonBindingTest, BindingWhoseArgumentDoesNotFitWritesOneLineAndTheOthersStillRun) {
+    bind(*receiver, "Recorder", "Count");                        // an int operation without an int
+    bind(*receiver, "Recorder", "Say", true);                    // a string operation given a bool
+    bind(*receiver, "Recorder", "Ping", 7);                      // no argument taken, one given
+    bind(*popup, "", "SetActive", std::string("yes"));           // SetActive needs a bool
+    bind(*receiver, "Recorder", "Toggle", true);
+    button->click();
+    EXPECT_THAT(journal.entries(), ElementsAre("Receiver:Toggle(true)"));
+    EXPECT_EQ(diagnostics().size(), 4u);
+    EXPECT_THAT(diagnostics()[0], HasSubstr("Recorder.Count takes int"));
+    EXPECT_TRUE(popup->activeSelf());
+}
+
 TEST_F(ButtonBindingTest, ClickThatActivatesALevelRunsTheWholeChainOfStepsInsideTheClick) {
     // The level's enabling step spawns a bus, whose creation step shows the first checkpoint.
     SceneObject& level = recorded("Level");
