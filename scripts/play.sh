@@ -13,6 +13,11 @@ cmake --build "$root/build" -j"$(nproc)" --target busroute
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     exec "$root/build/busroute" "$@"
 else
-    echo "play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless for 60 s" >&2
-    exec "$root/build/busroute" --headless --seconds 60 "$@"
+    # 60 seconds of game time unless the arguments say how long.
+    length=(--seconds 60)
+    for arg in "$@"; do
+        case "$arg" in --frames|--frames=*|--seconds|--seconds=*) length=() ;; esac
+    done
+    echo "play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless" >&2
+    exec "$root/build/busroute" --headless "${length[@]}" "$@"
 fi
