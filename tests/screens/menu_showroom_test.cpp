@@ -114,7 +114,7 @@ TEST_F(MenuShowroom, AVehicleBoughtInTheGameSceneShowsAsOwned) {
     EXPECT_EQ(color("Menu/Caption"), kWhite);
 }
 
-TEST_F(MenuShowroom, TooFewSpecificationCardsAreReportedAndTheVehicleStillShows) {
+TEST_F(MenuShowroom, TooFewVehicleCardsAreReportedAndTheVehicleStillShows) {
     start(kMenuScene);
     menu().TractorSpecs.resize(1);
     log.clear();
