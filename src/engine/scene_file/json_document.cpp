@@ -1,7 +1,15 @@
 #include "engine/scene_file/json_document.h"
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_file/json_error_report.h"
 
 namespace br::engine::scene_file {
 
@@ -11,8 +19,10 @@ bool Json::boolean() const { return doc_ && doc_->nodes_[node_].boolean; }
 std::int64_t Json::integer() const { return is_number_integer() ? doc_->nodes_[node_].integer : 0; }
 
 double Json::number() const {
-    if (is_number_integer()) return static_cast<double>(doc_->nodes_[node_].integer);
-    return is_number_float() ? doc_->nodes_[node_].number : 0;
+    if (!is_number()) return 0;
+    const auto& n = doc_->nodes_[node_];
+    if (n.type == Type::Integer) return static_cast<double>(n.integer);
+    return n.beyondInt64 ? static_cast<double>(n.bigInteger) : n.number;
 }
 
 std::string_view Json::string() const {
@@ -21,10 +31,25 @@ std::string_view Json::string() const {
     return {n.text, n.count};
 }
 
-std::string_view Json::numberText() const {
+std::string Json::numberText() const {
     if (!is_number()) return {};
     const auto& n = doc_->nodes_[node_];
-    return std::string_view(doc_->source_).substr(n.first, n.count);
+    char text[40];
+    char* end = text;
+    if (n.type == Type::Integer) {
+        end = std::to_chars(text, text + sizeof text, n.integer).ptr;
+    } else if (n.beyondInt64) {
+        end = std::to_chars(text, text + sizeof text, n.bigInteger).ptr;
+    } else {
+        end = std::to_chars(text, text + sizeof text, n.number).ptr;
+        // 3.0 would print as 3, which reads back as an integer.
+        const std::string_view written(text, static_cast<size_t>(end - text));
+        if (written.find_first_of(".e") == std::string_view::npos) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+    }
+    return std::string(text, end);
 }
 
 
@@ -141,341 +166,88 @@ Json JsonDocument::makeString(std::string text) {
     return Json(this, static_cast<std::uint32_t>(nodes_.size() - 1));
 }
 
-// ---------------------------------------------------------------- parsing
+// ---------------------------------------------------------------- reading
 
-class JsonParser {
+// Copies a value simdjson has parsed into the document's nodes. Keys given twice and nesting
+// deeper than kMaxJsonDepth are refused here, simdjson accepting both.
+class JsonBuilder {
 public:
-    explicit JsonParser(JsonDocument& doc) : doc_(doc), text_(doc.source_) {}
+    explicit JsonBuilder(JsonDocument& doc) : doc_(doc) {}
 
-    bool run(std::string& error) {
-        skipSpace();
-        std::uint32_t root = 0;
-        bool fine = value(root, 0);
-        if (fine) {
-            skipSpace();
-            if (at_ < text_.size()) fail("text after the end of the document");
+    bool build(simdjson::dom::element value, std::uint32_t& out, int depth) {
+        using simdjson::dom::element_type;
+        JsonDocument::Node node;
+        switch (value.type()) {
+            case element_type::ARRAY: return array(value.get_array().value_unsafe(), out, depth);
+            case element_type::OBJECT: return object(value.get_object().value_unsafe(), out, depth);
+            case element_type::INT64:
+                node.type = Json::Type::Integer;
+                node.integer = value.get_int64().value_unsafe();
+                break;
+            case element_type::UINT64: {
+                // Above INT64_MAX (smaller ones come as INT64): a float, so range checks refuse it by value.
+                const std::uint64_t u = value.get_uint64().value_unsafe();
+                if (u <= static_cast<std::uint64_t>(INT64_MAX)) {
+                    node.type = Json::Type::Integer;
+                    node.integer = static_cast<std::int64_t>(u);
+                } else {
+                    node.type = Json::Type::Float;
+                    node.beyondInt64 = true;
+                    node.bigInteger = u;
+                }
+                break;
+            }
+            case element_type::DOUBLE:
+                node.type = Json::Type::Float;
+                node.number = value.get_double().value_unsafe();
+                break;
+            case element_type::STRING: {
+                const std::string_view text = keep(value.get_string().value_unsafe());
+                node.type = Json::Type::String;
+                node.text = text.data();
+                node.count = static_cast<std::uint32_t>(text.size());
+                break;
+            }
+            case element_type::BOOL:
+                node.type = Json::Type::Bool;
+                node.boolean = value.get_bool().value_unsafe();
+                break;
+            case element_type::NULL_VALUE: break;
         }
-        if (!problem_.empty()) {
-            error = locate() + problem_;
-            return false;
-        }
-        doc_.root_ = root;
+        out = add(node);
         return true;
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
-
-    bool fail(std::string what) {
-        if (problem_.empty()) {
-            problem_ = std::move(what);
-            failedAt_ = at_;
-        }
-        return false;
-    }
-
-    std::string locate() const {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < failedAt_ && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) {
-                ++column;  // columns count characters, not the bytes of one
-            }
-        }
-        return "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
-    }
-
-    std::string got() const {
-        if (at_ >= text_.size()) return "the end of the text";
-        const unsigned char c = static_cast<unsigned char>(text_[at_]);
-        if (c >= 0x21 && c < 0x7F) return std::string("'") + static_cast<char>(c) + "'";
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "byte 0x%02X", c);
-        return buf;
-    }
-
-    void skipSpace() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
-            ++at_;
-        }
-    }
-
     std::uint32_t add(const JsonDocument::Node& node) {
         doc_.nodes_.push_back(node);
         return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
     }
 
-    bool literal(std::string_view word) {
-        if (text_.compare(at_, word.size(), word) != 0) return fail("expected a value, got " + got());
-        at_ += word.size();
-        return true;
+    // Strings are copied end to end into blocks of the document's. A block of a size malloc serves
+    // from its heap is reused by the next document, where one buffer as large as the text would go
+    // back to the system with each document and be faulted in afresh for the next.
+    std::string_view keep(std::string_view parsed) {
+        constexpr size_t kBlock = 64 * 1024;
+        if (parsed.size() > left_) {
+            const size_t size = std::max(kBlock, parsed.size());
+            block_ = doc_.textBlocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+            left_ = size;
+        }
+        char* at = block_;
+        if (!parsed.empty()) std::memcpy(at, parsed.data(), parsed.size());
+        block_ += parsed.size();
+        left_ -= parsed.size();
+        return {at, parsed.size()};
     }
 
-    bool value(std::uint32_t& out, int depth) {
-        if (at_ >= text_.size()) return fail("unexpected end of the text; expected a value");
-        JsonDocument::Node node;
-        switch (text_[at_]) {
-            case '{': return object(out, depth);
-            case '[': return array(out, depth);
-            case '"': {
-                node.type = Json::Type::String;
-                std::string_view text;
-                if (!string(text)) return false;
-                node.text = text.data();
-                node.count = static_cast<std::uint32_t>(text.size());
-                out = add(node);
-                return true;
-            }
-            case 't':
-            case 'f':
-                node.type = Json::Type::Bool;
-                node.boolean = text_[at_] == 't';
-                if (!literal(node.boolean ? "true" : "false")) return false;
-                out = add(node);
-                return true;
-            case 'n':
-                if (!literal("null")) return false;
-                out = add(node);
-                return true;
-            default:
-                if (text_[at_] == '-' || (text_[at_] >= '0' && text_[at_] <= '9')) return number(out);
-                return fail("expected a value, got " + got());
-        }
-    }
-
-    bool number(std::uint32_t& out) {
-        const size_t start = at_;
-        auto digit = [&] { return at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9'; };
-        if (text_[at_] == '-') ++at_;
-        if (!digit()) return fail("invalid number");
-        if (text_[at_] == '0') {
-            ++at_;
-            if (digit()) return fail("invalid number: no leading zeros");
-        } else {
-            while (digit()) ++at_;
-        }
-        bool integral = true;
-        if (at_ < text_.size() && text_[at_] == '.') {
-            integral = false;
-            ++at_;
-            if (!digit()) return fail("invalid number: digits must follow '.'");
-            while (digit()) ++at_;
-        }
-        bool negativeExponent = false;
-        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            integral = false;
-            ++at_;
-            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) negativeExponent = text_[at_++] == '-';
-            if (!digit()) return fail("invalid number: digits must follow the exponent");
-            while (digit()) ++at_;
-        }
-        JsonDocument::Node node;
-        node.first = static_cast<std::uint32_t>(start);
-        node.count = static_cast<std::uint32_t>(at_ - start);
-        const char* begin = text_.data() + start;
-        const char* end = text_.data() + at_;
-        if (integral) {
-            std::int64_t i = 0;
-            if (std::from_chars(begin, end, i).ec == std::errc{}) {
-                node.type = Json::Type::Integer;
-                node.integer = i;
-                out = add(node);
-                return true;
-            }
-        }
-        // Integers beyond 64 bits are kept as floats; range checks refuse them later.
-        double d = 0;
-        const auto result = std::from_chars(begin, end, d);
-        if (result.ec == std::errc::result_out_of_range) {
-            if (!negativeExponent) {
-                at_ = start;
-                return fail("number " + std::string(begin, end) + " is too large");
-            }
-            d = 0;  // too small to tell from zero
-        }
-        node.type = Json::Type::Float;
-        node.number = d;
-        out = add(node);
-        return true;
-    }
-
-    static int hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    bool hex4(unsigned& out) {
-        if (at_ + 4 > text_.size()) return fail("invalid \\u escape");
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int h = hex(text_[at_ + static_cast<size_t>(i)]);
-            if (h < 0) return fail("invalid \\u escape");
-            out = out * 16 + static_cast<unsigned>(h);
-        }
-        at_ += 4;
-        return true;
-    }
-
-    static void utf8(unsigned cp, std::string& out) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // One UTF-8 sequence starting at at_ (a byte >= 0x80); advances past it.
-    bool utf8Sequence() {
-        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text_[i]); };
-        const unsigned char c = byte(at_);
-        size_t length = 0;
-        unsigned cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
-        } else {
-            return fail("invalid UTF-8 in a string");
-        }
-        if (at_ + length > text_.size()) return fail("invalid UTF-8 in a string");
-        for (size_t i = 1; i < length; ++i) {
-            if ((byte(at_ + i) & 0xC0) != 0x80) return fail("invalid UTF-8 in a string");
-            cp = (cp << 6) | (byte(at_ + i) & 0x3F);
-        }
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return fail("invalid UTF-8 in a string");
-        at_ += length;
-        return true;
-    }
-
-    bool string(std::string_view& out) {
-        const size_t open = at_++;
-        const size_t start = at_;
-        // Fast path: no escapes, the value is a view of the source.
-        while (at_ < text_.size()) {
-            const unsigned char c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"') {
-                out = std::string_view(text_).substr(start, at_ - start);
-                ++at_;
-                return true;
-            }
-            if (c == '\\') break;
-            if (c < 0x20) return fail("unescaped control character in a string");
-            if (c >= 0x80) {
-                if (!utf8Sequence()) return false;
-            } else {
-                ++at_;
-            }
-        }
-        std::string decoded(text_, start, at_ - start);
-        while (at_ < text_.size()) {
-            const unsigned char c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"') {
-                ++at_;
-                out = doc_.strings_.emplace_back(std::move(decoded));
-                return true;
-            }
-            if (c < 0x20) return fail("unescaped control character in a string");
-            if (c >= 0x80) {
-                const size_t from = at_;
-                if (!utf8Sequence()) return false;
-                decoded.append(text_, from, at_ - from);
-                continue;
-            }
-            if (c != '\\') {
-                decoded += static_cast<char>(c);
-                ++at_;
-                continue;
-            }
-            if (++at_ >= text_.size()) break;
-            const char e = text_[at_++];
-            switch (e) {
-                case '"': decoded += '"'; break;
-                case '\\': decoded += '\\'; break;
-                case '/': decoded += '/'; break;
-                case 'b': decoded += '\b'; break;
-                case 'f': decoded += '\f'; break;
-                case 'n': decoded += '\n'; break;
-                case 'r': decoded += '\r'; break;
-                case 't': decoded += '\t'; break;
-                case 'u': {
-                    const size_t escapeAt = at_ - 2;
-                    unsigned cp = 0;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low = 0;
-                        if (text_.compare(at_, 2, "\\u") != 0) {
-                            at_ = escapeAt;
-                            return fail("invalid \\u escape: a lone surrogate");
-                        }
-                        at_ += 2;
-                        if (!hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) {
-                            at_ = escapeAt;
-                            return fail("invalid \\u escape: a lone surrogate");
-                        }
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        at_ = escapeAt;
-                        return fail("invalid \\u escape: a lone surrogate");
-                    }
-                    utf8(cp, decoded);
-                    break;
-                }
-                default: at_ -= 2; return fail("invalid escape in a string");
-            }
-        }
-        at_ = open;
-        return fail("unterminated string");
-    }
-
-    bool array(std::uint32_t& out, int depth) {
-        if (depth >= kMaxDepth) return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        ++at_;  // '['
+    bool array(simdjson::dom::array array, std::uint32_t& out, int depth) {
+        if (depth >= kMaxJsonDepth) return false;
         const size_t mark = elementStack_.size();
-        skipSpace();
-        if (at_ < text_.size() && text_[at_] == ']') {
-            ++at_;
-        } else {
-            while (true) {
-                std::uint32_t element = 0;
-                if (!value(element, depth + 1)) return false;
-                elementStack_.push_back(element);
-                skipSpace();
-                if (at_ < text_.size() && text_[at_] == ',') {
-                    ++at_;
-                    skipSpace();
-                    if (at_ < text_.size() && text_[at_] == ']') return fail("expected a value after ',', got ']'");
-                    continue;
-                }
-                if (at_ < text_.size() && text_[at_] == ']') {
-                    ++at_;
-                    break;
-                }
-                return fail("expected ',' or ']' after an array element, got " + got());
-            }
+        for (simdjson::dom::element element : array) {
+            std::uint32_t e = 0;
+            if (!build(element, e, depth + 1)) return false;
+            elementStack_.push_back(e);
         }
         JsonDocument::Node node;
         node.type = Json::Type::Array;
@@ -488,46 +260,16 @@ private:
         return true;
     }
 
-    bool object(std::uint32_t& out, int depth) {
-        if (depth >= kMaxDepth) return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        ++at_;  // '{'
+    bool object(simdjson::dom::object object, std::uint32_t& out, int depth) {
+        if (depth >= kMaxJsonDepth) return false;
         const size_t mark = memberStack_.size();
-        skipSpace();
-        if (at_ < text_.size() && text_[at_] == '}') {
-            ++at_;
-        } else {
-            while (true) {
-                if (at_ >= text_.size() || text_[at_] != '"')
-                    return fail("expected a string key, got " + got());
-                const size_t keyAt = at_;
-                std::string_view key;
-                if (!string(key)) return false;
-                for (size_t i = mark; i < memberStack_.size(); ++i)
-                    if (std::string_view(memberStack_[i].key, memberStack_[i].keyLength) == key) {
-                        at_ = keyAt;
-                        return fail("key \"" + std::string(key) + "\" appears twice in one object");
-                    }
-                skipSpace();
-                if (at_ >= text_.size() || text_[at_] != ':') return fail("expected ':' after a key, got " + got());
-                ++at_;
-                skipSpace();
-                std::uint32_t v = 0;
-                if (!value(v, depth + 1)) return false;
-                memberStack_.push_back({key.data(), static_cast<std::uint32_t>(key.size()), v});
-                skipSpace();
-                if (at_ < text_.size() && text_[at_] == ',') {
-                    ++at_;
-                    skipSpace();
-                    if (at_ < text_.size() && text_[at_] == '}') return fail("expected a string key after ',', got '}'");
-                    continue;
-                }
-                if (at_ < text_.size() && text_[at_] == '}') {
-                    ++at_;
-                    break;
-                }
-                return fail("expected ',' or '}' after an object member, got " + got());
-            }
+        for (simdjson::dom::key_value_pair member : object) {
+            const std::string_view key = keep(member.key);
+            std::uint32_t v = 0;
+            if (!build(member.value, v, depth + 1)) return false;
+            memberStack_.push_back({key.data(), static_cast<std::uint32_t>(key.size()), v});
         }
+        if (repeatsAKey(mark)) return false;
         JsonDocument::Node node;
         node.type = Json::Type::Object;
         node.first = static_cast<std::uint32_t>(doc_.members_.size());
@@ -539,33 +281,93 @@ private:
         return true;
     }
 
+    // Whether the members from `mark` on give a key twice. Objects of scene files have a handful
+    // of keys; a long one is sorted rather than compared pair by pair.
+    bool repeatsAKey(size_t mark) const {
+        const auto key = [&](size_t i) {
+            return std::string_view(memberStack_[i].key, memberStack_[i].keyLength);
+        };
+        const size_t end = memberStack_.size();
+        if (end - mark <= 32) {
+            for (size_t i = mark + 1; i < end; ++i)
+                for (size_t j = mark; j < i; ++j)
+                    if (key(i) == key(j)) return true;
+            return false;
+        }
+        std::vector<std::string_view> keys;
+        keys.reserve(end - mark);
+        for (size_t i = mark; i < end; ++i) keys.push_back(key(i));
+        std::sort(keys.begin(), keys.end());
+        return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+    }
+
     JsonDocument& doc_;
-    const std::string& text_;
-    size_t at_ = 0;
-    std::string problem_;
-    size_t failedAt_ = 0;
+    char* block_ = nullptr;
+    size_t left_ = 0;
     std::vector<std::uint32_t> elementStack_;
     std::vector<JsonDocument::StoredMember> memberStack_;
 };
 
 bool JsonDocument::parse(std::string text, std::string& error) {
-    // Offsets into the text are kept in 32 bits.
+    // Offsets and lengths are kept in 32 bits.
     if (text.size() >= 0xFFFFFFFFu) {
         error = "bad JSON: the text is larger than 4 GB";
         return false;
     }
-    source_ = std::move(text);
+    textBlocks_.clear();
     strings_.clear();
     nodes_.assign(1, Node{});
     elements_.clear();
     members_.clear();
     root_ = 0;
-    // Roughly one value per 10 bytes in scene files; reserving avoids most regrowth.
-    nodes_.reserve(source_.size() / 10 + 16);
-    elements_.reserve(source_.size() / 40 + 16);
-    members_.reserve(source_.size() / 20 + 16);
-    JsonParser parser(*this);
-    return parser.run(error);
+
+    // One parser per thread, kept: its buffers, some five times the text, are then written again
+    // rather than allocated and faulted in afresh for every scene, which cost more than the
+    // parsing. Nothing of a document points into them. A very large text gets buffers of its own,
+    // so that they are not kept.
+    constexpr size_t kKeptBuffersUpTo = 16 * 1024 * 1024;
+    thread_local simdjson::dom::parser keptParser;
+    thread_local std::vector<char> keptPadded;
+    simdjson::dom::parser ownParser;  // allocates nothing until it parses
+    std::vector<char> ownPadded;
+    const bool kept = text.size() <= kKeptBuffersUpTo;
+    simdjson::dom::parser& parser = kept ? keptParser : ownParser;
+    simdjson::dom::element root;
+    simdjson::error_code refused;
+    // simdjson reads up to SIMDJSON_PADDING bytes past the end of the text.
+    if (text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING) {
+        refused = parser.parse(text.data(), text.size(), false).get(root);
+    } else {
+        std::vector<char>& padded = kept ? keptPadded : ownPadded;
+        const size_t room = text.size() + simdjson::SIMDJSON_PADDING;
+        if (padded.size() < room) padded.resize(room);
+        std::copy(text.begin(), text.end(), padded.begin());
+        refused = parser.parse(padded.data(), text.size(), false).get(root);
+    }
+    if (!refused) {
+        // Scene files have about one value per 10 bytes and a member or an element per 20;
+        // reserving a little more than that avoids regrowth and touches no memory.
+        nodes_.reserve(text.size() / 8 + 16);
+        elements_.reserve(text.size() / 16 + 16);
+        members_.reserve(text.size() / 16 + 16);
+        JsonBuilder builder(*this);
+        std::uint32_t built = 0;
+        if (builder.build(root, built, 0)) {
+            root_ = built;
+            return true;
+        }
+    }
+    // Refused, or a key given twice, or nested too deep: a second, slower reading says where.
+    error = describeBadJson(text);
+    if (error.empty())
+        error = refused ? "bad JSON: " + std::string(simdjson::error_message(refused))
+                        : "bad JSON: a key given twice in one object, or nesting deeper than " +
+                              std::to_string(kMaxJsonDepth) + " levels";
+    textBlocks_.clear();
+    nodes_.assign(1, Node{});
+    elements_.clear();
+    members_.clear();
+    return false;
 }
 
 }  // namespace br::engine::scene_file

@@ -1,11 +1,13 @@
-// A parsed JSON document for the scene loader: strict RFC 8259, values kept in one arena with
-// strings pointing into the source text, object keys in file order. A 10,000-object scene parses
-// in a few milliseconds; a general-purpose DOM with an allocation per value took most of the
-// loader's time budget. Internal to src/engine/scene_file.
+// A parsed JSON document for the scene loader: strict RFC 8259, object keys in file order, a key
+// given twice in one object refused. simdjson parses the text; its values are then copied into
+// small nodes and its strings into blocks of the document's own, so the document points into
+// nothing of the parser's and the parser's buffers serve the next text. Internal to
+// src/engine/scene_file.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +40,9 @@ public:
     std::int64_t integer() const;  // Integer only
     double number() const;         // Integer or Float
     std::string_view string() const;
-    std::string_view numberText() const;  // a number as written
+    // A number in the shortest text that reads back as the same value; floats keep a fraction or an
+    // exponent (2.50 gives "2.5", 1E2 gives "100.0"), integers are exact.
+    std::string numberText() const;
 
     // Arrays: elements; objects: members.
     size_t size() const;
@@ -52,7 +56,7 @@ public:
     class Members;
     Members members() const;
 
-    // Compact JSON text; numbers as written.
+    // Compact JSON text; numbers as numberText() gives them.
     std::string dump() const;
 
     bool sameDocument(const Json& other) const { return doc_ == other.doc_; }
@@ -95,8 +99,8 @@ public:
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
-    // Parses `text`, which the document keeps. False with `error` set to "bad JSON at line L,
-    // column C: what", the place being where the offending token starts.
+    // Parses `text`. False with `error` set to "bad JSON at line L, column C: what", the place being
+    // where the offending token starts.
     bool parse(std::string text, std::string& error);
     Json root() const { return Json(this, root_); }
 
@@ -113,19 +117,21 @@ public:
 
 private:
     friend class Json;
-    friend class JsonParser;
-    // 24 bytes: a scene of 10,000 objects has some 400,000 values.
+    friend class JsonBuilder;
+    // 16 bytes: a scene of 10,000 objects has some 360,000 values.
     struct Node {
         Json::Type type = Json::Type::Null;
         bool boolean = false;
-        std::uint32_t count = 0;  // containers: members or elements; strings and numbers: text length
+        bool beyondInt64 = false;  // a Float written as an integer above INT64_MAX, kept exactly
+        std::uint32_t count = 0;   // containers: members or elements; strings: length
         union {
-            const char* text;      // strings
-            std::int64_t integer;  // Integer
-            double number;         // Float
+            const char* text;          // strings
+            std::int64_t integer;      // Integer
+            double number;             // Float
+            std::uint64_t bigInteger;  // Float with beyondInt64
+            std::uint32_t first;       // containers: start in members_ or elements_
             std::uint64_t none = 0;
         };
-        std::uint32_t first = 0;  // containers: start in members_ or elements_; numbers: text offset in source_
     };
     struct StoredMember {  // 16 bytes
         const char* key;
@@ -133,8 +139,8 @@ private:
         std::uint32_t value;
     };
 
-    std::string source_;
-    std::deque<std::string> strings_;  // strings with escapes decoded, and made ones
+    std::vector<std::unique_ptr<char[]>> textBlocks_;  // the parsed strings and keys, decoded
+    std::deque<std::string> strings_;                  // made strings
     std::vector<Node> nodes_{Node{}};  // node 0 is the null of Json()
     std::vector<std::uint32_t> elements_;
     std::vector<StoredMember> members_;

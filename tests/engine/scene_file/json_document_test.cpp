@@ -1,5 +1,5 @@
-// The loader's JSON reader: strict JSON, decoded strings, numbers as written, and errors that
-// point at the offending token.
+// The loader's JSON reader: strict JSON, decoded strings, numbers that read back as written, and
+// errors that point at the offending token.
 #include <gmock/gmock.h>
 
 #include "engine/scene_file/json_document.h"
@@ -47,6 +47,23 @@ const BadJsonCase kBadJson[] = {
     {"TooDeep", std::string(300, '[') + std::string(300, ']'),
      "bad JSON at line 1, column 257: nested deeper than 256 levels"},
     {"ColumnsCountCharacters", "[\"\xC3\xA9\xC3\xA9\", x]", "bad JSON at line 1, column 8: expected a value, got 'x'"},
+    {"MisspeltLiteral", "[tru]", "bad JSON at line 1, column 2: expected a value, got 't'"},
+    {"LeadingZeroInAnObject", "{ \"a\": -01 }", "bad JSON at line 1, column 10: invalid number: no leading zeros"},
+    {"BadHexInEscape", "[\"\\u12G4\"]", "bad JSON at line 1, column 3: invalid \\u escape"},
+    {"HighSurrogateWithoutLow", "[\"ab\\ud800\\u0041\"]", "bad JSON at line 1, column 5: invalid \\u escape: a lone surrogate"},
+    {"UnterminatedAfterEscapedQuote", "[\"a\\\"", "bad JSON at line 1, column 2: unterminated string"},
+    {"DuplicateKeyOnceDecoded", "{ \"a\": 1, \"\\u0061\": 2 }", "bad JSON at line 1, column 11: key \"a\" appears twice in one object"},
+    {"DuplicateKeyWithEscapedQuote", "{\"a\\\"b\": 1, \"a\\\"b\": 2}",
+     "bad JSON at line 1, column 13: key \"a\"b\" appears twice in one object"},
+    {"IntegerBeyond64Bits", "[1, 123456789012345678901234]",
+     "bad JSON at line 1, column 5: integer 123456789012345678901234 does not fit 64 bits; write it with a fraction or an "
+     "exponent"},
+    {"NegativeIntegerBeyond64BitsEndingTheText", "-9223372036854775809",
+     "bad JSON at line 1, column 1: integer -9223372036854775809 does not fit 64 bits; write it with a fraction or an "
+     "exponent"},
+    {"ByteOrderMark", "\xEF\xBB\xBF{}",
+     "bad JSON at line 1, column 1: the text starts with a byte order mark; save the file as UTF-8 without one"},
+    {"NulAfterTheEnd", std::string("{}\0", 3), "bad JSON at line 1, column 3: text after the end of the document"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadJsonTest, ::testing::ValuesIn(kBadJson),
@@ -70,9 +87,11 @@ TEST(JsonDocumentTest, ReadsEveryKindOfValueInFileOrder) {
     // Beyond 64 bits an integer is kept as a float, so range checks can refuse it by value.
     EXPECT_TRUE(root.find("big")->is_number_float());
     EXPECT_DOUBLE_EQ(root.find("big")->number(), 12345678901234567890.0);
-    EXPECT_EQ(root.find("f")->numberText(), "2.50");
+    EXPECT_EQ(root.find("big")->dump(), "12345678901234567890");  // exactly, not as a rounded double
+    EXPECT_EQ(root.find("f")->numberText(), "2.5");
     EXPECT_DOUBLE_EQ(root.find("e")->number(), 100);
     EXPECT_TRUE(root.find("e")->is_number_float());
+    EXPECT_EQ(root.find("e")->dump(), "100.0");  // still a float when read back
     EXPECT_EQ(root.find("s")->string(), "tab\tquote\"slash/\xC3\xA9\xC3\xA9\xF0\x9F\x9A\x8C");
     const Json a = *root.find("a");
     ASSERT_EQ(a.size(), 3u);
@@ -80,6 +99,23 @@ TEST(JsonDocumentTest, ReadsEveryKindOfValueInFileOrder) {
     EXPECT_TRUE(a[2].is_object());
     EXPECT_FALSE(root.find("missing").has_value());
     EXPECT_EQ(a.dump(), "[1,[],{}]");
+}
+
+TEST(JsonDocumentTest, NestsUpTo256Levels) {
+    JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(doc.parse(std::string(256, '[') + std::string(256, ']'), error)) << error;
+    EXPECT_TRUE(doc.root()[0].is_array());
+}
+
+TEST(JsonDocumentTest, ALongObjectGivingAKeyTwiceIsRefused) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+    text += "\"k7\": 0 }";
+    JsonDocument doc;
+    std::string error;
+    EXPECT_FALSE(doc.parse(text, error));
+    EXPECT_EQ(error, "bad JSON at line 41, column 1: key \"k7\" appears twice in one object");
 }
 
 TEST(JsonDocumentTest, MadeValuesShareTheDocument) {
