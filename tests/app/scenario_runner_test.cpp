@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/scenario_script.h"
 
 namespace br::app {
@@ -63,7 +65,7 @@ TEST(ScenarioRunner, SummaryLineAndExitCodeCoverEveryFile) {
 }
 
 TEST(ScenarioRunner, BrokenStepsCountAsFailures) {
-    const auto dir = std::filesystem::temp_directory_path() / "busroute-runner-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("busroute-runner-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "broken.scenario";
     {
