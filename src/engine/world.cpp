@@ -525,7 +525,9 @@ bool World::loadSceneNow(int buildIndex) {
         diagnostic("scene load: the scene list has no build index " + std::to_string(buildIndex));
         return false;
     }
-    return performSceneLoad(buildIndex);
+    if (!performSceneLoad(buildIndex)) return false;
+    pendingScene_.reset();  // a load asked for before this one is overtaken by it
+    return true;
 }
 
 bool World::performSceneLoad(int buildIndex) {

@@ -64,6 +64,14 @@ TEST_F(SceneLoadTest, LoadingAtOnceCreatesAndEnablesInsideTheCall) {
     EXPECT_EQ(world.activeSceneBuildIndex(), 1);
 }
 
+TEST_F(SceneLoadTest, LoadingAtOnceOvertakesALoadAskedForBefore) {
+    world.LoadScene(0);
+    ASSERT_TRUE(world.loadSceneNow(1));
+    world.step();
+    EXPECT_EQ(world.activeSceneBuildIndex(), 1);
+    EXPECT_NE(world.findObject("Level"), nullptr);
+}
+
 TEST_F(SceneLoadTest, LoadAskedForDuringAFrameTakesEffectAtTheStartOfTheNext) {
     const ObjectRef menu = world.findObject("Menu")->ref();
     const ObjectRef button = world.findObject("Menu/Button")->ref();
