@@ -82,9 +82,14 @@ void M_LevelManager::OnEnable() {
     IPreferences* prefs = services().prefs;
     setShown(*this, Envirenonment, true, "Envirenonment");
 
-    const bool wheel = readStoredInt(prefs, keys::kControls) != 0;
-    setShown(*this, _wheel, wheel, "_wheel");
-    setShown(*this, _arrows, !wheel, "_arrows");
+    // The scheme chosen is switched on before the other is switched off.
+    if (readStoredInt(prefs, keys::kControls) != 0) {
+        setShown(*this, _wheel, true, "_wheel");
+        setShown(*this, _arrows, false, "_arrows");
+    } else {
+        setShown(*this, _arrows, true, "_arrows");
+        setShown(*this, _wheel, false, "_wheel");
+    }
 
     _selectedCarIndex = readStoredInt(prefs, keys::kSelectedCar);
     _selectedCarCamerIndex = storedLevelIndex(true);
