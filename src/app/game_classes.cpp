@@ -2,13 +2,9 @@
 
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
-
-namespace br {
-// Each game folder's registration function.
-void registerProgressClasses(ClassRegistrar& registrar);
-void registerRouteClasses(ClassRegistrar& registrar);
-void registerScreensClasses(ClassRegistrar& registrar);
-}  // namespace br
+#include "progress/progress_classes.h"
+#include "route/route_classes.h"
+#include "screens/screens_classes.h"
 
 namespace br::app {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_classes.h"
 #include "backends/haptics/recording_haptics.h"
 #include "backends/links/recording_link_opener.h"
 #include "backends/sdl_audio/null_audio.h"
@@ -24,13 +25,10 @@
 #include "engine/world.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
-#include "progress/progress_classes.h"
 #include "route/p_bus_properties.h"
-#include "route/route_classes.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
 #include "screens/main_menu_script.h"
-#include "screens/screens_classes.h"
 
 namespace br::test {
 
@@ -201,18 +199,6 @@ inline void buildMenuScene(World& w, const MenuSceneOptions& o) {
     menu.m_currentCar = o.startCar;
 }
 
-inline void registerAllClasses() {
-    static const bool done = [] {
-        auto& registry = engine::ComponentRegistry::global();
-        engine::registerEngineComponents();
-        registerProgressClasses(registry);
-        registerRouteClasses(registry);
-        registerScreensClasses(registry);
-        return true;
-    }();
-    (void)done;
-}
-
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kBuyYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 inline constexpr Color kBuyGreen{0, 1, 0, 1};
@@ -231,7 +217,7 @@ protected:
     std::unique_ptr<World> world;  // made by start(), after a test has set options and saved data
 
     void SetUp() override {
-        registerAllClasses();
+        app::registerGameClasses();
         engine::ComponentRegistry::global().resetProcessState();
     }
     void TearDown() override {
