@@ -4,7 +4,7 @@
 
 #include "engine/describe_tools.h"
 #include "engine/handle_table.h"
-#include "engine/recording_log.h"
+#include "engine/null_services.h"
 #include "platform/physics.h"
 
 namespace br::engine {
@@ -14,16 +14,9 @@ constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
 
 // A smoothed frame time: an exponential moving average with this weight on the newest frame.
 constexpr float kSmoothingWeight = 0.2f;
-
-RecordingLog& fallbackLog() {
-    static RecordingLog log(stderr);
-    return log;
-}
 }  // namespace
 
-World::World(Services services) : services_(services) {
-    if (!services_.log) services_.log = &fallbackLog();
-}
+World::World(Services services) : services_(withNullServices(services)) {}
 
 World::~World() {
     // Objects go first, with their disabling and destruction steps; then any sequence frames left.

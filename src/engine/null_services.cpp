@@ -1,0 +1,91 @@
+#include "engine/null_services.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "platform/device_log.h"
+#include "platform/haptics.h"
+#include "platform/links.h"
+#include "platform/local_clock.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+
+namespace br::engine {
+
+namespace {
+
+class EmptyPreferences final : public IPreferences {
+public:
+    int GetInt(std::string_view) override { return 0; }
+    void SetInt(std::string_view, int) override {}
+    float GetFloat(std::string_view) override { return 0.0f; }
+    void SetFloat(std::string_view, float) override {}
+    std::string GetString(std::string_view) override { return {}; }
+    void SetString(std::string_view, std::string_view) override {}
+    void DeleteAll() override {}
+};
+
+class StderrLog final : public IDeviceLog {
+public:
+    void write(std::string_view line) override { put("", line); }
+    void diagnostic(std::string_view line) override { put(kDiagnosticPrefix, line); }
+
+private:
+    static void put(std::string_view prefix, std::string_view line) {
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+};
+
+class SilentAudio final : public IAudio {
+public:
+    void play(std::string_view, float) override {}
+    void setMasterVolume(float) override {}
+    float masterVolume() const override { return 1.0f; }
+};
+
+class NoHaptics final : public IHaptics {
+public:
+    void impactMedium() override {}
+    void impactHeavy() override {}
+    void vibrate() override {}
+};
+
+class NoLinkOpener final : public ILinkOpener {
+public:
+    bool open(std::string_view) override { return false; }
+};
+
+class LowestRandom final : public IRandom {
+public:
+    int Range(int minInclusive, int) override { return minInclusive; }
+};
+
+class EpochClock final : public ILocalClock {
+public:
+    LocalDateTime now() override { return {}; }
+};
+
+template <class Interface, class StandIn>
+void fill(Interface*& service) {
+    static StandIn standIn;
+    if (!service) service = &standIn;
+}
+
+}  // namespace
+
+Services withNullServices(Services services) {
+    fill<IPreferences, EmptyPreferences>(services.prefs);
+    fill<IDeviceLog, StderrLog>(services.log);
+    fill<IAudio, SilentAudio>(services.audio);
+    fill<IHaptics, NoHaptics>(services.haptics);
+    fill<ILinkOpener, NoLinkOpener>(services.links);
+    fill<IRandom, LowestRandom>(services.random);
+    fill<ILocalClock, EpochClock>(services.clock);
+    return services;
+}
+
+}  // namespace br::engine
