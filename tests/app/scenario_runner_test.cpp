@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/scenario_script.h"
+#include "support/temp_dir.h"
 
 namespace br::app {
 namespace {
@@ -65,24 +63,19 @@ TEST(ScenarioRunner, SummaryLineAndExitCodeCoverEveryFile) {
 }
 
 TEST(ScenarioRunner, BrokenStepsCountAsFailures) {
-    const auto dir = std::filesystem::temp_directory_path() / ("busroute-runner-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "broken.scenario";
-    {
-        std::ofstream f(file);
-        f << "content " << (kScenarios / "fixtures" / "runner").string() << "\n"
-          << "scene 0\n"
-          << "no-such-step 1\n"
-          << "press Canvas/Nowhere\n"
-          << "frames many\n"
-          << "call Speaker AudioSource.Play 3\n";
-    }
+    br::test::TempDir dir;
+    const std::string runnerContent = (kScenarios / "fixtures" / "runner").string();
+    const auto file = dir.write("broken.scenario", "content " + runnerContent + "\n" +
+                                                       "scene 0\n"
+                                                       "no-such-step 1\n"
+                                                       "press Canvas/Nowhere\n"
+                                                       "frames many\n"
+                                                       "call Speaker AudioSource.Play 3\n");
     const PlayedScenario run = play(file);
     EXPECT_EQ(run.result.failed, 4) << run.output;
     EXPECT_NE(run.output.find(":3: no-such-step: unknown step"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(":4: press: no object at \"Canvas/Nowhere\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(":6: call: AudioSource.Play takes no argument"), std::string::npos) << run.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScenarioScript, SplitsWordsQuotesAndComments) {

@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/game_classes.h"
 #include "app/game_session.h"
+#include "support/temp_dir.h"
 
 namespace br::app::window::test {
 
@@ -28,20 +27,17 @@ protected:
     void load(int buildIndex) {
         registerGameClasses();
         resetProcessState();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("busroute-window-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir_);
+        if (!dataDir_) dataDir_ = std::make_unique<br::test::TempDir>();
         SessionConfig config;
         config.contentDir = kWindowFixtures;
-        config.dataDir = dataDir_;
+        config.dataDir = dataDir_->path();
         session_ = std::make_unique<GameSession>(config);
         ASSERT_TRUE(session_->scenesReadable());
         ASSERT_TRUE(session_->world().loadSceneNow(buildIndex)) << joinedLog();
     }
     void TearDown() override {
         session_.reset();
-        std::error_code ec;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+        dataDir_.reset();
     }
     engine::World& world() { return session_->world(); }
     engine::SceneObject& object(std::string_view path) {
@@ -57,7 +53,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dataDir_;
+    std::unique_ptr<br::test::TempDir> dataDir_;
     std::unique_ptr<GameSession> session_;
 };
 

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace br::app::window::test {
@@ -59,15 +58,7 @@ private:
 
 class WindowScreenshot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("busroute-window-shot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { fs::create_directories(dir_ / "data"); }
     // Runs busroute on the window fixtures; the exit code, with its output in output().
     int run(const std::string& prefix, const std::string& arguments) {
         const std::string command = prefix + " " + quoted(kExecutable) + " --content " + quoted(kWindowFixtures) +
@@ -82,7 +73,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_;
+    br::test::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfTheDefaultSize) {

@@ -8,7 +8,7 @@
 
 #include "backends/sdl_audio/clip_sources.h"
 #include "backends/sdl_audio/mixer.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "wav_bytes.h"
 
 namespace br {

@@ -9,9 +9,10 @@
 
 #include "backends/sdl_audio/null_audio.h"
 #include "backends/sdl_audio/sdl_audio.h"
-#include "recording_log.h"
-#include "scoped_env.h"
-#include "temp_dir.h"
+#include "engine/recording_log.h"
+#include "support/log_lines.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "wav_bytes.h"
 
 namespace br {
@@ -24,7 +25,7 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     test::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
     test::TempDir content_;
-    test::RecordingLog log_;
+    engine::RecordingLog log_;
 };
 
 bool waitUntilSilent(const SdlAudio& audio) {
@@ -43,7 +44,7 @@ TEST_F(SdlAudioTest, PlaysAToneForAClipWithoutAFileUntilItEnds) {
     EXPECT_EQ(audio.clipOrigin("checkpoint"), Origin::Tone);
     EXPECT_EQ(audio.clipOrigin("coin"), Origin::NotLoaded);
     EXPECT_TRUE(waitUntilSilent(audio)) << "the device never consumed the clip";
-    EXPECT_TRUE(log_.diagnostics.empty());
+    EXPECT_TRUE(test::diagnosticLines(log_).empty());
 }
 
 TEST_F(SdlAudioTest, PlaysTheWavFileOfAClipFromTheSoundsFolder) {
@@ -55,7 +56,7 @@ TEST_F(SdlAudioTest, PlaysTheWavFileOfAClipFromTheSoundsFolder) {
     EXPECT_EQ(audio.clipOrigin("horn"), Origin::File);
     EXPECT_EQ(audio.clipOrigin("ui/click"), Origin::File);
     EXPECT_TRUE(waitUntilSilent(audio));
-    EXPECT_TRUE(log_.diagnostics.empty());
+    EXPECT_TRUE(test::diagnosticLines(log_).empty());
 }
 
 TEST_F(SdlAudioTest, ABrokenWavFallsBackToTheToneWithOneDiagnostic) {
@@ -68,9 +69,10 @@ TEST_F(SdlAudioTest, ABrokenWavFallsBackToTheToneWithOneDiagnostic) {
     }
     EXPECT_EQ(audio.clipOrigin("broken"), Origin::Tone);
     EXPECT_EQ(audio.clipOrigin("empty"), Origin::Tone);
-    ASSERT_EQ(log_.diagnostics.size(), 2u);  // once per clip, not once per play
-    EXPECT_NE(log_.diagnostics[0].find("broken.wav"), std::string::npos) << log_.diagnostics[0];
-    EXPECT_NE(log_.diagnostics[1].find("empty.wav"), std::string::npos) << log_.diagnostics[1];
+    const auto diagnostics = test::diagnosticLines(log_);
+    ASSERT_EQ(diagnostics.size(), 2u);  // once per clip, not once per play
+    EXPECT_NE(diagnostics[0].find("broken.wav"), std::string::npos) << diagnostics[0];
+    EXPECT_NE(diagnostics[1].find("empty.wav"), std::string::npos) << diagnostics[1];
 }
 
 TEST_F(SdlAudioTest, AClipNameThatLeavesTheSoundsFolderIsNeverOpened) {
@@ -78,22 +80,24 @@ TEST_F(SdlAudioTest, AClipNameThatLeavesTheSoundsFolderIsNeverOpened) {
     SdlAudio audio(log_, content_.path());
     audio.play("../secret", 1.0f);
     EXPECT_EQ(audio.clipOrigin("../secret"), Origin::Tone);
-    ASSERT_EQ(log_.diagnostics.size(), 1u);
-    EXPECT_NE(log_.diagnostics[0].find("\"../secret\""), std::string::npos) << log_.diagnostics[0];
+    const auto diagnostics = test::diagnosticLines(log_);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].find("\"../secret\""), std::string::npos) << diagnostics[0];
 }
 
 TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {
     test::ScopedEnv driver("SDL_AUDIODRIVER", "busroute-no-such-driver");
     test::TempDir content;
-    test::RecordingLog log;
+    engine::RecordingLog log;
     SdlAudio audio(log, content.path());
     EXPECT_FALSE(audio.deviceOpen());
     audio.play("coin", 1.0f);
     audio.setMasterVolume(0.5f);
     EXPECT_EQ(audio.voicesPlaying(), 0u);
     EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);
-    ASSERT_EQ(log.diagnostics.size(), 1u);
-    EXPECT_NE(log.diagnostics[0].find("sound is off"), std::string::npos) << log.diagnostics[0];
+    const auto diagnostics = test::diagnosticLines(log);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].find("sound is off"), std::string::npos) << diagnostics[0];
 }
 
 TEST_F(SdlAudioTest, MasterVolumeIsClampedToTheUnitRangeByBothAudios) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backends/prefs_temp_dir.h"
 #include "backends/sqlite_prefs/damaged_file.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -29,7 +29,7 @@ TEST(DamagedFile, NameCarriesTheUtcTime) {
 }
 
 TEST(DamagedFile, MovesDatabaseWithItsCompanionsAndNeverOverwritesAnEarlierOne) {
-    prefs_test::TempDir dir;
+    test::TempDir dir;
     const fs::path db = dir.path() / "preferences.sqlite3";
     const fs::path first = dir.path() / "preferences.sqlite3.damaged-20261223T010203Z";
 
@@ -55,7 +55,7 @@ TEST(DamagedFile, MovesDatabaseWithItsCompanionsAndNeverOverwritesAnEarlierOne) 
 }
 
 TEST(DamagedFile, ReportsAFileThatCannotBeMoved) {
-    prefs_test::TempDir dir;
+    test::TempDir dir;
     const MoveAsideResult result = moveAside(dir.path() / "missing.sqlite3", kWhen);
     EXPECT_FALSE(result.moved);
     EXPECT_NE(result.error.find("missing.sqlite3"), std::string::npos) << result.error;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "backends/prefs_temp_dir.h"
 #include "backends/sqlite_prefs/data_dir.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 class DataDirTest : public ::testing::Test {
 protected:
-    prefs_test::TempDir tmp;
+    test::TempDir tmp;
     std::string at(const std::string& relative) const { return (tmp.path() / relative).string(); }
 };
 

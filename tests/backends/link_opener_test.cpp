@@ -13,8 +13,9 @@
 #include "backends/links/desktop_link_opener.h"
 #include "backends/links/recording_link_opener.h"
 #include "backends/links/web_link_rules.h"
-#include "recording_log.h"
-#include "temp_dir.h"
+#include "engine/recording_log.h"
+#include "support/log_lines.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -97,24 +98,25 @@ TEST(WebLinkRules, AcceptsHttpAndHttpsWithAHostOnly) {
 
 TEST(RecordingLinkOpener, RecordsWhatTheDesktopWouldOpenAndLogsRefusals) {
     test::TempDir dir;
-    test::RecordingLog log;
+    engine::RecordingLog log;
     RecordingLinkOpener links(log);
     for (const auto& url : acceptedLinks(dir.path())) EXPECT_TRUE(links.open(url));
     for (const auto& refused : kRefused) EXPECT_FALSE(links.open(refused.url));
 
     EXPECT_EQ(links.opened(), acceptedLinks(dir.path()));
     ASSERT_EQ(links.refused().size(), kRefused.size());
-    ASSERT_EQ(log.diagnostics.size(), kRefused.size());
+    const auto diagnostics = test::diagnosticLines(log);
+    ASSERT_EQ(diagnostics.size(), kRefused.size());
     for (std::size_t i = 0; i < kRefused.size(); ++i) {
         EXPECT_EQ(links.refused()[i], kRefused[i].url);
-        EXPECT_EQ(log.diagnostics[i], refusedLinkLine(kRefused[i].url, webLinkProblem(kRefused[i].url)));
+        EXPECT_EQ(diagnostics[i], refusedLinkLine(kRefused[i].url, webLinkProblem(kRefused[i].url)));
     }
 }
 
 TEST(DesktopLinkOpener, HandsTheExactLinkToTheOpenerAsItsOnlyArgument) {
     test::TempDir dir;
     const auto record = dir.path() / "argv.txt";
-    test::RecordingLog log;
+    engine::RecordingLog log;
     DesktopLinkOpener opener(log, writeRecordingOpener(dir, record).string());
 
     for (const auto& url : acceptedLinks(dir.path())) {
@@ -122,7 +124,7 @@ TEST(DesktopLinkOpener, HandsTheExactLinkToTheOpenerAsItsOnlyArgument) {
         ASSERT_TRUE(opener.waitForOpeners(10s)) << "the opener did not exit for " << url;
         EXPECT_EQ(readAndRemove(record), "1\n" + url + "\n");
     }
-    EXPECT_TRUE(log.diagnostics.empty());
+    EXPECT_TRUE(test::diagnosticLines(log).empty());
 
     // Nothing of the link ran as a command, and every opener was reaped (no zombie remains).
     for (int i = 1; i <= 5; ++i) EXPECT_FALSE(std::filesystem::exists(dir.path() / ("pwned" + std::to_string(i))));
@@ -134,14 +136,15 @@ TEST(DesktopLinkOpener, HandsTheExactLinkToTheOpenerAsItsOnlyArgument) {
 TEST(DesktopLinkOpener, RefusedLinksNeverStartTheOpenerAndSayWhyOnOneLine) {
     test::TempDir dir;
     const auto record = dir.path() / "argv.txt";
-    test::RecordingLog log;
+    engine::RecordingLog log;
     DesktopLinkOpener opener(log, writeRecordingOpener(dir, record).string());
 
     for (const auto& [url, why] : kRefused) {
-        log.diagnostics.clear();
+        log.clear();
         EXPECT_FALSE(opener.open(url));
-        ASSERT_EQ(log.diagnostics.size(), 1u) << quotedLink(url);
-        const std::string& line = log.diagnostics[0];
+        const auto diagnostics = test::diagnosticLines(log);
+        ASSERT_EQ(diagnostics.size(), 1u) << quotedLink(url);
+        const std::string& line = diagnostics[0];
         EXPECT_NE(line.find(quotedLink(url)), std::string::npos) << line;
         EXPECT_NE(line.find(why), std::string::npos) << line;
         EXPECT_EQ(line.find_first_of(std::string("\n\r\0", 3)), std::string::npos) << line;
@@ -152,13 +155,13 @@ TEST(DesktopLinkOpener, RefusedLinksNeverStartTheOpenerAndSayWhyOnOneLine) {
 
 TEST(DesktopLinkOpener, AMissingOpenerProgramIsReportedNotFatal) {
     for (const char* program : {"/nonexistent/busroute-opener", "busroute-opener-that-is-not-on-path"}) {
-        test::RecordingLog log;
+        engine::RecordingLog log;
         DesktopLinkOpener opener(log, program);
         EXPECT_FALSE(opener.open("https://example.com/"));
-        ASSERT_EQ(log.diagnostics.size(), 1u);
-        EXPECT_NE(log.diagnostics[0].find(std::string("cannot start ") + program), std::string::npos)
-            << log.diagnostics[0];
-        EXPECT_NE(log.diagnostics[0].find("\"https://example.com/\""), std::string::npos) << log.diagnostics[0];
+        const auto diagnostics = test::diagnosticLines(log);
+        ASSERT_EQ(diagnostics.size(), 1u);
+        EXPECT_NE(diagnostics[0].find(std::string("cannot start ") + program), std::string::npos) << diagnostics[0];
+        EXPECT_NE(diagnostics[0].find("\"https://example.com/\""), std::string::npos) << diagnostics[0];
     }
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "backends/prefs_cases.h"
-#include "backends/prefs_temp_dir.h"
 #include "backends/sqlite_prefs/memory_preferences.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "engine/recording_log.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -18,7 +18,7 @@ using prefs_test::expectValue;
 using prefs_test::writeValue;
 
 struct SqliteStore {
-    prefs_test::TempDir dir;
+    test::TempDir dir;
     engine::RecordingLog log;
     SqlitePreferences prefs{dir.path(), log};
 };

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/prefs_temp_dir.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "engine/recording_log.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -32,7 +32,7 @@ std::string burstKey(std::int32_t i) { return "Burst" + std::to_string(i); }
 }
 
 TEST(SqlitePreferencesKill, EveryReportedWriteSurvivesSigkillMidBurst) {
-    prefs_test::TempDir dir;
+    test::TempDir dir;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();

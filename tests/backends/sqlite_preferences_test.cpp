@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "backends/prefs_cases.h"
-#include "backends/prefs_temp_dir.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "engine/recording_log.h"
+#include "support/temp_dir.h"
 
 namespace br {
 namespace {
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using prefs_test::edgeCases;
 using prefs_test::expectValue;
-using prefs_test::TempDir;
+using test::TempDir;
 using prefs_test::writeValue;
 
 // A plain SQLite connection, for looking at or preparing a database file behind the store's back.

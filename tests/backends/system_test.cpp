@@ -10,7 +10,7 @@
 
 #include "backends/system/local_clocks.h"
 #include "backends/system/seeded_random.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace br {
 namespace {

@@ -1,4 +1,5 @@
-// A fresh directory under the system's temp folder, removed with everything in it at scope end.
+// A fresh folder under the system's temporary directory, removed with everything in it at scope end.
+// Tests write only into such folders, never into the user's data directory or the source tree.
 #pragma once
 
 #include <stdlib.h>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace br::test {
 
@@ -14,7 +16,7 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "busroute-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp dir from " + pattern);
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder from " + pattern);
         path_ = pattern;
     }
     ~TempDir() {
@@ -26,7 +28,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Writes `bytes` to a file below the dir, creating folders on the way; returns its path.
+    // Writes `bytes` to a file below the folder, creating folders on the way; returns its path.
     std::filesystem::path write(const std::filesystem::path& relative, const std::string& bytes) const {
         const std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());

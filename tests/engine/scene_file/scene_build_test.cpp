@@ -74,7 +74,7 @@ protected:
         dir.write("scenes/broken.scene.json", kBrokenScene);
         dir.write("scenes/fragile.scene.json", kFragileScene);
         dir.writeList({"scenes/good.scene.json", "scenes/broken.scene.json", "scenes/fragile.scene.json"});
-        source = std::make_unique<SceneFileSource>(dir.root);
+        source = std::make_unique<SceneFileSource>(dir.path());
         world.setSceneSource(source.get());
     }
 

@@ -28,7 +28,7 @@ protected:
         std::string text = "{ \"scenes\": [";
         for (size_t i = 0; i < entries.size(); ++i) text += (i ? ", " : " ") + entries[i];
         dir.write("scenes.json", text + " ] }");
-        return readSceneList(dir.root);
+        return readSceneList(dir.path());
     }
     SceneDir dir;
 };
@@ -39,7 +39,7 @@ TEST_F(SceneListTest, AGoodListGivesEveryIndex) {
     ASSERT_EQ(list.scenes.size(), 3u);
     EXPECT_EQ(list.find(0)->file, "scenes/a.json");
     EXPECT_EQ(list.find(0)->name, "S0");
-    EXPECT_EQ(list.find(2)->path, dir.root / "scenes/c.json");
+    EXPECT_EQ(list.find(2)->path, dir.path() / "scenes/c.json");
     EXPECT_EQ(list.find(3), nullptr);
 }
 
@@ -91,13 +91,13 @@ TEST_F(SceneListTest, ARepeatedIndexIsLeftOutAltogether) {
 
 TEST_F(SceneListTest, BadJsonNamesLineAndColumn) {
     dir.write("scenes.json", "{ \"scenes\": [\n  { \"index\": 0 \"name\": \"A\" } ] }");
-    EXPECT_THAT(readSceneList(dir.root).problems,
+    EXPECT_THAT(readSceneList(dir.path()).problems,
                 ElementsAre("scenes.json: bad JSON at line 2, column 16: expected ',' or '}' after an object member, "
                             "got '\"'"));
 }
 
 TEST_F(SceneListTest, AMissingListIsReported) {
-    SceneFileSource source(dir.root / "nowhere");
+    SceneFileSource source(dir.path() / "nowhere");
     EXPECT_FALSE(source.ok());
     EXPECT_THAT(source.problems(), ElementsAre(StartsWith("scenes.json: cannot be read in the content folder ")));
     EXPECT_FALSE(source.has(0));
@@ -106,7 +106,7 @@ TEST_F(SceneListTest, AMissingListIsReported) {
 TEST_F(SceneListTest, CheckingContentCoversTheListAndEveryScene) {
     dir.write("scenes/b.json", R"({ "objects": [ { "name": "" } ] })");
     listOf({entry(0, "scenes/a.json"), entry(1, "scenes/b.json"), entry(3, "scenes/c.json")});
-    EXPECT_THAT(checkContent(dir.root), ElementsAre("scenes.json: build index 2 is missing; indices run from 0 without gaps",
+    EXPECT_THAT(checkContent(dir.path()), ElementsAre("scenes.json: build index 2 is missing; indices run from 0 without gaps",
                                                     "scenes/b.json: #0: object name is empty"));
 }
 

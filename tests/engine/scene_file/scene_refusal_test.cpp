@@ -180,7 +180,7 @@ TEST_F(SceneCheckTest, AGoodFileHasNoProblems) {
 }
 
 TEST_F(SceneCheckTest, AMissingFileCannotBeRead) {
-    EXPECT_THAT(checkSceneFile(dir.root / "absent.json", "scenes/absent.json"),
+    EXPECT_THAT(checkSceneFile(dir.path() / "absent.json", "scenes/absent.json"),
                 ElementsAre("scenes/absent.json: cannot be read"));
 }
 
