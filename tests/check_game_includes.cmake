@@ -1,20 +1,39 @@
-# Game folders include only platform headers, each other and the standard library: any include
-# of the engine, a backend, the app or a third-party library is reported with its file and line.
-file(GLOB_RECURSE files ${SOURCE_DIR}/src/progress/* ${SOURCE_DIR}/src/route/* ${SOURCE_DIR}/src/screens/*
-     ${SOURCE_DIR}/src/ads/* ${SOURCE_DIR}/src/notifications/* ${SOURCE_DIR}/src/camera_input/*)
-set(allowed "^(platform|progress|route|screens|ads|notifications|camera_input)/")
+# Game folders include only platform headers, the game folders their library builds on and the
+# standard library: any other include (the engine, a backend, the app, a third-party library, or a
+# game folder above it in the chain) is reported with its file and line.
+# RULES is the file CMake writes at configure time: one set(BR_SEES_<folder> ...) per game folder.
+include(${RULES})
 set(problems "")
-foreach(file ${files})
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
-  foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
-    if(header MATCHES "/" AND NOT header MATCHES "${allowed}")
-      string(APPEND problems "${file}: includes ${header}; game code may include only platform/ and game folders\n")
-    elseif(line MATCHES "\"" AND NOT header MATCHES "${allowed}")
-      string(APPEND problems "${file}: includes \"${header}\"; name game headers by folder (\"progress/x.h\")\n")
-    elseif(header MATCHES "^(SDL|sqlite3|btBullet|bullet|imgui|GL|epoxy|nlohmann|CLI|gtest|benchmark)")
-      string(APPEND problems "${file}: includes the library header ${header}\n")
-    endif()
+
+# A folder under src/ that is neither a ring of its own nor part of a game library escapes the check.
+file(GLOB top_dirs LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
+foreach(dir ${top_dirs})
+  get_filename_component(folder ${dir} NAME)
+  if(IS_DIRECTORY ${dir} AND NOT folder MATCHES "^(platform|engine|backends|app)$" AND NOT DEFINED BR_SEES_${folder})
+    string(APPEND problems "src/${folder}: a game folder that no add_game_library names\n")
+  endif()
+endforeach()
+
+get_cmake_property(variables VARIABLES)
+list(FILTER variables INCLUDE REGEX "^BR_SEES_")
+foreach(variable ${variables})
+  string(REGEX REPLACE "^BR_SEES_" "" folder ${variable})
+  list(JOIN ${variable} "|" sees)
+  list(JOIN ${variable} ", " shown)
+  set(allowed "^(${sees})/")
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${folder}/*)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+      if(header MATCHES "/" AND NOT header MATCHES "${allowed}")
+        string(APPEND problems "${file}: includes ${header}; ${folder} may include only ${shown}\n")
+      elseif(line MATCHES "\"" AND NOT header MATCHES "${allowed}")
+        string(APPEND problems "${file}: includes \"${header}\"; name game headers by folder (\"${folder}/x.h\")\n")
+      elseif(header MATCHES "^(SDL|sqlite3|btBullet|bullet|imgui|GL|epoxy|nlohmann|CLI|gtest|benchmark)")
+        string(APPEND problems "${file}: includes the library header ${header}\n")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(problems)

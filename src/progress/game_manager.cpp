@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game_common/prefs_keys.h"
+#include "game_common/scene_checks.h"
+#include "game_common/stored_values.h"
+#include "game_common/t_index.h"
 #include "platform/haptics.h"
 #include "platform/runtime.h"
 #include "progress/level_properties.h"
-#include "progress/prefs_keys.h"
-#include "progress/scene_checks.h"
-#include "progress/stored_values.h"
-#include "progress/t_index.h"
 #include "route/p_bus_properties.h"
 #include "screens/game_play_ui_manager.h"
 

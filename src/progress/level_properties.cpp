@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game_common/clock_text.h"
+#include "game_common/scene_checks.h"
 #include "platform/runtime.h"
 #include "platform/vehicle.h"
-#include "progress/clock_text.h"
 #include "progress/game_manager.h"
-#include "progress/scene_checks.h"
 #include "route/p_bus_properties.h"
 #include "screens/game_play_ui_manager.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game_common/prefs_keys.h"
+#include "game_common/scene_checks.h"
+#include "game_common/stored_values.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
-#include "progress/prefs_keys.h"
-#include "progress/scene_checks.h"
-#include "progress/stored_values.h"
 
 namespace br {
 

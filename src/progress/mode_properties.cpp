@@ -1,8 +1,8 @@
 #include "progress/mode_properties.h"
 
+#include "game_common/scene_checks.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
-#include "progress/scene_checks.h"
 
 namespace br {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "game_common/prefs_keys.h"
+#include "game_common/scene_checks.h"
+#include "game_common/stored_values.h"
 #include "platform/audio.h"
 #include "platform/links.h"
 #include "platform/runtime.h"
 #include "platform/vehicle.h"
 #include "progress/game_manager.h"
-#include "progress/prefs_keys.h"
-#include "progress/scene_checks.h"
-#include "progress/stored_values.h"
 #include "screens/level_complete_panel.h"
 #include "screens/showroom_prices.h"
 

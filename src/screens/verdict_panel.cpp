@@ -1,6 +1,6 @@
 #include "screens/verdict_panel.h"
 
-#include "progress/scene_checks.h"
+#include "game_common/scene_checks.h"
 
 namespace br {
 

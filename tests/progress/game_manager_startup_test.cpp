@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game_common/t_index.h"
 #include "game_scene_fixture.h"
-#include "progress/t_index.h"
 
 namespace br::test {
 namespace {

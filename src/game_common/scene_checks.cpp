@@ -1,4 +1,4 @@
-#include "progress/scene_checks.h"
+#include "game_common/scene_checks.h"
 
 #include "platform/device_log.h"
 #include "platform/runtime.h"

@@ -1,4 +1,4 @@
-#include "progress/clock_text.h"
+#include "game_common/clock_text.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "progress/clock_text.h"
-#include "progress/t_index.h"
+#include "game_common/clock_text.h"
+#include "game_common/t_index.h"
 
 namespace br {
 namespace {
