@@ -2,16 +2,11 @@
 // device log to standard output.
 #pragma once
 
-#include <filesystem>
-#include <optional>
+#include "app/game_start.h"
 
 namespace br::app {
 
-struct HeadlessOptions {
-    std::filesystem::path contentDir;
-    std::filesystem::path dataDir;
-    unsigned seed = 1;
-    int scene = 1;
+struct HeadlessOptions : GameStart {
     long long frames = 60 * 60;
     bool autopilot = true;
 };

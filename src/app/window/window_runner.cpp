@@ -9,8 +9,6 @@
 #include <exception>
 #include <memory>
 
-#include "app/game_classes.h"
-#include "app/game_session.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
@@ -164,24 +162,16 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         std::fprintf(stderr, "--screenshot needs --frames N with N of 1 or more\n");
         return 2;
     }
-    registerGameClasses();
-    SessionConfig config;
-    config.contentDir = options.contentDir;
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.realDevices = true;
-    config.echoLog = stdout;
-    GameSession session(config);
-    if (!session.scenesReadable()) return 2;
-    engine::World& world = session.world();
-    if (!world.loadSceneNow(options.scene)) return 2;
+    const auto session = startGame(options, Devices::Real);
+    if (!session) return 2;
+    engine::World& world = session->world();
     if (options.frames) SDL_GL_SetSwapInterval(0);  // a counted run goes as fast as it can draw
 
     std::unique_ptr<FrontEnd> frontEnd;
     try {
         frontEnd = std::make_unique<FrontEnd>(window, world);
     } catch (const std::exception& e) {
-        session.log().diagnostic(e.what());
+        session->log().diagnostic(e.what());
         return 2;
     }
     FrontEnd& front = *frontEnd;
@@ -211,18 +201,18 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         if (lastFrame && options.screenshot) {
             std::string error;
             if (!writeScreenshot(*options.screenshot, window.drawableSize(), error)) {
-                session.log().diagnostic(error);
+                session->log().diagnostic(error);
                 return 2;
             }
-            session.log().diagnostic("screenshot written to " + options.screenshot->string());
+            session->log().diagnostic("screenshot written to " + options.screenshot->string());
             screenshotTaken = true;
         }
         window.swap();
     }
-    session.log().diagnostic("window closed after " + std::to_string(world.frameCount()) + " frames (" +
-                             std::to_string(world.sinceStart()) + " s of game time)");
+    session->log().diagnostic("window closed after " + std::to_string(world.frameCount()) + " frames (" +
+                              std::to_string(world.sinceStart()) + " s of game time)");
     if (options.screenshot && !screenshotTaken) {
-        session.log().diagnostic("the window was closed before the last frame; no screenshot taken");
+        session->log().diagnostic("the window was closed before the last frame; no screenshot taken");
         return 2;
     }
     return 0;

@@ -5,15 +5,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/game_start.h"
 #include "app/window/gl_window.h"
 
 namespace br::app::window {
 
-struct WindowOptions {
-    std::filesystem::path contentDir;
-    std::filesystem::path dataDir;
-    unsigned seed = 1;
-    int scene = 1;
+struct WindowOptions : GameStart {
     // Run this many frames at a fixed 1/60 s (so a run is repeatable), then stop; else run at real
     // frame times until the player quits.
     std::optional<long long> frames;
