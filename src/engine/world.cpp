@@ -21,8 +21,6 @@ World::World(Services services) : services_(withNullServices(services)) {}
 World::~World() {
     // Objects go first, with their disabling and destruction steps; then any sequence frames left.
     while (!roots_.empty()) destroyNow(*roots_.back());
-    for (auto& rec : sequences_)
-        if (rec->handle) rec->handle.destroy();
 }
 
 void World::diagnostic(std::string_view line) const { services_.log->diagnostic(line); }
@@ -103,12 +101,12 @@ void World::activateSubtree(SceneObject& object) {
 }
 
 void World::deactivateSubtree(SceneObject& object) {
-    dropOverlapsOf(object);
+    triggers_.dropDelivered(object.slot_);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         if (object.activeInHierarchy()) return;  // re-activated by a disabling step
         Component& c = *object.components_[i];
         disableComponent(c);
-        stopSequences(c);
+        sequences_.stop(c.slot_);
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
@@ -147,7 +145,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
             if (c.enabled_ && !c.live_) enableComponent(c);
         }
     } else {
-        if (dynamic_cast<BoxCollider*>(&c)) dropOverlapsOf(object);
+        if (dynamic_cast<BoxCollider*>(&c)) triggers_.dropDelivered(object.slot_);
         disableComponent(c);
     }
 }
@@ -224,11 +222,11 @@ void World::step(Flicks frameTime) {
         for (auto& e : events) e();
     }
     // 5. Delayed calls that are due.
-    runDelayedCalls();
+    delayed_.runDue(now_, frame_);
     // 6. Per-frame steps.
     runStep(1);
     // 7. Timed sequences whose wait has expired.
-    runSequences();
+    sequences_.runDue(now_, frame_);
     // 8. Tweens and their completion actions (none are driven by the runtime yet).
     // 9. The main-thread queue.
     runMainThreadQueue();
@@ -264,7 +262,7 @@ void World::runFixedSteps() {
     while (fixedAccumulator_ >= kFixedStep && steps < kMaxFixedStepsPerFrame) {
         runStep(0);
         if (physics_) physics_->step(*this, flicksToSeconds(kFixedStep));
-        refreshOverlaps();
+        triggers_.refresh();
         fixedAccumulator_ -= kFixedStep;
         ++steps;
     }
@@ -287,38 +285,11 @@ void World::runMainThreadQueue() {
     for (auto& a : actions) a();
 }
 
-// ---------------------------------------------------------------- delayed calls
+// ---------------------------------------------------------------- delayed calls and sequences
 
 void World::invoke(Component& host, std::string_view operation, float seconds) {
-    const auto op = findOperation(host, operation);
-    if (!op) {
-        diagnostic(std::string("delayed call: ") + host.typeName() + " on " + host.gameObject().path() +
-                   " has no operation named \"" + std::string(operation) + "\"; nothing will run");
-        return;
-    }
-    if (op->kind != ArgKind::None) {
-        diagnostic(std::string("delayed call: ") + host.typeName() + "." + std::string(operation) +
-                   " takes an argument and cannot be called by name; nothing will run");
-        return;
-    }
-    delayed_.push_back({host.slot_, std::string(operation), now_ + delayToFlicks(std::max(0.0f, seconds)),
-                        frame_ + 1, false});
+    delayed_.schedule(host, operation, now_ + delayToFlicks(std::max(0.0f, seconds)), frame_, *services_.log);
 }
-
-void World::runDelayedCalls() {
-    const size_t n = delayed_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (delayed_[i].done || frame_ < delayed_[i].minFrame || now_ < delayed_[i].dueAt) continue;
-        delayed_[i].done = true;
-        const SlotId host = delayed_[i].host;
-        const std::string name = delayed_[i].operation;  // the list may grow during the call
-        if (Component* c = resolveComponent(host))
-            if (auto op = findOperation(*c, name)) op->call(OpArg{});
-    }
-    std::erase_if(delayed_, [](const DelayedCall& d) { return d.done || !resolveComponent(d.host); });
-}
-
-// ---------------------------------------------------------------- timed sequences
 
 void World::startSequence(Component& host, Sequence sequence) {
     Sequence::Handle handle = sequence.release();
@@ -329,79 +300,15 @@ void World::startSequence(Component& host, Sequence sequence) {
                    " is inactive; the sequence does not start");
         return;
     }
-    auto record = std::make_unique<SequenceRecord>();
-    record->host = host.slot_;
-    record->handle = handle;
-    SequenceRecord& rec = *record;
-    sequences_.push_back(std::move(record));
-    ++host.sequenceCount_;
-    resumeSequence(rec);
-}
-
-void World::resumeSequence(SequenceRecord& rec) {
-    rec.running = true;
-    rec.handle.resume();
-    rec.running = false;
-    if (rec.stopped || rec.handle.done()) {
-        finishSequence(rec);
-        return;
-    }
-    const float wait = rec.handle.promise().requestedWait;
-    rec.resumeAt = now_ + delayToFlicks(std::max(0.0f, wait));
-    rec.minFrame = frame_ + 1;
-}
-
-void World::finishSequence(SequenceRecord& rec) {
-    rec.stopped = true;
-    if (!rec.handle) return;
-    rec.handle.destroy();
-    rec.handle = {};
-    if (Component* host = resolveComponent(rec.host)) --host->sequenceCount_;
-}
-
-void World::stopSequences(Component& host) {
-    if (host.sequenceCount_ == 0) return;
-    for (auto& rec : sequences_) {
-        if (!rec->handle || rec->stopped || rec->host != host.slot_) continue;
-        rec->stopped = true;
-        if (!rec->running) finishSequence(*rec);  // a running one is freed when it suspends
-    }
-}
-
-void World::runSequences() {
-    const size_t n = sequences_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SequenceRecord& rec = *sequences_[i];
-        if (!rec.handle || rec.stopped || rec.running) continue;
-        if (frame_ >= rec.minFrame && now_ >= rec.resumeAt) resumeSequence(rec);
-    }
-    std::erase_if(sequences_, [](const auto& r) { return !r->handle && !r->running; });
+    sequences_.start(host.slot_, handle, now_, frame_);
 }
 
 // ---------------------------------------------------------------- triggers
 
-namespace {
-bool collidersOn(const GameObject& o) {
-    bool hasCollider = false;
-    for (int i = 0, n = o.componentCount(); i < n; ++i)
-        if (auto* box = dynamic_cast<BoxCollider*>(o.component(i))) {
-            hasCollider = true;
-            if (box->enabled()) return true;
-        }
-    return !hasCollider;
-}
-}  // namespace
-
-bool World::overlapEligible(const Overlap& o) const {
-    GameObject* body = resolveObject(o.body);
-    GameObject* trigger = resolveObject(o.trigger);
-    return body && trigger && body->activeInHierarchy() && trigger->activeInHierarchy() && collidersOn(*body) &&
-           collidersOn(*trigger);
-}
-
-void World::deliverTrigger(SceneObject& receiver, GameObject& other, bool enter) {
-    for (size_t i = 0; i < receiver.components_.size(); ++i) {
-        Component& c = *receiver.components_[i];
+void World::deliverTrigger(GameObject& receiver, GameObject& other, bool enter) {
+    auto& object = static_cast<SceneObject&>(receiver);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
         if (!c.live_) continue;
         if (enter)
             c.OnTriggerEnter(other);
@@ -410,40 +317,14 @@ void World::deliverTrigger(SceneObject& receiver, GameObject& other, bool enter)
     }
 }
 
-void World::refreshOverlaps() {
-    // Pairs that stopped overlapping: exit. Pairs no longer eligible were dropped without one.
-    for (const Overlap& o : std::vector<Overlap>(delivered_.begin(), delivered_.end())) {
-        if (reported_.count(o)) continue;
-        if (delivered_.erase(o) == 0) continue;  // a handler already delivered this exit
-        auto* body = static_cast<SceneObject*>(resolveObject(o.body));
-        auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
-        if (!body || !trigger) continue;
-        deliverTrigger(*body, *trigger, false);
-        deliverTrigger(*trigger, *body, false);
-    }
-    // Pairs overlapping and eligible whose entry has not been delivered: entry.
-    for (const Overlap& o : std::vector<Overlap>(reported_.begin(), reported_.end())) {
-        if (!reported_.count(o) || delivered_.count(o) || !overlapEligible(o)) continue;
-        delivered_.insert(o);
-        auto* body = static_cast<SceneObject*>(resolveObject(o.body));
-        auto* trigger = static_cast<SceneObject*>(resolveObject(o.trigger));
-        deliverTrigger(*body, *trigger, true);
-        if (resolveObject(o.trigger)) deliverTrigger(*trigger, *body, true);
-    }
-}
-
-void World::dropOverlapsOf(const SceneObject& object) {
-    std::erase_if(delivered_, [&](const Overlap& o) { return o.body == object.slot_ || o.trigger == object.slot_; });
-}
-
 void World::beginOverlap(GameObject& body, GameObject& trigger) {
-    reported_.insert({body.ref().id(), trigger.ref().id()});
-    refreshOverlaps();
+    triggers_.report(body.ref().id(), trigger.ref().id());
+    triggers_.refresh();
 }
 
 void World::endOverlap(GameObject& body, GameObject& trigger) {
-    reported_.erase({body.ref().id(), trigger.ref().id()});
-    refreshOverlaps();
+    triggers_.unreport(body.ref().id(), trigger.ref().id());
+    triggers_.refresh();
 }
 
 // ---------------------------------------------------------------- removal
@@ -467,7 +348,7 @@ void World::removeMarked() {
 void World::destructionSteps(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        stopSequences(c);
+        sequences_.stop(c.slot_);
         if (c.awoken_) c.OnDestroy();
     }
     for (size_t i = 0; i < object.children_.size(); ++i) destructionSteps(*object.children_[i]);
@@ -479,8 +360,9 @@ void World::forgetSubtree(SceneObject& object) {
     for (const auto& c : object.components_) {
         c->live_ = false;
         removeFromSteps(*c);
-        stopSequences(*c);
+        sequences_.stop(c->slot_);
     }
+    triggers_.forget(object.slot_);
     for (const auto& child : object.children_) forgetSubtree(*child);
 }
 
@@ -498,8 +380,6 @@ void World::destroyNow(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     owned.reset();  // every handle to the subtree reads as absent from here on
-    std::erase_if(reported_, [](const Overlap& o) { return !resolveObject(o.body) || !resolveObject(o.trigger); });
-    std::erase_if(delivered_, [](const Overlap& o) { return !resolveObject(o.body) || !resolveObject(o.trigger); });
 }
 
 // ---------------------------------------------------------------- scenes

@@ -6,15 +6,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/component_registry.h"
+#include "engine/delayed_calls.h"
 #include "engine/flicks.h"
 #include "engine/scene_object.h"
+#include "engine/sequence_scheduler.h"
+#include "engine/trigger_tracker.h"
 #include "platform/runtime.h"
 
 namespace br::engine {
@@ -115,26 +117,6 @@ public:
     void diagnostic(std::string_view line) const;
 
 private:
-    struct SequenceRecord {
-        SlotId host;
-        Sequence::Handle handle;
-        Flicks resumeAt = 0;
-        long long minFrame = 0;
-        bool running = false;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        SlotId host;
-        std::string operation;
-        Flicks dueAt = 0;
-        long long minFrame = 0;
-        bool done = false;
-    };
-    struct Overlap {
-        SlotId body, trigger;
-        auto operator<=>(const Overlap&) const = default;
-    };
-
     Component& attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps);
     void activateSubtree(SceneObject& object);
     void deactivateSubtree(SceneObject& object);
@@ -143,17 +125,9 @@ private:
     void addToSteps(Component& c);
     void removeFromSteps(Component& c);
     void runStep(int which);
-    void resumeSequence(SequenceRecord& record);
-    void finishSequence(SequenceRecord& record);
-    void stopSequences(Component& host);
-    bool overlapEligible(const Overlap& o) const;
-    void deliverTrigger(SceneObject& receiver, GameObject& other, bool enter);
-    void dropOverlapsOf(const SceneObject& object);
-    void refreshOverlaps();
+    void deliverTrigger(GameObject& receiver, GameObject& other, bool enter);
     void runFirstFrameSteps();
     void runFixedSteps();
-    void runDelayedCalls();
-    void runSequences();
     void runMainThreadQueue();
     void removeMarked();
     void destroyNow(SceneObject& object);
@@ -173,14 +147,15 @@ private:
     std::vector<Component*> steps_[3];
     int walking_[3] = {0, 0, 0};
     bool stepsDirty_[3] = {false, false, false};
-    std::vector<std::unique_ptr<SequenceRecord>> sequences_;
-    std::vector<DelayedCall> delayed_;
+    SequenceScheduler sequences_;
+    DelayedCalls delayed_;
     std::vector<SlotId> removalQueue_;
     std::vector<std::function<void()>> pointerEvents_;
     std::mutex queueLock_;
     std::vector<std::function<void()>> mainThreadQueue_;
-    std::set<Overlap> reported_;   // overlaps the physics (or a test) reports now
-    std::set<Overlap> delivered_;  // overlaps whose entry has been delivered
+    TriggerTracker triggers_{[this](GameObject& receiver, GameObject& other, bool enter) {
+        deliverTrigger(receiver, other, enter);
+    }};
 
     Flicks now_ = 0, unscaledNow_ = 0, delta_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
     float smoothDelta_ = 0;

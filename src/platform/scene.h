@@ -143,7 +143,6 @@ private:
     bool started_ = false;    // first-frame step done
     bool startQueued_ = false;
     std::int32_t stepIndex_[3] = {-1, -1, -1};
-    std::int32_t sequenceCount_ = 0;
 };
 
 template <class T>

@@ -145,5 +145,56 @@ TEST_F(TriggerTest, EntryHandlerThatDeactivatesTheOtherObjectGetsNoExitLater) {
     EXPECT_EQ(only(triggerEntries(), "Pad:OnTriggerExit").size(), 0u);
 }
 
+// A second trigger beside the pad, so a body overlaps two at once.
+class TwoTriggersTest : public TriggerTest {
+protected:
+    void SetUp() override {
+        TriggerTest::SetUp();
+        kerb = &recorded("Kerb", road);
+        world.addComponent<BoxColliderComponent>(*kerb);
+        rec(*kerb).journalFrameSteps = false;
+        world.awaken({kerb});
+        world.beginOverlap(*bus, *pad);
+        world.beginOverlap(*bus, *kerb);
+        journal.clear();
+    }
+    std::vector<std::string> busEntries() const { return only(triggerEntries(), "Bus:"); }
+    SceneObject* kerb;
+};
+
+TEST_F(TwoTriggersTest, DeactivatingOneTriggerDropsOnlyItsOwnPair) {
+    pad->SetActive(false);
+    world.endOverlap(*bus, *pad);
+    world.endOverlap(*bus, *kerb);
+    EXPECT_THAT(busEntries(), ElementsAre("Bus:OnTriggerExit(Kerb)"));
+    journal.clear();
+    world.beginOverlap(*bus, *pad);
+    pad->SetActive(true);
+    world.step(kFixedStep);
+    EXPECT_THAT(busEntries(), ElementsAre("Bus:OnTriggerEnter(Pad)"));
+}
+
+TEST_F(TwoTriggersTest, RemovingOneTriggerLeavesTheOtherPairDelivering) {
+    world.destroy(*pad);
+    world.step();
+    EXPECT_THAT(triggerEntries(), IsEmpty());
+    world.endOverlap(*bus, *kerb);
+    EXPECT_THAT(busEntries(), ElementsAre("Bus:OnTriggerExit(Kerb)"));
+    journal.clear();
+    world.beginOverlap(*bus, *kerb);
+    EXPECT_THAT(busEntries(), ElementsAre("Bus:OnTriggerEnter(Kerb)"));
+}
+
+TEST_F(TwoTriggersTest, RemovingTheBodyEndsEveryPairWithoutExit) {
+    world.destroy(*bus);
+    world.step();
+    world.runFrames(3);
+    EXPECT_THAT(triggerEntries(), IsEmpty());
+    SceneObject& coach = recorded("Coach");
+    world.awaken({&coach});
+    world.beginOverlap(coach, *pad);
+    EXPECT_THAT(only(triggerEntries(), "Pad:"), ElementsAre("Pad:OnTriggerEnter(Coach)"));
+}
+
 }  // namespace
 }  // namespace br::engine::test
