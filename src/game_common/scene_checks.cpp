@@ -7,9 +7,8 @@
 namespace br {
 
 void reportProblem(const Component& who, std::string_view what) {
-    if (IDeviceLog* log = who.services().log)
-        log->diagnostic(std::string(who.typeName()) + " on " + who.gameObject().path() + ": " +
-                        std::string(what));
+    who.services().log->diagnostic(std::string(who.typeName()) + " on " + who.gameObject().path() + ": " +
+                                   std::string(what));
 }
 
 GameObject* requireObject(const Component& who, const ObjectRef& ref, std::string_view field) {

@@ -7,6 +7,7 @@
 #include "game_common/stored_values.h"
 #include "game_common/t_index.h"
 #include "platform/haptics.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "progress/level_properties.h"
 #include "route/p_bus_properties.h"
@@ -66,10 +67,10 @@ void GameManager::Awake() {
 }
 
 void GameManager::loadSavedProgress() {
-    IPreferences* prefs = services().prefs;
-    LevelNumber = readStoredInt(prefs, keys::kLevel);
-    LevelNumberContinue = readStoredInt(prefs, keys::kLevelContinue);
-    VehicleNumber = readStoredInt(prefs, keys::kCarSelected);
+    IPreferences& prefs = *services().prefs;
+    LevelNumber = prefs.GetInt(keys::kLevel);
+    LevelNumberContinue = prefs.GetInt(keys::kLevelContinue);
+    VehicleNumber = prefs.GetInt(keys::kCarSelected);
 
     // A store written by a build with more levels can name a level this scene lacks.
     const int count = static_cast<int>(levels.size());
@@ -109,14 +110,14 @@ Sequence GameManager::CompleteCor() {
                       "the scene has no GamePlayUIManager; the complete overlay and coins are not shown");
     if (hud) setShown(*hud, hud->completeOverlay, true, "completeOverlay");
 
-    IPreferences* prefs = services().prefs;
+    IPreferences& prefs = *services().prefs;
     addToStoredInt(prefs, keys::kLevelContinue, 1);
 
     Log(std::to_string(LevelNumber) + " in levels");
     ++LevelNumber;
     if (LevelNumber >= static_cast<int>(levels.size())) LevelNumber = 0;
     Log(std::to_string(LevelNumber) + " in levels");
-    writeStoredInt(prefs, keys::kLevel, LevelNumber);
+    prefs.SetInt(keys::kLevel, LevelNumber);
 
     addToStoredInt(prefs, keys::kTotalCoins, 200);
     if (hud) hud->UpdateMoney();
@@ -134,12 +135,12 @@ Sequence GameManager::CompleteCor() {
 
 void GameManager::Vibrate() {
     if (!isVibraion) return;
-    if (IHaptics* haptics = services().haptics) haptics->impactMedium();
+    services().haptics->impactMedium();
 }
 
 void GameManager::HighVibrate() {
     if (!isVibraion) return;
-    if (IHaptics* haptics = services().haptics) haptics->impactHeavy();
+    services().haptics->impactHeavy();
 }
 
 }  // namespace br

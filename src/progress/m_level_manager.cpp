@@ -4,8 +4,8 @@
 
 #include "game_common/prefs_keys.h"
 #include "game_common/scene_checks.h"
-#include "game_common/stored_values.h"
 #include "platform/physics.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
 
 namespace br {
@@ -30,7 +30,7 @@ void M_LevelManager::describe(Describer& d) {
 // The level index of the stored level number (counted from 1). A number below 1 or above the
 // levels of this set-up falls back to the first level.
 int M_LevelManager::storedLevelIndex(bool report) {
-    const int number = readStoredInt(services().prefs, keys::kLevelNumber);
+    const int number = services().prefs->GetInt(keys::kLevelNumber);
     if (number >= 1 && number <= static_cast<int>(_levels.size())) return number - 1;
     if (report)
         reportProblem(*this, "stored \"LevelNumber\" " + std::to_string(number) + " is outside levels 1 to " +
@@ -79,11 +79,11 @@ void M_LevelManager::enableCheckpointColliders() {
 }
 
 void M_LevelManager::OnEnable() {
-    IPreferences* prefs = services().prefs;
+    IPreferences& prefs = *services().prefs;
     setShown(*this, Envirenonment, true, "Envirenonment");
 
     // The scheme chosen is switched on before the other is switched off.
-    if (readStoredInt(prefs, keys::kControls) != 0) {
+    if (prefs.GetInt(keys::kControls) != 0) {
         setShown(*this, _wheel, true, "_wheel");
         setShown(*this, _arrows, false, "_arrows");
     } else {
@@ -91,7 +91,7 @@ void M_LevelManager::OnEnable() {
         setShown(*this, _wheel, false, "_wheel");
     }
 
-    _selectedCarIndex = readStoredInt(prefs, keys::kSelectedCar);
+    _selectedCarIndex = prefs.GetInt(keys::kSelectedCar);
     _selectedCarCamerIndex = storedLevelIndex(true);
 
     // The camera pose is that of the level set up last time (the first level on the first enabling).
@@ -108,7 +108,7 @@ void M_LevelManager::OnEnable() {
     setAllShown(*this, _levels, false, "_levels");
     setAllShown(*this, PlayerVehicles, false, "PlayerVehicles");
 
-    _selectedCarIndex = readStoredInt(prefs, keys::kSelectedCar);
+    _selectedCarIndex = prefs.GetInt(keys::kSelectedCar);
     _selectedCarCamerIndex = _selectedLevelIndex = storedLevelIndex(false);
     Log("Level Manager Selected Car Index: " + std::to_string(_selectedCarIndex));
 

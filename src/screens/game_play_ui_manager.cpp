@@ -4,21 +4,16 @@
 
 #include "game_common/prefs_keys.h"
 #include "game_common/scene_checks.h"
-#include "game_common/stored_values.h"
 #include "platform/audio.h"
 #include "platform/links.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/vehicle.h"
 #include "progress/game_manager.h"
 #include "screens/level_complete_panel.h"
-#include "screens/showroom_prices.h"
+#include "screens/showroom.h"
 
 namespace br {
-
-namespace {
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kBuyYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-}  // namespace
 
 Ref<GamePlayUIManager> GamePlayUIManager::instance;
 bool GamePlayUIManager::audioCheck = false;
@@ -107,7 +102,7 @@ void GamePlayUIManager::vibrate(const char* operation) {
 // ---------------------------------------------------------------- HUD and toggles
 
 void GamePlayUIManager::UpdateMoney() {
-    const std::string coins = std::to_string(readStoredInt(services().prefs, keys::kTotalCoins));
+    const std::string coins = std::to_string(services().prefs->GetInt(keys::kTotalCoins));
     setLabelText(*this, moneyText, coins, "moneyText");
     setLabelText(*this, moneyText2, coins, "moneyText2");
 }
@@ -115,7 +110,7 @@ void GamePlayUIManager::UpdateMoney() {
 void GamePlayUIManager::AudioOnOff(bool sound) {
     vibrate("AudioOnOff");
     audioCheck = sound;
-    if (IAudio* audio = services().audio) audio->setMasterVolume(audioCheck ? 0.0f : 1.0f);
+    services().audio->setMasterVolume(audioCheck ? 0.0f : 1.0f);
     setShown(*this, soundOffBtn, audioCheck, "soundOffBtn");
     setShown(*this, soundOnBtn, !audioCheck, "soundOnBtn");
 }
@@ -143,7 +138,7 @@ void GamePlayUIManager::PlayClick() {
 void GamePlayUIManager::BackBtn() { ChangeToSpecific(0); }
 
 void GamePlayUIManager::OpenURL(std::string url) {
-    if (ILinkOpener* links = services().links) links->open(url);
+    services().links->open(url);
     vibrate("OpenURL");
 }
 
@@ -209,31 +204,20 @@ void GamePlayUIManager::Retry() {
 }
 
 void GamePlayUIManager::ResetLevels() {
-    if (IPreferences* prefs = services().prefs) prefs->DeleteAll();
+    services().prefs->DeleteAll();
     runtime().scenes().LoadScene(runtime().scenes().activeSceneBuildIndex());
     vibrate("ResetLevels");
 }
 
 // ---------------------------------------------------------------- showroom
 
-bool GamePlayUIManager::ownsCar(int index) {
-    return index == 0 || readStoredInt(services().prefs, keys::buyKey(index)) != 0;
+Showroom GamePlayUIManager::showroom() {
+    return Showroom(*this, ShowroomSide::GameScene, {m_Cars, m_currentCar, m_BtnText, m_Price});
 }
 
 void GamePlayUIManager::ActivateCar() {
     setShown(*this, garage, true, "garage");
-    setAllShown(*this, m_Cars, false, "m_Cars");
-    if (GameObject* car = objectAt(*this, m_Cars, m_currentCar, "m_Cars")) car->SetActive(true);
-
-    const bool owned = ownsCar(m_currentCar);
-    if (Text* caption = requireComponent(*this, m_BtnText, "m_BtnText")) {
-        caption->setText(owned ? "Select" : "Buy");
-        caption->setColor(owned ? kWhite : kBuyYellow);
-    }
-    if (owned)
-        setLabelText(*this, m_Price, "", "m_Price");
-    else if (auto line = priceLine(ShowroomSide::GameScene, m_currentCar))
-        setLabelText(*this, m_Price, std::string(*line), "m_Price");
+    showroom().showCurrent();
 
     if (GameManager* gm = GameManager::require(*this, "the showroom's camera switch and pulse")) {
         if (!gm->followCamera)
@@ -245,16 +229,12 @@ void GamePlayUIManager::ActivateCar() {
 }
 
 void GamePlayUIManager::CarNext() {
-    ++m_currentCar;
-    if (m_currentCar >= static_cast<int>(m_Cars.size())) m_currentCar = 0;
+    showroom().next();
     ActivateCar();
 }
 
 void GamePlayUIManager::CarPre() {
-    if (m_currentCar <= 0)
-        m_currentCar = static_cast<int>(m_Cars.size()) - 1;
-    else
-        --m_currentCar;
+    showroom().previous();
     ActivateCar();
 }
 
@@ -270,35 +250,19 @@ void GamePlayUIManager::SelectOrBuy() {
             GameManager::VehicleNumber = m_currentCar;
             gm->StartLevelLoads();
         }
-        writeStoredInt(services().prefs, keys::kCarSelected, m_currentCar);
+        services().prefs->SetInt(keys::kCarSelected, m_currentCar);
         setAllShown(*this, m_Panels, false, "m_Panels");
         setShown(*this, garage, false, "garage");
         setShown(*this, instructionPanel1, true, "instructionPanel1");
         Log("panel " + toLogText(gamePanel.get()));
     }
     // A press that selected has left the caption at "Select", so at most one branch runs.
-    if (m_BtnText && m_BtnText->text() == "Buy" && !ownsCar(m_currentCar) && m_currentCar != 0) buyCar();
-}
-
-void GamePlayUIManager::buyCar() {
-    const auto price = purchasePrice(ShowroomSide::GameScene, m_currentCar);
-    if (!price) {
-        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) +
-                                 " has no price in this showroom and cannot be bought");
-        setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
-        return;
+    if (m_BtnText && m_BtnText->text() == "Buy" && !showroom().owns(m_currentCar) && m_currentCar != 0) {
+        if (showroom().buyCurrent() == Showroom::Purchase::Bought)
+            UpdateMoney();
+        else
+            setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
     }
-    IPreferences* prefs = services().prefs;
-    if (readStoredInt(prefs, keys::kTotalCoins) < *price) {
-        setShown(*this, notEnoughCoinsPanel, true, "notEnoughCoinsPanel");
-        return;
-    }
-    writeStoredInt(prefs, keys::kTotalCoins, readStoredInt(prefs, keys::kTotalCoins) - *price);
-    m_BtnText->setText("Select");
-    m_BtnText->setColor(kWhite);
-    writeStoredInt(prefs, keys::buyKey(m_currentCar), 1);
-    setLabelText(*this, m_Price, "", "m_Price");
-    UpdateMoney();
 }
 
 }  // namespace br

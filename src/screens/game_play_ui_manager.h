@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
+#include "screens/showroom.h"
 
 namespace br {
 
@@ -82,11 +83,9 @@ public:
     void CarPre();
 
 private:
+    Showroom showroom();
     void ActivateCar();
     void vibrate(const char* operation);
-    void reloadActiveScene();
-    bool ownsCar(int index);
-    void buyCar();
 };
 
 }  // namespace br

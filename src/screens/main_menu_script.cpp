@@ -4,16 +4,11 @@
 
 #include "game_common/prefs_keys.h"
 #include "game_common/scene_checks.h"
-#include "game_common/stored_values.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
-#include "screens/showroom_prices.h"
+#include "screens/showroom.h"
 
 namespace br {
-
-namespace {
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kBuyGreen{0.0f, 1.0f, 0.0f, 1.0f};
-}  // namespace
 
 void MainMenuScript::describe(Describer& d) {
     d.field("m_Cars", m_Cars);
@@ -33,67 +28,35 @@ void MainMenuScript::click() {
     if (AudioSource* sound = requireComponent(*this, m_CLick, "m_CLick")) sound->Play();
 }
 
-bool MainMenuScript::ownsCar(int index) {
-    return index == 0 || readStoredInt(services().prefs, keys::buyKey(index)) != 0;
+Showroom MainMenuScript::showroom() {
+    return Showroom(*this, ShowroomSide::Menu, {m_Cars, m_currentCar, m_BtnText, m_Price, &TractorSpecs});
 }
 
-void MainMenuScript::ActivateCar() {
-    setAllShown(*this, m_Cars, false, "m_Cars");
-    setAllShown(*this, TractorSpecs, false, "TractorSpecs");
-    if (GameObject* car = objectAt(*this, m_Cars, m_currentCar, "m_Cars")) car->SetActive(true);
-    if (GameObject* card = objectAt(*this, TractorSpecs, m_currentCar, "TractorSpecs")) card->SetActive(true);
-
-    const bool owned = ownsCar(m_currentCar);
-    if (Text* caption = requireComponent(*this, m_BtnText, "m_BtnText")) {
-        caption->setText(owned ? "Select" : "Buy");
-        caption->setColor(owned ? kWhite : kBuyGreen);
-    }
-    if (owned)
-        setLabelText(*this, m_Price, "", "m_Price");
-    else if (auto line = priceLine(ShowroomSide::Menu, m_currentCar))
-        setLabelText(*this, m_Price, std::string(*line), "m_Price");
-}
+void MainMenuScript::ActivateCar() { showroom().showCurrent(); }
 
 void MainMenuScript::CarNext() {
     click();
-    ++m_currentCar;
-    if (m_currentCar >= static_cast<int>(m_Cars.size())) m_currentCar = 0;
+    showroom().next();
     ActivateCar();
 }
 
 void MainMenuScript::CarPre() {
     click();
-    if (m_currentCar <= 0)
-        m_currentCar = static_cast<int>(m_Cars.size()) - 1;
-    else
-        --m_currentCar;
+    showroom().previous();
     ActivateCar();
 }
 
 void MainMenuScript::SelectOrBuy() {
     if (!requireComponent(*this, m_BtnText, "m_BtnText")) return;
-    IPreferences* prefs = services().prefs;
 
     if (m_BtnText->text() == "Select") {
         click();
-        writeStoredInt(prefs, keys::kCarSelected, m_currentCar);
+        services().prefs->SetInt(keys::kCarSelected, m_currentCar);
     }
     if (!m_BtnText || m_BtnText->text() != "Buy") return;
     click();
-    if (ownsCar(m_currentCar)) return;  // vehicle 0 is always owned
-
-    const auto price = purchasePrice(ShowroomSide::Menu, m_currentCar);
-    if (!price) {
-        reportProblem(*this, "vehicle " + std::to_string(m_currentCar) +
-                                 " has no price in this showroom and cannot be bought");
-        return;
-    }
-    if (readStoredInt(prefs, keys::kTotalCoins) < *price) return;  // a short balance changes nothing
-    writeStoredInt(prefs, keys::kTotalCoins, readStoredInt(prefs, keys::kTotalCoins) - *price);
-    m_BtnText->setText("Select");
-    m_BtnText->setColor(kWhite);
-    writeStoredInt(prefs, keys::buyKey(m_currentCar), 1);
-    setLabelText(*this, m_Price, "", "m_Price");
+    // Vehicle 0 is always owned; a missing price or a short balance changes nothing.
+    if (!showroom().owns(m_currentCar)) showroom().buyCurrent();
 }
 
 }  // namespace br

@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "screens/showroom.h"
 
 namespace br {
 
@@ -29,9 +30,9 @@ public:
     void SelectOrBuy();
 
 private:
+    Showroom showroom();
     void ActivateCar();
     void click();
-    bool ownsCar(int index);
 };
 
 }  // namespace br
