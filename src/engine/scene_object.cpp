@@ -58,29 +58,63 @@ void SceneObject::keepAcrossSceneLoads() {
     root->survives_ = true;
 }
 
+void SceneObject::poseChanged() {
+    if (poseDirty_) return;
+    poseDirty_ = true;
+    for (const auto& c : children_) c->poseChanged();
+}
+
+void SceneObject::refreshPose() const {
+    if (!poseDirty_) return;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    } else {
+        parent_->refreshPose();
+        // Only the parent's own scale stretches the offset, as the pose has always been composed.
+        const Vec3 s = parent_->localScale_;
+        const Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_.rotate(scaled);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    }
+    poseDirty_ = false;
+}
+
 Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    const Vec3 s = parent_->localScale_;
-    const Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
-    return parent_->position() + parent_->rotation().rotate(scaled);
+    refreshPose();
+    return worldPosition_;
 }
 
 void SceneObject::setPosition(Vec3 p) {
     if (!parent_) {
-        localPosition_ = p;
+        setLocalPosition(p);
         return;
     }
     const Vec3 local = parent_->rotation().conjugate().rotate(p - parent_->position());
     const Vec3 s = parent_->localScale_;
-    localPosition_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+    setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    refreshPose();
+    return worldRotation_;
 }
 
-void SceneObject::setRotation(Quat q) {
-    localRotation_ = parent_ ? parent_->rotation().conjugate() * q : q;
+void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().conjugate() * q : q); }
+
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    poseChanged();
+}
+
+void SceneObject::setLocalRotation(Quat q) {
+    localRotation_ = q;
+    poseChanged();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;  // moves the children, not this object
+    poseChanged();
 }
 
 void SceneObject::lookAt(Vec3 target) {

@@ -48,11 +48,11 @@ public:
     Quat rotation() const override;
     void setRotation(Quat q) override;
     Vec3 localPosition() const override { return localPosition_; }
-    void setLocalPosition(Vec3 p) override { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) override;
     Quat localRotation() const override { return localRotation_; }
-    void setLocalRotation(Quat q) override { localRotation_ = q; }
+    void setLocalRotation(Quat q) override;
     Vec3 localScale() const override { return localScale_; }
-    void setLocalScale(Vec3 s) override { localScale_ = s; }
+    void setLocalScale(Vec3 s) override;
     void lookAt(Vec3 target) override;
     void rotateAround(Vec3 point, Vec3 axis, float degrees) override;
 
@@ -71,6 +71,11 @@ public:
 
 private:
     friend class World;
+    // The world pose is kept from the last read and recomputed only after a local change here or
+    // above. A dirty object's whole subtree is dirty, so marking stops at the first dirty child.
+    void poseChanged();
+    void refreshPose() const;
+
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -84,6 +89,9 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable bool poseDirty_ = true;
     SlotId slot_;
 };
 

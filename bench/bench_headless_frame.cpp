@@ -1,0 +1,88 @@
+// A headless frame of the shipped gameplay scene, autopilot included, as `busroute --headless`
+// plays it, with 100 or 10,000 extra coins in the level being driven. Target: the 10,000-coin frame
+// costs at most 1.2 times the 100-coin one, so a frame's cost follows what moves, not what exists.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "app/autopilot.h"
+#include "app/game_classes.h"
+#include "app/game_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames the autopilot needs to press through the start, showroom and instruction screens.
+constexpr int kFramesIntoPlay = 600;
+
+nlohmann::json& childNamed(nlohmann::json& object, const std::string& name) {
+    for (auto& c : object["children"])
+        if (c.value("name", "") == name) return c;
+    throw std::runtime_error("the gameplay scene has no object named " + name);
+}
+
+// A copy of the shipped content whose first level holds `extra` more coins, placed off the road
+// in rows so that nothing drives through them.
+class ContentWithCoins {
+public:
+    explicit ContentWithCoins(int extra) {
+        std::string pattern = (fs::temp_directory_path() / "busroute-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        root = pattern;
+        fs::copy(fs::path(BR_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
+        const fs::path scene = root / "content/scenes/gameplay.scene.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
+        nlohmann::json* levels = nullptr;
+        for (auto& o : doc["objects"])
+            if (o.value("name", "") == "Levels") levels = &o;
+        if (!levels) throw std::runtime_error("the gameplay scene has no Levels");
+        auto& coins = childNamed(childNamed(*levels, "Level1"), "Coins")["children"];
+        for (int i = 0; i < extra; ++i)
+            coins.push_back({{"template", "Coin"},
+                             {"name", "Extra" + std::to_string(i)},
+                             {"position", {200 + 2 * (i % 100), 0.5, 2 * (i / 100)}}});
+        std::ofstream(scene) << doc.dump(1);
+        fs::create_directories(root / "data");
+    }
+    ~ContentWithCoins() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+};
+
+void BM_HeadlessGameplayFrame(benchmark::State& state) {
+    br::app::registerGameClasses();
+    br::app::resetProcessState();
+    ContentWithCoins content(static_cast<int>(state.range(0)));
+    br::app::SessionConfig config;
+    config.contentDir = content.root / "content";
+    config.dataDir = content.root / "data";
+    br::app::GameSession session(config);
+    br::engine::World& world = session.world();
+    if (!session.scenesReadable() || !world.loadSceneNow(1)) {
+        state.SkipWithError("the gameplay scene was refused");
+        return;
+    }
+    br::app::Autopilot autopilot(world);
+    for (int i = 0; i < kFramesIntoPlay; ++i) {
+        autopilot.act();
+        world.step();
+    }
+    for (auto _ : state) {
+        autopilot.act();
+        world.step();
+    }
+    state.counters["extra_coins"] = static_cast<double>(state.range(0));
+}
+
+}  // namespace
+
+// A fixed number of frames, so both sizes play the same stretch of the level.
+BENCHMARK(BM_HeadlessGameplayFrame)->Arg(100)->Arg(10'000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
