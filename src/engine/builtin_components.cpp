@@ -37,7 +37,7 @@ void ButtonWidget::click() {
 
 void AudioSourceComponent::Play() {
     ++playCount;
-    if (auto* audio = services().audio) audio->play(clip, volume);
+    services().audio->play(clip, volume);
 }
 
 void KinematicVehicle::FixedUpdate() {
