@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bindings.h"
+#include "engine/scene_file/content_path.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -132,7 +133,7 @@ public:
         if (playOnEnable) Play();
     }
     void describe(Describer& d) override {
-        d.field("clip", clip);
+        d.contentPath("clip", clip, kSoundClips);
         d.field("volume", volume);
         d.field("playOnEnable", playOnEnable);
         d.op("Play", this, &AudioSourceComponent::Play);

@@ -44,6 +44,13 @@ struct ComponentRefListSlot {
     std::function<std::vector<SlotId>()> current;
 };
 
+// Where a string field's file lies in the content folder: `folder` (empty for content/ itself) and
+// the `extension` the game adds to the name written in the scene ("sounds", ".wav" for a clip).
+struct ContentFolder {
+    std::string_view folder;
+    std::string_view extension;
+};
+
 class Describer {
 public:
     virtual ~Describer() = default;
@@ -62,6 +69,12 @@ public:
     virtual void componentField(std::string_view name, const ComponentRefSlot& slot) = 0;
     virtual void componentList(std::string_view name, const ComponentRefListSlot& slot) = 0;
     virtual void operation(std::string_view name, const Operation& op) = 0;
+    // A string field that names a file of the content folder, so the scene checker holds it to the
+    // rule the file is opened by. Every other describer sees a plain string field.
+    virtual void contentPath(std::string_view name, std::string& value, ContentFolder where) {
+        (void)where;
+        field(name, value);
+    }
 
     template <class T>
     void field(std::string_view name, Ref<T>& ref) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "backends/sdl_audio/audio_volume.h"
+#include "engine/scene_file/content_path.h"
 
 namespace br {
 
@@ -61,13 +62,14 @@ const SdlAudio::Clip& SdlAudio::clipFor(std::string_view name) {
         return Clip{std::make_shared<const std::vector<float>>(synthesiseTone(name, format_)), ClipOrigin::Tone};
     };
     Clip clip;
-    if (!isPlainClipName(name)) {
-        // Scene content names clips; a name that climbs out of the sounds folder is never opened.
-        log_.diagnostic("audio: clip name \"" + std::string(name) +
-                        "\" is not a file name under sounds/; playing a tone instead");
+    const engine::ContentFile found = engine::resolveContentFile(contentDir_, engine::kSoundClips, name);
+    if (found.problem) {
+        // Scene content names clips; a name or a link that leads out of the content folder is never opened.
+        log_.diagnostic("audio: clip name \"" + std::string(name) + "\" " + *found.problem +
+                        "; playing a tone instead");
         clip = tone();
     } else {
-        const std::filesystem::path file = contentDir_ / "sounds" / (std::string(name) + ".wav");
+        const std::filesystem::path& file = found.file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
             clip = tone();  // no recording yet: the tone stands in, silently

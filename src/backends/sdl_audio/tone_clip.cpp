@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "backends/sdl_audio/clip_sources.h"
+#include "engine/scene_file/content_path.h"
 
 namespace br {
 
@@ -49,15 +50,6 @@ std::vector<float> synthesiseTone(std::string_view clip, SampleFormat format) {
     return samples;
 }
 
-bool isPlainClipName(std::string_view clip) {
-    if (clip.empty() || clip.front() == '/' || clip.find('\0') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (start <= clip.size()) {
-        const std::size_t end = std::min(clip.find('/', start), clip.size());
-        if (clip.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool isPlainClipName(std::string_view clip) { return !engine::contentPathProblem(clip, engine::kSoundClips); }
 
 }  // namespace br

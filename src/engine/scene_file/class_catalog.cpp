@@ -52,13 +52,26 @@ public:
     void componentList(std::string_view n, const ComponentRefListSlot& slot) override {
         add(n, FieldKind::ComponentList, slot.typeName, slot.accepts);
     }
+    void contentPath(std::string_view n, std::string&, ContentFolder where) override {
+        if (info_.field(n)) return;
+        add(n, FieldKind::String);
+        FieldInfo& f = info_.fields.back();
+        f.namesContent = true;
+        f.contentFolder = std::string(where.folder);
+        f.contentExtension = std::string(where.extension);
+    }
     void operation(std::string_view n, const Operation& op) override {
         if (!info_.operation(n)) info_.operations.emplace_back(std::string(n), op.kind);
     }
 
 private:
     void add(std::string_view n, FieldKind kind, const char* type = nullptr, bool (*accepts)(Component*) = nullptr) {
-        if (!info_.field(n)) info_.fields.push_back(FieldInfo{std::string(n), kind, type, accepts});
+        if (info_.field(n)) return;
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = std::string(n);
+        f.kind = kind;
+        f.componentType = type;
+        f.accepts = accepts;
     }
     ClassInfo& info_;
 };

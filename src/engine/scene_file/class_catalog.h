@@ -28,6 +28,10 @@ struct FieldInfo {
     // Component references only: the field's type and the check that a component is of it.
     const char* componentType = nullptr;
     bool (*accepts)(Component*) = nullptr;
+    // String fields naming a file of the content folder: where it lies.
+    bool namesContent = false;
+    std::string contentFolder, contentExtension;
+    ContentFolder content() const { return {contentFolder, contentExtension}; }
 };
 
 struct ClassInfo {

@@ -3,6 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/scene_file/content_path.h"
 
 namespace br::engine::scene_file {
 
@@ -19,6 +22,23 @@ bool numbers(const Json& value, size_t minCount, size_t maxCount, double* out) {
         out[i] = value[i].number();
     }
     return true;
+}
+
+// A string for a message, in quotes; control characters (a NUL among them) written as \uXXXX.
+std::string quotedText(std::string_view text) {
+    std::string q(1, '"');
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            q += escaped;
+        } else {
+            if (c == '"' || c == '\\') q += '\\';
+            q += c;
+        }
+    }
+    q += '"';
+    return q;
 }
 
 bool fitsFloat(double d) { return std::fabs(d) <= static_cast<double>(FLT_MAX); }
@@ -223,7 +243,20 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
         case FieldKind::Int: return one(toInt, int{});
         case FieldKind::Float: return one(toFloat, float{});
         case FieldKind::Bool: return one(boolean, bool{});
-        case FieldKind::String: return one(string, std::string{});
+        case FieldKind::String: {
+            auto converted = one(string, std::string{});
+            if (converted && field.namesContent) {
+                const std::string& path = std::get<std::string>(*converted);
+                const auto problem = context.contentDir
+                                         ? resolveContentFile(*context.contentDir, field.content(), path).problem
+                                         : contentPathProblem(path, field.content());
+                if (problem) {
+                    problems.push_back({-1, "content path " + quotedText(path) + " " + *problem});
+                    return std::nullopt;
+                }
+            }
+            return converted;
+        }
         case FieldKind::Vector: return one(toVec3, Vec3{});
         case FieldKind::Colour: return one(toColour, Color{});
         case FieldKind::Object: return one(objectTarget, ObjectTarget{});

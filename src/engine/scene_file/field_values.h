@@ -1,6 +1,7 @@
 // Converting the JSON of one field to the field's type, references resolved against the model.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct FieldContext {
     const std::vector<std::vector<const ClassInfo*>>& classes;
     ClassCatalog& catalog;
     int holder = -1;  // the object holding the field, for relative paths
+    // The content folder, when the files that fields name are to be looked at on disk too (symbolic
+    // links that lead outside it); null to check their text only.
+    const std::filesystem::path* contentDir = nullptr;
 };
 
 struct ValueProblem {

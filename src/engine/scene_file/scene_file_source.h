@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/scene_list.h"
 #include "engine/world.h"
 
@@ -16,8 +17,8 @@ namespace br::engine {
 class SceneFileSource final : public SceneSource {
 public:
     // Reads `contentDir`/scenes.json now; scene files are read each time they are built, so an
-    // edited file takes effect on its next load.
-    explicit SceneFileSource(std::filesystem::path contentDir);
+    // edited file takes effect on its next load. Files above the size limit are refused unread.
+    explicit SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits = {});
 
     // Whether the scene list had no problem.
     bool ok() const { return list_.problems.empty(); }
@@ -32,14 +33,18 @@ public:
 
 private:
     std::filesystem::path contentDir_;
+    SceneFileLimits limits_;
     SceneList list_;
 };
 
 // Checks one scene file without building it: every problem, one line each, named by
-// `displayName` (the path as given when empty). Empty when the file is fine.
-std::vector<std::string> checkSceneFile(const std::filesystem::path& file, std::string_view displayName = {});
+// `displayName` (the path as given when empty). Empty when the file is fine. Without a content
+// folder, the files its fields name are checked by their text alone.
+std::vector<std::string> checkSceneFile(const std::filesystem::path& file, std::string_view displayName = {},
+                                        const SceneFileLimits& limits = {});
 
-// Checks the scene list and every scene file it names.
-std::vector<std::string> checkContent(const std::filesystem::path& contentDir);
+// Checks the scene list and every scene file it names, with the files their fields name, exactly
+// as loading them would.
+std::vector<std::string> checkContent(const std::filesystem::path& contentDir, const SceneFileLimits& limits = {});
 
 }  // namespace br::engine

@@ -1,10 +1,9 @@
 #include "engine/scene_file/scene_list.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_json.h"
 
 namespace br::engine {
@@ -29,38 +28,25 @@ const SceneListEntry* SceneList::find(int index) const {
     return nullptr;
 }
 
-bool staysInside(const std::string& file, std::string& why) {
-    const std::filesystem::path p(file);
-    if (p.has_root_path()) {
-        why = "is an absolute path; give it relative to the content folder";
-        return false;
+SceneList readSceneList(const std::filesystem::path& contentDir, const SceneFileLimits& limits) {
+    std::string text, problem;
+    const ReadResult read = readBoundedFile(contentDir / kListFile, limits.maxFileBytes, text, problem);
+    if (read != ReadResult::Read) {
+        SceneList list;
+        if (read == ReadResult::Unreadable) problem += " in the content folder " + contentDir.string();
+        list.problems.push_back(std::string(kListFile) + ": " + problem);
+        return list;
     }
-    const std::filesystem::path normal = p.lexically_normal();
-    if (normal.empty() || normal == ".") {
-        why = "names no file";
-        return false;
-    }
-    if (*normal.begin() == "..") {
-        why = "leaves the content folder";
-        return false;
-    }
-    return true;
+    return parseSceneList(std::move(text), contentDir);
 }
 
-SceneList readSceneList(const std::filesystem::path& contentDir) {
+SceneList parseSceneList(std::string text, const std::filesystem::path& contentDir) {
     SceneList list;
     auto problem = [&](const std::string& what) { list.problems.push_back(std::string(kListFile) + ": " + what); };
 
-    std::ifstream in(contentDir / kListFile, std::ios::binary);
-    if (!in) {
-        problem("cannot be read in the content folder " + contentDir.string());
-        return list;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     scene_file::JsonDocument document;
     std::string error;
-    if (!document.parse(text.str(), error)) {
+    if (!document.parse(std::move(text), error)) {
         problem(error);
         return list;
     }
@@ -96,7 +82,7 @@ SceneList readSceneList(const std::filesystem::path& contentDir) {
         if (!index || !index->is_number_integer()) {
             problem(label + ": \"index\" must be an integer");
             fine = false;
-        } else if (index->integer() < 0 || index->integer() > 1'000'000) {
+        } else if (index->integer() < 0 || index->integer() > kMostBuildIndex) {
             problem(label + ": index " + index->dump() + " is out of range; build indices run from 0");
             fine = false;
         } else {
@@ -123,12 +109,12 @@ SceneList readSceneList(const std::filesystem::path& contentDir) {
             fine = false;
         } else {
             e.file = std::string(file->string());
-            std::string why;
-            if (!staysInside(e.file, why)) {
-                problem(label + ": file \"" + e.file + "\" " + why);
+            ContentFile found = resolveContentFile(contentDir, kContentRoot, e.file);
+            if (found.problem) {
+                problem(label + ": file \"" + e.file + "\" " + *found.problem);
                 fine = false;
             } else {
-                e.path = contentDir / std::filesystem::path(e.file).lexically_normal();
+                e.path = std::move(found.file);
                 std::error_code ec;
                 if (!std::filesystem::is_regular_file(e.path, ec)) {
                     problem(label + ": file \"" + e.file + "\" does not exist");

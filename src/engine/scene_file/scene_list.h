@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene_file/bounded_read.h"
+
 namespace br::engine {
+
+// The highest build index a scene list may give.
+inline constexpr int kMostBuildIndex = 1'000'000;
 
 struct SceneListEntry {
     int index = 0;
@@ -24,12 +29,12 @@ struct SceneList {
     const SceneListEntry* find(int index) const;
 };
 
-// Reads `contentDir`/scenes.json. Build indices must run from 0 without gaps or repeats; every file
-// must exist and be a relative path that stays inside the content folder.
-SceneList readSceneList(const std::filesystem::path& contentDir);
+// Reads `contentDir`/scenes.json (refused unread above the size limit). Build indices must run from
+// 0 without gaps or repeats; every file must exist and be a relative path that stays inside the
+// content folder, symbolic links resolved.
+SceneList readSceneList(const std::filesystem::path& contentDir, const SceneFileLimits& limits = {});
 
-// Whether `file` is a relative path that stays inside the folder it is relative to; otherwise sets
-// `why` ("is an absolute path", "leaves the content folder").
-bool staysInside(const std::string& file, std::string& why);
+// The same checks of a scene list's text, as read from `contentDir`/scenes.json.
+SceneList parseSceneList(std::string text, const std::filesystem::path& contentDir);
 
 }  // namespace br::engine

@@ -35,7 +35,8 @@ std::string kindPhrase(ArgKind kind) {
 
 class SceneReader {
 public:
-    SceneReader(Problems& problems, SceneModel& model) : problems_(problems), model_(model) {}
+    SceneReader(Problems& problems, SceneModel& model, const std::filesystem::path* contentDir)
+        : problems_(problems), model_(model), contentDir_(contentDir) {}
 
     void read(JsonDocument& document) {
         const Json doc = document.root();
@@ -228,7 +229,7 @@ private:
         std::vector<ModelField> fields;
         if (p.fields) {
             fields.reserve(p.fields->size());
-            const FieldContext context{model_, *paths_, classes_, catalog_, p.object};
+            const FieldContext context{model_, *paths_, classes_, catalog_, p.object, contentDir_};
             for (const auto [key, value] : p.fields->members()) {
                 const FieldInfo* field = p.cls->field(key);
                 if (!field) {
@@ -410,6 +411,7 @@ private:
 
     Problems& problems_;
     SceneModel& model_;
+    const std::filesystem::path* contentDir_;
     ClassCatalog catalog_;
     TemplateSet* templates_ = nullptr;
     const PathResolver* paths_ = nullptr;
@@ -419,8 +421,8 @@ private:
 
 }  // namespace
 
-bool readScene(std::string text, const std::string& file, SceneModel& model,
-               std::vector<std::string>& problems) {
+bool readScene(std::string text, const std::string& file, SceneModel& model, std::vector<std::string>& problems,
+               const std::filesystem::path* contentDir) {
     Problems found(file, problems);
     JsonDocument doc;
     std::string error;
@@ -428,7 +430,7 @@ bool readScene(std::string text, const std::string& file, SceneModel& model,
         found.add("", error);
         return false;
     }
-    SceneReader reader(found, model);
+    SceneReader reader(found, model, contentDir);
     reader.read(doc);
     return found.count() == 0;
 }

@@ -1,0 +1,56 @@
+#include "engine/scene_file/content_path.h"
+
+#include <system_error>
+
+namespace br::engine {
+
+namespace {
+
+std::string folderName(ContentFolder folder) {
+    return folder.folder.empty() ? std::string("content") : std::string(folder.folder);
+}
+
+bool isInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    const std::filesystem::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The path with every symbolic link resolved, as far as it exists; `path` itself when it cannot be
+// resolved at all (then the caller's own open fails on it).
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto real = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : real;
+}
+
+}  // namespace
+
+std::optional<std::string> contentPathProblem(std::string_view path, ContentFolder folder) {
+    if (path.find('\0') != std::string_view::npos) return "holds a NUL character";
+    const std::filesystem::path p{std::string(path)};
+    if (p.has_root_path()) return "is an absolute path; give it relative to the " + folderName(folder) + " folder";
+    const std::filesystem::path normal = p.lexically_normal();
+    if (normal.empty() || normal == "." || !normal.has_filename()) return "names no file";
+    if (*normal.begin() == "..") return "leaves the " + folderName(folder) + " folder";
+    return std::nullopt;
+}
+
+ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
+                               std::string_view path) {
+    ContentFile out;
+    if ((out.problem = contentPathProblem(path, folder))) return out;
+    std::string name{path};
+    name += folder.extension;
+    const std::filesystem::path base = folder.folder.empty() ? contentDir : contentDir / folder.folder;
+    const std::filesystem::path file = base / std::filesystem::path(name).lexically_normal();
+    const std::filesystem::path root = resolved(contentDir);
+    const std::filesystem::path real = resolved(file);
+    if (!isInside(real, root)) {
+        out.problem = "leads outside the content folder, to " + real.string();
+        return out;
+    }
+    out.file = file;
+    return out;
+}
+
+}  // namespace br::engine

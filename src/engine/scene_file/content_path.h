@@ -1,0 +1,37 @@
+// The one rule for a path that content names (a scene file in the scene list, a sound clip in a
+// scene): the checker and the code that opens the file at run time both apply it, so what passes
+// `busroute check` is what the game will open, and nothing a scene names reaches outside content/.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/describe.h"
+
+namespace br::engine {
+
+// Sound clips: content/sounds/<clip>.wav.
+inline constexpr ContentFolder kSoundClips{"sounds", ".wav"};
+// Scene files and the scene list: paths relative to content/ itself, written with their extension.
+inline constexpr ContentFolder kContentRoot{"", ""};
+
+// Why `path`, written relative to `folder`, may not be used; nullopt when it may. A usable path is
+// relative, holds no NUL and names a file that stays inside the folder when read as written
+// ("a/../b" may step back within it): "is an absolute path; give it relative to the sounds folder",
+// "leaves the content folder", "names no file", "holds a NUL character".
+std::optional<std::string> contentPathProblem(std::string_view path, ContentFolder folder);
+
+struct ContentFile {
+    std::filesystem::path file;          // where the path leads, when `problem` is empty
+    std::optional<std::string> problem;  // as above, or "leads outside the content folder, to X"
+};
+
+// The file `path` names in `folder` of `contentDir`, checked by the rule above and then on disk:
+// with every symbolic link on the way resolved, it must still lie inside `contentDir`. A file that
+// does not exist is not a problem here (its caller decides what a missing file means).
+ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
+                               std::string_view path);
+
+}  // namespace br::engine

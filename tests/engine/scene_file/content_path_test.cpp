@@ -1,0 +1,81 @@
+// The one rule every path that content names follows, by its text and on disk.
+#include "engine/scene_file/content_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace br::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathCase {
+    std::string path;
+    std::optional<std::string> problem;  // for a clip under sounds/
+};
+
+TEST(ContentPathRule, RefusesWhatLeavesItsFolderByTextAlone) {
+    const PathCase cases[] = {
+        {"coin", std::nullopt},
+        {"ui/click", std::nullopt},
+        {"a..b", std::nullopt},
+        {"..x", std::nullopt},
+        {"./coin", std::nullopt},
+        {"ui/../coin", std::nullopt},  // steps back, but stays in the folder
+        {"../../../../etc/passwd", "leaves the sounds folder"},
+        {"ui/../../scenes/x", "leaves the sounds folder"},
+        {"..", "leaves the sounds folder"},
+        {"/etc/passwd", "is an absolute path; give it relative to the sounds folder"},
+        {"", "names no file"},
+        {"ui/..", "names no file"},
+        {"ui/", "names no file"},
+        {std::string("coin\0/../../x", 12), "holds a NUL character"},
+    };
+    for (const PathCase& c : cases) EXPECT_EQ(contentPathProblem(c.path, kSoundClips), c.problem) << c.path;
+    EXPECT_EQ(contentPathProblem("../x.json", kContentRoot), "leaves the content folder");
+}
+
+class ContentFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = dir.path() / "content";
+        dir.write("content/sounds/coin.wav", "RIFF");
+        dir.write("outside/secret.wav", "RIFF");
+    }
+    br::test::TempDir dir;
+    fs::path content;
+};
+
+TEST_F(ContentFileOnDisk, AFileInsideIsFoundWithItsExtension) {
+    const ContentFile found = resolveContentFile(content, kSoundClips, "coin");
+    EXPECT_EQ(found.problem, std::nullopt);
+    EXPECT_EQ(found.file, content / "sounds" / "coin.wav");
+    // A missing file is for its caller to judge.
+    EXPECT_EQ(resolveContentFile(content, kSoundClips, "not-recorded-yet").problem, std::nullopt);
+}
+
+TEST_F(ContentFileOnDisk, SymbolicLinksThatLeadOutsideAreRefused) {
+    fs::create_symlink(dir.path() / "outside" / "secret.wav", content / "sounds" / "linked.wav");
+    fs::create_directory_symlink(dir.path() / "outside", content / "sounds" / "away");
+    const std::string outside = fs::canonical(dir.path() / "outside" / "secret.wav").string();
+    EXPECT_EQ(resolveContentFile(content, kSoundClips, "linked").problem,
+              "leads outside the content folder, to " + outside);
+    EXPECT_EQ(resolveContentFile(content, kSoundClips, "away/secret").problem,
+              "leads outside the content folder, to " + outside);
+}
+
+TEST_F(ContentFileOnDisk, LinksThatStayInsideAndALinkedContentFolderAreFine) {
+    fs::create_symlink(content / "sounds" / "coin.wav", content / "sounds" / "also-coin.wav");
+    EXPECT_EQ(resolveContentFile(content, kSoundClips, "also-coin").problem, std::nullopt);
+    // The content folder itself may be a link (a checkout elsewhere): containment is judged after it.
+    fs::create_directory_symlink(content, dir.path() / "content-link");
+    EXPECT_EQ(resolveContentFile(dir.path() / "content-link", kSoundClips, "coin").problem, std::nullopt);
+}
+
+}  // namespace
+}  // namespace br::engine
