@@ -1,4 +1,5 @@
-// Cost per component of the per-frame step, with 1,000 to 100,000 components in one scene.
+// Cost per component of the per-frame step, with 1,000 to 100,000 components in one scene, and of
+// switching a subtree of them off and on (the runtime's bookkeeping per component).
 #include <benchmark/benchmark.h>
 
 #include "engine/recording_log.h"
@@ -43,6 +44,28 @@ void BM_PerFrameStep(benchmark::State& state) {
         static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Deactivating and reactivating a root of 100 objects with 10 components each: the disabling and
+// enabling steps, the step lists and the per-component bookkeeping.
+void BM_ToggleSubtree(benchmark::State& state) {
+    br::engine::RecordingLog log;
+    br::Services services;
+    services.log = &log;
+    br::engine::World world(services);
+    auto& root = world.createObject("Root");
+    for (int o = 0; o < 100; ++o) {
+        auto& object = world.createObject("Object" + std::to_string(o), &root);
+        for (int i = 0; i < 10; ++i) world.addComponent<Ticker>(object);
+    }
+    world.awaken({&root});
+    world.step();
+    for (auto _ : state) {
+        root.SetActive(false);
+        root.SetActive(true);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ToggleSubtree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerFrameStep)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
