@@ -115,16 +115,5 @@ TEST_F(SdlAudioTest, MasterVolumeIsClampedToTheUnitRangeByBothAudios) {
     }
 }
 
-TEST(NullAudio, RecordsEveryPlayInOrderAndPlaysNothing) {
-    NullAudio audio;
-    audio.play("coin", 1.0f);
-    audio.play("checkpoint", 0.5f);
-    audio.play("coin", 2.0f);
-    const std::vector<NullAudio::Played> expected = {{"coin", 1.0f}, {"checkpoint", 0.5f}, {"coin", 2.0f}};
-    EXPECT_EQ(audio.played(), expected);
-    audio.clear();
-    EXPECT_TRUE(audio.played().empty());
-}
-
 }  // namespace
 }  // namespace br

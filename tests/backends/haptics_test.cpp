@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/haptics/recording_haptics.h"
 #include "backends/haptics/sdl_haptics.h"
 #include "engine/recording_log.h"
 #include "support/log_lines.h"
@@ -32,22 +31,6 @@ TEST(SdlHaptics, WithoutAControllerEveryRequestIsNotedOnce) {
                                                   "haptics: vibration requested, no controller attached",
                                                   "haptics: medium impact requested, no controller attached"}));
     EXPECT_TRUE(test::gameLines(log).empty());
-}
-
-TEST(RecordingHaptics, CountsEachKindAndKeepsTheOrder) {
-    RecordingHaptics haptics;
-    haptics.impactMedium();
-    haptics.vibrate();
-    haptics.impactMedium();
-    haptics.impactHeavy();
-    EXPECT_EQ(haptics.mediumCount(), 2);
-    EXPECT_EQ(haptics.heavyCount(), 1);
-    EXPECT_EQ(haptics.vibrateCount(), 1);
-    EXPECT_EQ(haptics.kinds(), (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Vibrate,
-                                                        HapticKind::Medium, HapticKind::Heavy}));
-    haptics.clear();
-    EXPECT_EQ(haptics.total(), 0);
-    EXPECT_EQ(haptics.mediumCount(), 0);
 }
 
 }  // namespace

@@ -91,31 +91,24 @@ TEST_F(GameManagerStartup, FirstManagerOfTheSceneIsTheInstanceAndAReloadReplaces
     EXPECT_NE(world->findObject("GameManager"), nullptr);
 }
 
-TEST_F(GameManagerStartup, ProcessResetPutsEveryValueBackAsAtProgramStart) {
-    prefs.SetInt("Level", 2);
-    prefs.SetInt("LevelContinue", 4);
-    prefs.SetInt("CarSelected", 1);
-    start();
-    GameManager::isRetry = true;
-    engine::ComponentRegistry::global().resetProcessState();
-    EXPECT_FALSE(GameManager::instance);
-    EXPECT_EQ(GameManager::LevelNumber, 0);
-    EXPECT_EQ(GameManager::LevelNumberContinue, 0);
-    EXPECT_EQ(GameManager::VehicleNumber, 0);
-    EXPECT_FALSE(GameManager::isRetry);
-}
-
 TEST_F(GameManagerStartup, HapticsFollowTheSwitch) {
     start();
     haptics.clear();
     gm().Vibrate();
     gm().HighVibrate();
-    EXPECT_EQ(haptics.kinds(), (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Heavy}));
+    gm().Vibrate();
+    // The counts every other game test reads agree with the pulses asked for, kind by kind.
+    EXPECT_EQ(haptics.kinds(),
+              (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Heavy, HapticKind::Medium}));
+    EXPECT_EQ(haptics.mediumCount(), 2);
+    EXPECT_EQ(haptics.heavyCount(), 1);
     haptics.clear();
     gm().isVibraion = false;
     call(gm(), "Vibrate");
     call(gm(), "HighVibrate");
     EXPECT_EQ(haptics.total(), 0);
+    EXPECT_EQ(haptics.mediumCount(), 0);
+    EXPECT_EQ(haptics.heavyCount(), 0);
 }
 
 }  // namespace

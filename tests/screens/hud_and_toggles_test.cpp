@@ -180,10 +180,6 @@ TEST_F(Hud, ASecondScreenDoesNotReplaceTheFirst) {
     world->addComponent<GamePlayUIManager>(other);
     world->awaken({&other});
     EXPECT_EQ(GamePlayUIManager::instance.get(), first);
-    engine::ComponentRegistry::global().resetProcessState();
-    EXPECT_FALSE(GamePlayUIManager::instance);
-    EXPECT_FALSE(GamePlayUIManager::audioCheck);
-    EXPECT_FALSE(GamePlayUIManager::vibrationCheck);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(MenuShowroom, OpensOnTheScenesIndexWithItsCard) {
     EXPECT_EQ(color("Menu/Caption"), kBuyGreen);
     EXPECT_EQ(priceLine(), "Need to Buy for price of 12000$");
     EXPECT_EQ(clicks(), 0);
+    EXPECT_TRUE(audio.played().empty());
     EXPECT_EQ(haptics.total(), 0);
 }
 
@@ -98,6 +99,8 @@ TEST_F(MenuShowroom, EveryButtonClicksAndBrowsingWrapsAround) {
     EXPECT_TRUE(shown("Specs/Card0"));
     EXPECT_FALSE(shown("Specs/Card2"));
     EXPECT_EQ(clicks(), 2);
+    // Each click reaches the sound service as the clip and volume of the scene's click sound.
+    EXPECT_EQ(audio.played(), (std::vector<NullAudio::Played>{{"click", 1.0f}, {"click", 1.0f}}));
 }
 
 TEST_F(MenuShowroom, AVehicleBoughtInTheGameSceneShowsAsOwned) {
