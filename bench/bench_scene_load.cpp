@@ -10,6 +10,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
+#include "engine/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
@@ -83,6 +84,7 @@ public:
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     br::engine::registerEngineComponents();
+    br::engine::ComponentRegistry::global().add<br::engine::KinematicVehicle>(br::VehicleController::kTypeName);
     br::engine::ComponentRegistry::global().add<Waypoint>();
     ContentDir content;
     br::engine::SceneFileSource source(content.root);

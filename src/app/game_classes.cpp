@@ -2,6 +2,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
+#include "engine/kinematic_vehicle.h"
 #include "progress/progress_classes.h"
 #include "route/route_classes.h"
 #include "screens/screens_classes.h"
@@ -12,6 +13,9 @@ void registerGameClasses() {
     static const bool done = [] {
         auto& registry = engine::ComponentRegistry::global();
         engine::registerEngineComponents();
+        // The vehicle the game drives. A physics vehicle, when there is one, is registered here
+        // in its place.
+        registry.add<engine::KinematicVehicle>(VehicleController::kTypeName);
         registerProgressClasses(registry);
         registerRouteClasses(registry);
         registerScreensClasses(registry);

@@ -1,7 +1,6 @@
 #include "engine/builtin_components.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/component_registry.h"
 #include "engine/world.h"
@@ -19,7 +18,6 @@ void registerEngineComponents() {
     r.add<AudioSourceComponent>(AudioSource::kTypeName);
     r.add<AnimatorComponent>(Animator::kTypeName);
     r.add<BoxColliderComponent>(BoxCollider::kTypeName);
-    r.add<KinematicVehicle>(VehicleController::kTypeName);
     r.add<ChaseCamera>(FollowCamera::kTypeName);
 }
 
@@ -38,19 +36,6 @@ void ButtonWidget::click() {
 void AudioSourceComponent::Play() {
     ++playCount;
     services().audio->play(clip, volume);
-}
-
-void KinematicVehicle::FixedUpdate() {
-    const float dt = runtime().time().fixedDeltaTime();
-    const float drive = canControl_ && engineRunning_ ? throttle_ : 0.0f;
-    const float stopping = std::max({brake_, handbrake_, brakeTorque_ > 0 ? 1.0f : 0.0f});
-    speed_ += (drive - stopping * 2.0f) * acceleration * dt;
-    speed_ = std::clamp(speed_, 0.0f, maxSpeed);
-    if (speed_ <= 0) return;
-    Transform& t = transform();
-    const float yaw = (canControl_ ? steer_ : 0.0f) * turnRate * dt * std::min(1.0f, speed_ / 20.0f);
-    t.rotateAround(t.position(), {0, 1, 0}, yaw);
-    t.setPosition(t.position() + t.rotation().rotate({0, 0, 1}) * (speed_ / 3.6f * dt));
 }
 
 void ChaseCamera::LateUpdate() {

@@ -21,6 +21,7 @@
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/describe_tools.h"
+#include "engine/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
 #include "progress/game_manager.h"
