@@ -37,7 +37,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     services.clock = clock_.get();
     world_ = std::make_unique<engine::World>(services);
 
-    auto source = std::make_unique<engine::SceneFileSource>(config.contentDir);
+    auto source = std::make_unique<engine::SceneFileSource>(config.contentDir, config.sceneFiles);
     scenesReadable_ = source->ok();
     for (const auto& problem : source->problems()) log_.diagnostic(problem);
     scenes_ = std::move(source);

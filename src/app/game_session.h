@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/recording_log.h"
+#include "engine/scene_file/bounded_read.h"
 #include "engine/world.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
@@ -18,6 +19,7 @@ namespace br::app {
 
 struct SessionConfig {
     std::filesystem::path contentDir;
+    engine::SceneFileLimits sceneFiles;  // scene files and the scene list above it are refused unread
     std::filesystem::path dataDir;  // where the preferences database lives
     unsigned seed = 1;
     // Real sound, rumble and link opening (a played game); otherwise recording stand-ins that

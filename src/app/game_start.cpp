@@ -10,6 +10,7 @@ std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices) 
     registerGameClasses();
     SessionConfig config;
     config.contentDir = start.contentDir;
+    config.sceneFiles = start.sceneFiles;
     config.dataDir = start.dataDir;
     config.seed = start.seed;
     config.realDevices = devices == Devices::Real;

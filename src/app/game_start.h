@@ -11,6 +11,7 @@ namespace br::app {
 
 struct GameStart {
     std::filesystem::path contentDir;
+    engine::SceneFileLimits sceneFiles;
     std::filesystem::path dataDir;
     unsigned seed = 1;
     int scene = 1;  // build index of the first scene

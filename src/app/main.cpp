@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line_numbers.h"
 #include "app/content_paths.h"
 #include "app/game_classes.h"
 #include "app/headless_runner.h"
+#include "app/run_limits.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_runner.h"
@@ -26,19 +28,25 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     int scene = 1;
     bool noAutopilot = false;
+    long long maxSceneFileMegabytes = 64;
     auto* headlessOpt =
         cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
     auto* framesOpt =
         cli.add_option("--frames", frames, "Frames to run (in a window: at a fixed 1/60 s, then quit)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(br::app::wholeNumberIn(0, br::app::kMostRunFrames));
     cli.add_option("--seconds", seconds, "Seconds of game time to run (in a window: as --frames S*60)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(br::app::finiteNumberIn(0, br::app::kLongestRunSeconds))
         ->excludes(framesOpt);
     cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/busroute)");
     cli.add_option("--content", contentDir, "Content folder holding scenes.json");
-    cli.add_option("--seed", seed, "Seed of the random numbers");
-    cli.add_option("--scene", scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", seed, "Seed of the random numbers")->check(br::app::wholeNumberIn(0, 4294967295LL));
+    cli.add_option("--scene", scene, "Build index of the first scene")
+        ->check(br::app::wholeNumberIn(0, br::engine::kMostBuildIndex));
     cli.add_flag("--no-autopilot", noAutopilot, "Headless: do not press buttons or drive");
+    cli.add_option("--max-scene-file-mb", maxSceneFileMegabytes,
+                   "Scene files and the scene list larger than this many megabytes are refused unread")
+        ->check(br::app::wholeNumberIn(1, br::app::kMostSceneFileMegabytes))
+        ->capture_default_str();
     std::optional<std::string> screenshot;
     cli.add_option("--screenshot", screenshot, "Window: save the last of --frames N frames as a PNG file")
         ->needs(framesOpt)
@@ -56,10 +64,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     const auto content = br::app::resolveContentDir(contentDir, argv[0]);
+    const br::engine::SceneFileLimits sceneFiles{static_cast<std::uintmax_t>(maxSceneFileMegabytes) *
+                                                 br::engine::kBytesPerMegabyte};
 
     if (check->parsed()) {
         br::app::registerGameClasses();
-        const auto problems = br::engine::checkContent(content);
+        const auto problems = br::engine::checkContent(content, sceneFiles);
         for (const auto& problem : problems) std::cout << problem << '\n';
         std::cout << (problems.empty() ? "content is fine: " : std::to_string(problems.size()) + " problem(s) in ")
                   << content.string() << std::endl;
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
     if (scenario->parsed()) {
         br::app::ScenarioOptions options;
         options.contentDir = content;
+        options.sceneFiles = sceneFiles;
         options.out = &std::cout;
         std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
         return br::app::runScenarioFiles(files, options);
@@ -76,6 +87,7 @@ int main(int argc, char** argv) {
 
     br::app::HeadlessOptions options;
     options.contentDir = content;
+    options.sceneFiles = sceneFiles;
     options.seed = seed;
     options.scene = scene;
     options.autopilot = !noAutopilot;
@@ -95,6 +107,7 @@ int main(int argc, char** argv) {
         if (auto window = win::GlWindow::open("Bus Route", win::kDefaultWindowSize, whyNot)) {
             win::WindowOptions windowOptions;
             windowOptions.contentDir = options.contentDir;
+            windowOptions.sceneFiles = options.sceneFiles;
             windowOptions.dataDir = options.dataDir;
             windowOptions.seed = options.seed;
             windowOptions.scene = options.scene;

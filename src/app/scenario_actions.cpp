@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/number_checks.h"
+#include "app/run_limits.h"
 #include "app/scenario_values.h"
 #include "engine/describe_tools.h"
 #include "engine/flicks.h"
@@ -45,8 +47,9 @@ void stepFrames(ScenarioContext& run, const ScenarioLine& l) {
 
 void stepSeconds(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 1, 1, "seconds S")) return;
-    const auto s = parseFloat(l.words[1].text);
-    if (!s || *s < 0) return run.stepError(l, "S must be a number of seconds, 0 or more");
+    std::string problem;
+    const auto s = readFiniteNumber(l.words[1].text, 0, kLongestRunSeconds, problem);
+    if (!s) return run.stepError(l, "S " + problem + " seconds");
     run.world().runFrames(
         std::llround(*s * static_cast<double>(engine::kFlicksPerSecond) / engine::kDefaultFrame));
 }

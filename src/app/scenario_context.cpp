@@ -28,7 +28,8 @@ Component* componentNamed(GameObject& object, std::string_view typeName) {
 }  // namespace
 
 ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
-    : file_(std::move(file)), out_(*options.out), contentDir_(options.contentDir), dataDir_(makeTempDataDir()) {}
+    : file_(std::move(file)), out_(*options.out), contentDir_(options.contentDir),
+      sceneFiles_(options.sceneFiles), dataDir_(makeTempDataDir()) {}
 
 ScenarioContext::~ScenarioContext() {
     session_.reset();
@@ -41,6 +42,7 @@ void ScenarioContext::startSession() {
     resetProcessState();
     SessionConfig config;
     config.contentDir = contentDir_;
+    config.sceneFiles = sceneFiles_;
     config.dataDir = dataDir_;
     session_ = std::make_unique<GameSession>(config);
     session_->log().setListener([this](const std::string& line) { out_ << line << '\n'; });

@@ -64,6 +64,7 @@ private:
     std::filesystem::path file_;
     std::ostream& out_;
     std::filesystem::path contentDir_;
+    engine::SceneFileLimits sceneFiles_;
     std::filesystem::path dataDir_;
     std::unique_ptr<GameSession> session_;
     ScenarioResult result_;

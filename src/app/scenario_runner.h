@@ -6,10 +6,13 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/scene_file/bounded_read.h"
+
 namespace br::app {
 
 struct ScenarioOptions {
     std::filesystem::path contentDir;  // scene list used until a file's own `content` step
+    engine::SceneFileLimits sceneFiles;
     std::ostream* out = nullptr;       // device log, failures and the summary go here
 };
 
