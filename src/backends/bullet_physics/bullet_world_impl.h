@@ -1,0 +1,85 @@
+// The Bullet objects behind BulletWorld, shared by its parts (bodies and triggers, vehicles).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "backends/bullet_physics/bullet_world.h"
+#include "backends/bullet_physics/layer_matrix.h"
+#include "backends/bullet_physics/overlap_tracker.h"
+#include "backends/bullet_physics/slot_table.h"
+#include "backends/bullet_physics/vehicle_raycaster.h"
+
+namespace br {
+
+// Stored in each collision object's user index, so a broadphase pair tells what it joins.
+enum ObjectKind : int { kBodyObject = 1, kTriggerObject = 2 };
+
+struct BodyRecord {
+    ObjectKey owner = 0;
+    int layer = 0;
+    bool dynamic = false;
+    bool collisionEnabled = true;
+    bool chassis = false;
+    Freeze freeze;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's shape last, its parts before it
+    std::unique_ptr<btRigidBody> body;
+};
+
+struct TriggerRecord {
+    ObjectKey owner = 0;
+    int layer = 0;
+    bool enabled = true;
+    Vec3 center;
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btGhostObject> ghost;
+};
+
+struct VehicleRecord {
+    BodyId body;
+    VehicleDesc desc;  // the limits the controls are scaled by
+    VehicleControls controls;
+    float maxSuspensionForce = 0;
+    std::unique_ptr<VehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<WheelState> wheels;
+};
+
+struct BulletWorld::Impl {
+    Impl();
+    ~Impl();
+
+    BodyRecord& body(BodyId id) const;
+    TriggerRecord& trigger(TriggerId id) const;
+    VehicleRecord& vehicle(VehicleId id) const;
+
+    BodyId addBody(const BodyDesc& desc, bool chassis);
+    void destroyBody(BodyId id);
+    // Puts the object's broadphase group and mask in line with its layer and switch.
+    void refreshFilter(btCollisionObject& object, int layer, bool on);
+    void refreshAllFilters();
+    void refreshVehicleFilter(VehicleRecord& vehicle);
+
+    void applyControls(VehicleRecord& vehicle, float seconds);
+    void readWheels(VehicleRecord& vehicle);
+    void findOverlaps();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    LayerMatrix layers;
+    SlotTable<BodyRecord, BodyId> bodies;
+    SlotTable<TriggerRecord, TriggerId> triggers;
+    SlotTable<VehicleRecord, VehicleId> vehicles;
+    OverlapTracker overlaps;
+};
+
+}  // namespace br
