@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the scene reader as a scene file, with every class the game registers,
+// and the shipped content folder for the files that fields name. Any input must come back as a
+// model or as problems: never a crash, a leak or undefined behaviour.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_classes.h"
+#include "engine/scene_file/scene_reader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    br::app::registerGameClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path content = std::filesystem::path(BR_SOURCE_DIR) / "content";
+    br::engine::scene_file::SceneModel model;
+    std::vector<std::string> problems;
+    const bool fine = br::engine::scene_file::readScene(std::string(reinterpret_cast<const char*>(data), size),
+                                                        "fuzz.scene.json", model, problems, &content);
+    // A refused scene always says why; an accepted one says nothing.
+    if (fine != problems.empty()) __builtin_trap();
+    return 0;
+}
