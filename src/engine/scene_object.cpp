@@ -8,11 +8,14 @@
 namespace br::engine {
 
 SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
-    : world_(world), name_(std::move(name)), parent_(parent) {
+    : world_(world), name_(std::move(name)), activeInHierarchy_(!parent || parent->activeInHierarchy_),
+      parent_(parent) {
     slot_ = HandleTable::global().addObject(this);
+    world_.sceneIndex().objectCreated(*this);
 }
 
 SceneObject::~SceneObject() {
+    world_.sceneIndex().objectDestroyed(*this);
     // Handles to the components go with the object; children release their own as they go.
     for (const auto& c : components_) HandleTable::global().release(c->slot());
     HandleTable::global().release(slot_);
@@ -23,6 +26,24 @@ std::string SceneObject::path() const {
 }
 
 void SceneObject::SetActive(bool active) { world_.setObjectActive(*this, active); }
+
+void SceneObject::setActiveSelf(bool active) {
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then no child changes either
+    activeInHierarchy_ = now;
+    world_.sceneIndex().activityChanged(*this);
+    for (const auto& c : children_) c->refreshActiveInHierarchy();
+}
+
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_.sceneIndex().tagChanged(*this);
+}
 
 GameObject* SceneObject::child(int index) const {
     return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)].get() : nullptr;

@@ -1,6 +1,7 @@
 // A scene object: its place in the hierarchy, its pose and its components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,17 @@
 namespace br::engine {
 
 class World;
+template <class Entry>
+class OrderedList;
+struct ObjectEntry;
+struct ClassLists;
+using ObjectList = OrderedList<ObjectEntry>;
+
+// Where one of an object's components stands in the scene index's lists of its class.
+struct IndexedComponent {
+    ClassLists* lists = nullptr;
+    std::int32_t position[2] = {-1, -1};  // in all of the class, in those on active objects
+};
 
 class SceneObject final : public GameObject, public Transform {
 public:
@@ -24,11 +36,7 @@ public:
     const std::string& tag() const override { return tag_; }
     int layer() const override { return layer_; }
     bool activeSelf() const override { return activeSelf_; }
-    bool activeInHierarchy() const override {
-        for (const SceneObject* o = this; o; o = o->parent_)
-            if (!o->activeSelf_) return false;
-        return true;
-    }
+    bool activeInHierarchy() const override { return activeInHierarchy_; }
     void SetActive(bool active) override;
     Transform& transform() override { return *this; }
     GameObject* parent() const override { return parent_; }
@@ -61,16 +69,23 @@ public:
     SceneObject* parentObject() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     void setLayer(int layer) { layer_ = layer; }
     // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
-    void setActiveFlag(bool active) { activeSelf_ = active; }
+    void setActiveFlag(bool active) { setActiveSelf(active); }
     bool survivesSceneLoads() const { return survives_; }
     bool markedForRemoval() const { return removal_; }
     SlotId slot() const { return slot_; }
 
 private:
     friend class World;
+    friend class SceneIndex;
+    friend struct ObjectEntry;
+    friend struct ComponentEntry;
+    // Every change of the flag goes through here, so that the cached state of the subtree and the
+    // scene index follow it at once.
+    void setActiveSelf(bool active);
+    void refreshActiveInHierarchy();
     // The world pose is kept from the last read and recomputed only after a local change here or
     // above. A dirty object's whole subtree is dirty, so marking stops at the first dirty child.
     void poseChanged();
@@ -81,6 +96,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool survives_ = false;
     bool removal_ = false;
     SceneObject* parent_;
@@ -93,6 +109,11 @@ private:
     mutable Quat worldRotation_;
     mutable bool poseDirty_ = true;
     SlotId slot_;
+    // The scene index's bookkeeping (engine/scene_index.h).
+    ObjectList* tagList_ = nullptr;
+    std::int32_t tagPosition_ = -1;
+    std::uint64_t sceneOrder_ = 0;
+    std::vector<IndexedComponent> indexed_;  // one per component, in the same order
 };
 
 }  // namespace br::engine

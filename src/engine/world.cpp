@@ -50,6 +50,7 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     c.slot_ = HandleTable::global().addComponent(&c);
     c.steps_ = steps;
     object.components_.push_back(std::move(component));
+    index_.componentAttached(object);
     return c;
 }
 
@@ -72,11 +73,11 @@ void World::discard(const std::vector<SceneObject*>& roots) {
 void World::setObjectActive(SceneObject& object, bool active) {
     if (object.activeSelf_ == active) return;
     if (active) {
-        object.activeSelf_ = true;
+        object.setActiveSelf(true);
         if (object.activeInHierarchy()) activateSubtree(object);
     } else {
         const bool was = object.activeInHierarchy();
-        object.activeSelf_ = false;
+        object.setActiveSelf(false);
         if (was) deactivateSubtree(object);
     }
 }
@@ -368,7 +369,7 @@ void World::forgetSubtree(SceneObject& object) {
 
 void World::destroyNow(SceneObject& object) {
     if (object.activeInHierarchy()) {
-        object.activeSelf_ = false;
+        object.setActiveSelf(false);
         deactivateSubtree(object);
     }
     destructionSteps(object);
@@ -436,20 +437,13 @@ SceneObject* World::findObject(std::string_view path) const {
     return nullptr;
 }
 
-namespace {
-Component* findIn(const SceneObject& o, bool (*accepts)(Component*)) {
-    for (const auto& c : o.components())
-        if (accepts(c.get())) return c.get();
-    for (const auto& child : o.children())
-        if (Component* c = findIn(*child, accepts)) return c;
-    return nullptr;
-}
-}  // namespace
-
 Component* World::findComponent(bool (*accepts)(Component*)) const {
-    for (const auto& r : roots_)
-        if (!r->removal_)
-            if (Component* c = findIn(*r, accepts)) return c;
+    // Through the class index; a root marked for removal is no longer searched.
+    for (Component* c : index_.components(accepts, kAllList, false)) {
+        const SceneObject* root = &static_cast<const SceneObject&>(c->gameObject());
+        while (root->parentObject()) root = root->parentObject();
+        if (!root->removal_) return c;
+    }
     return nullptr;
 }
 

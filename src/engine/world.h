@@ -14,6 +14,7 @@
 #include "engine/component_registry.h"
 #include "engine/delayed_calls.h"
 #include "engine/flicks.h"
+#include "engine/scene_index.h"
 #include "engine/scene_object.h"
 #include "engine/sequence_scheduler.h"
 #include "engine/trigger_tracker.h"
@@ -88,6 +89,27 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     // An object by path from a root ("Canvas/HUD/Coins"), or null.
     SceneObject* findObject(std::string_view path) const;
+
+    // ---- indexes (engine/scene_index.h), kept up to date as the scene changes: no walk ----
+    // Objects active in the hierarchy with this tag, in scene order.
+    ObjectRange objectsWithTag(std::string_view tag) const { return index_.objectsWithTag(tag); }
+    // Components of class T or a class derived from it, in scene order: every one; those whose
+    // object is active in the hierarchy; and of those, the enabled ones.
+    template <class T>
+    ComponentRange<T> componentsOf() const {
+        return index_.componentsOf<T>(kAllList, false);
+    }
+    template <class T>
+    ComponentRange<T> componentsOnActiveObjects() const {
+        return index_.componentsOf<T>(kActiveList, false);
+    }
+    template <class T>
+    ComponentRange<T> activeComponentsOf() const {
+        return index_.componentsOf<T>(kActiveList, true);
+    }
+    bool precedesInScene(const SceneObject& a, const SceneObject& b) const { return index_.precedes(a, b); }
+    // For SceneObject, which keeps it up to date.
+    SceneIndex& sceneIndex() const { return index_; }
     Flicks nowFlicks() const { return now_; }
 
     // ---- IRuntime ----
@@ -142,6 +164,8 @@ private:
     int activeScene_ = -1;
     std::optional<int> pendingScene_;
 
+    // Before the roots, so it outlives every object that tells it it is going.
+    mutable SceneIndex index_{roots_};
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SlotId> startQueue_;
     std::vector<Component*> steps_[3];
