@@ -4,7 +4,9 @@
 // Triggers report overlaps per (body object, trigger object) pair: a pair begins when a moving body's
 // box really touches the trigger's box (its bounding box alone is not enough) and ends when it no longer
 // does, or when either side is switched off or removed. Static bodies never enter triggers. Reports are
-// computed after each step and sorted, so two worlds given the same calls step bit-identically.
+// computed after each step and sorted, so two worlds given the same calls step bit-identically. The
+// bounding-box candidates come from the step's own collision pass, at the poses the step began with, so
+// a body that reaches a trigger during one step is reported at the end of the next.
 //
 // Bad descriptions (a layer outside 0..31, a negative mass, an empty or non-finite box) throw
 // std::invalid_argument naming what is wrong; an id that names nothing throws std::out_of_range.
