@@ -13,6 +13,8 @@
 #include "app/autopilot.h"
 #include "app/game_classes.h"
 #include "app/game_session.h"
+#include "platform/physics.h"
+#include "platform/vehicle.h"
 
 namespace {
 
@@ -79,7 +81,13 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
         autopilot.act();
         world.step();
     }
+    // The frames measured were frames of play: a vehicle drives among the coins.
+    auto* vehicle = world.activeComponentsOf<br::VehicleController>().front();
+    if (!vehicle || vehicle->speed() <= 0) state.SkipWithError("the autopilot is not driving");
+    long long colliders = 0;
+    for (auto* c : world.activeComponentsOf<br::BoxCollider>()) colliders += c != nullptr;
     state.counters["extra_coins"] = static_cast<double>(state.range(0));
+    state.counters["active_colliders"] = static_cast<double>(colliders);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/autopilot.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "engine/builtin_components.h"
@@ -14,26 +13,21 @@ namespace {
 // Frames to wait after a press, so the screens read as a player would see them.
 constexpr long long kPause = 45;
 
-void forEachObject(const engine::SceneObject& o, const std::function<void(const engine::SceneObject&)>& f) {
-    f(o);
-    for (const auto& c : o.children()) forEachObject(*c, f);
-}
-
-void forEachObject(engine::World& world, const std::function<void(const engine::SceneObject&)>& f) {
-    for (const auto& r : world.roots()) forEachObject(*r, f);
+bool boundTo(const engine::ButtonWidget& button, std::string_view operation) {
+    for (const auto& binding : button.onClick)
+        if (binding.operation == operation) return true;
+    return false;
 }
 
 }  // namespace
 
 bool Autopilot::pressShownButtonBoundTo(std::string_view operation) {
     engine::ButtonWidget* found = nullptr;
-    forEachObject(world_, [&](const engine::SceneObject& o) {
-        if (found || !o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<engine::ButtonWidget*>(c.get()); b && b->isActiveAndEnabled() && b->interactable())
-                for (const auto& binding : b->onClick)
-                    if (binding.operation == operation) found = b;
-    });
+    for (auto* b : world_.activeComponentsOf<engine::ButtonWidget>())
+        if (b->interactable() && boundTo(*b, operation)) {
+            found = b;
+            break;
+        }
     if (!found) return false;
     found->click();
     waitUntilFrame_ = world_.frameCount() + kPause;
@@ -50,26 +44,23 @@ void Autopilot::act() {
 }
 
 void Autopilot::drive() {
-    VehicleController* vehicle = nullptr;
-    forEachObject(world_, [&](const engine::SceneObject& o) {
-        if (vehicle || !o.activeInHierarchy()) return;
-        if (auto* v = o.GetComponent<VehicleController>()) vehicle = v;
-    });
+    VehicleController* vehicle = world_.componentsOnActiveObjects<VehicleController>().front();
     if (!vehicle) return;
     const Vec3 at = vehicle->transform().position();
+    // The nearest active checkpoint or finish; of two as near, the first in the scene.
+    const engine::SceneObject* goal = nullptr;
     float best = std::numeric_limits<float>::max();
-    std::optional<Vec3> goal;
-    forEachObject(world_, [&](const engine::SceneObject& o) {
-        if (!o.activeInHierarchy() || (o.tag() != "Checkpoint" && o.tag() != "finish")) return;
-        const float d = (o.position() - at).length();
-        if (d < best) {
-            best = d;
-            goal = o.position();
+    for (const char* tag : {"Checkpoint", "finish"})
+        for (const engine::SceneObject* o : world_.objectsWithTag(tag)) {
+            const float d = (o->position() - at).length();
+            if (d < best || (goal && d == best && world_.precedesInScene(*o, *goal))) {
+                best = d;
+                goal = o;
+            }
         }
-    });
     vehicle->setThrottleInput(goal ? 1.0f : 0.0f);
     if (!goal) return;
-    const Vec3 to = vehicle->transform().rotation().conjugate().rotate(*goal - at);
+    const Vec3 to = vehicle->transform().rotation().conjugate().rotate(goal->position() - at);
     const float angle = std::atan2(to.x, to.z);
     vehicle->setSteerInput(std::fmax(-1.0f, std::fmin(1.0f, angle * 2.0f)));
 }

@@ -1,21 +1,10 @@
 #include "app/window/scene_view.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace br::app::window {
 
 namespace {
-
-void forEachActive(const engine::SceneObject& o, const std::function<void(const engine::SceneObject&)>& f) {
-    if (!o.activeSelf()) return;
-    f(o);
-    for (const auto& c : o.children()) forEachActive(*c, f);
-}
-
-void forEachActive(const engine::World& world, const std::function<void(const engine::SceneObject&)>& f) {
-    for (const auto& r : world.roots()) forEachActive(*r, f);
-}
 
 Vec3 worldScale(const engine::SceneObject& o) {
     Vec3 s{1, 1, 1};
@@ -65,45 +54,47 @@ Color boxColor(const std::string& tag, int layer, bool trigger) {
 }
 
 VehicleController* activeVehicle(const engine::World& world) {
-    VehicleController* found = nullptr;
-    forEachActive(world, [&](const engine::SceneObject& o) {
-        if (found) return;
-        for (const auto& c : o.components())
-            if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->enabled()) {
-                found = v;
-                return;
-            }
-    });
-    return found;
+    return world.activeComponentsOf<VehicleController>().front();
 }
+
+namespace {
+
+const engine::SceneObject& objectOf(const Component& c) { return static_cast<const engine::SceneObject&>(c.gameObject()); }
+
+// A vehicle is drawn as its first enabled collider, or without one as a bus-sized box.
+DrawBox vehicleBox(const engine::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled())
+            return boxAt(o, box->center(), box->size(), kVehicleColor);
+    return boxAt(o, {0, kVehicleBox.y / 2, 0}, kVehicleBox, kVehicleColor);
+}
+
+}  // namespace
 
 SceneSnapshot snapshotScene(const engine::World& world) {
     SceneSnapshot snap;
-    const engine::SceneObject* camera = nullptr;
-    forEachActive(world, [&](const engine::SceneObject& o) {
-        bool isVehicle = false;
-        for (const auto& c : o.components())
-            if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->enabled()) isVehicle = true;
-        if (isVehicle) {
-            // The vehicle's own collider gives its shape when it has one.
-            const BoxCollider* body = nullptr;
-            for (const auto& c : o.components())
-                if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled() && !body) body = box;
-            if (body)
-                snap.boxes.push_back(boxAt(o, body->center(), body->size(), kVehicleColor));
-            else
-                snap.boxes.push_back(boxAt(o, {0, kVehicleBox.y / 2, 0}, kVehicleBox, kVehicleColor));
-        } else {
-            for (const auto& c : o.components())
-                if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled())
-                    snap.boxes.push_back(
-                        boxAt(o, box->center(), box->size(), boxColor(o.tag(), o.layer(), box->isTrigger())));
+    // Objects with an enabled vehicle, once each, in scene order.
+    std::vector<const engine::SceneObject*> vehicles;
+    for (auto* v : world.activeComponentsOf<VehicleController>())
+        if (vehicles.empty() || vehicles.back() != &objectOf(*v)) vehicles.push_back(&objectOf(*v));
+    // Boxes in scene order: the vehicles merged into the enabled colliders of the other objects.
+    size_t nextVehicle = 0;
+    const engine::SceneObject* lastVehicle = nullptr;
+    for (auto* box : world.activeComponentsOf<BoxCollider>()) {
+        const engine::SceneObject& o = objectOf(*box);
+        while (nextVehicle < vehicles.size() &&
+               (vehicles[nextVehicle] == &o || world.precedesInScene(*vehicles[nextVehicle], o))) {
+            lastVehicle = vehicles[nextVehicle++];
+            snap.boxes.push_back(vehicleBox(*lastVehicle));
         }
-        if (!camera)
-            for (const auto& c : o.components())
-                if (auto* f = dynamic_cast<FollowCamera*>(c.get()); f && f->enabled()) camera = &o;
-    });
-    snap.view = camera ? ViewPose{camera->position(), camera->rotation(), true} : overview(snap.boxes);
+        if (&o == lastVehicle) continue;  // the vehicle's body, drawn as the vehicle
+        snap.boxes.push_back(boxAt(o, box->center(), box->size(), boxColor(o.tag(), o.layer(), box->isTrigger())));
+    }
+    for (; nextVehicle < vehicles.size(); ++nextVehicle) snap.boxes.push_back(vehicleBox(*vehicles[nextVehicle]));
+
+    const FollowCamera* camera = world.activeComponentsOf<FollowCamera>().front();
+    snap.view = camera ? ViewPose{objectOf(*camera).position(), objectOf(*camera).rotation(), true}
+                       : overview(snap.boxes);
     return snap;
 }
 

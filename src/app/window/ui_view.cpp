@@ -85,17 +85,15 @@ struct Collector {
     }
 };
 
-void findCanvases(const engine::SceneObject& o, std::vector<const engine::SceneObject*>& out) {
-    if (!o.activeSelf()) return;
-    if (auto* c = o.GetComponent<engine::Canvas>(); c && c->enabled()) out.push_back(&o);
-    for (const auto& child : o.children()) findCanvases(*child, out);
-}
-
 }  // namespace
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight) {
+    // Active objects whose (first) canvas is enabled, in scene order.
     std::vector<const engine::SceneObject*> canvases;
-    for (const auto& root : world.roots()) findCanvases(*root, canvases);
+    for (auto* c : world.componentsOnActiveObjects<engine::Canvas>()) {
+        const auto& o = static_cast<const engine::SceneObject&>(c->gameObject());
+        if (o.GetComponent<engine::Canvas>() == c && c->enabled()) canvases.push_back(&o);
+    }
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto* a, const auto* b) {
         return a->template GetComponent<engine::Canvas>()->sortOrder <
                b->template GetComponent<engine::Canvas>()->sortOrder;
