@@ -44,8 +44,9 @@ void BM_PerFrameStep(benchmark::State& state) {
         static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Deactivating and reactivating a root of 100 objects with 10 components each: the disabling and
-// enabling steps, the step lists and the per-component bookkeeping.
+// Deactivating and reactivating a root of 100 objects with 10 components each, then a frame: the
+// disabling and enabling steps, the step lists and the per-component bookkeeping. The frame
+// compacts the step lists, as every frame does.
 void BM_ToggleSubtree(benchmark::State& state) {
     br::engine::RecordingLog log;
     br::Services services;
@@ -61,6 +62,7 @@ void BM_ToggleSubtree(benchmark::State& state) {
     for (auto _ : state) {
         root.SetActive(false);
         root.SetActive(true);
+        world.step();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -9,7 +9,7 @@ Component* bindingReceiver(GameObject& target, std::string_view component, std::
     for (int i = 0, n = target.componentCount(); i < n; ++i) {
         Component* c = target.component(i);
         if (!component.empty() && component != c->typeName()) continue;
-        if (findOperation(*c, operation)) return c;
+        if (operationOf(*c, operation)) return c;
     }
     return nullptr;
 }
@@ -43,7 +43,7 @@ void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg
             continue;
         }
         Component* receiver = target ? bindingReceiver(*target, b.component, b.operation) : nullptr;
-        auto op = receiver ? findOperation(*receiver, b.operation) : std::nullopt;
+        const OperationEntry* op = receiver ? operationOf(*receiver, b.operation) : nullptr;
         if (!op) {
             world.diagnostic("binding: " + (b.component.empty() ? std::string("a component") : b.component) + "." +
                              b.operation + " is not there any more; skipped");
@@ -58,7 +58,7 @@ void runBindings(World& world, const std::vector<Binding>& bindings, const OpArg
                              argKindName(op->kind) + ", and the binding does not give one; skipped");
             continue;
         }
-        op->call(argument);
+        op->run(*receiver, argument);
     }
 }
 

@@ -10,7 +10,20 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 void ComponentRegistry::addClass(const char* name, Factory create, std::uint8_t steps) {
-    classes_[name] = ComponentClass{name, create, steps};
+    if (auto it = classes_.find(name); it != classes_.end() && it->second.create == create) return;
+    const std::unique_ptr<Component> sample = create();
+    classes_[name] = ComponentClass{name, create, steps, &tableOf(*sample)};
+}
+
+const ClassTable& ComponentRegistry::tableOf(const std::type_info& type, Factory create) {
+    if (auto it = tables_.find(std::type_index(type)); it != tables_.end()) return *it->second;
+    return tableOf(*create());
+}
+
+const ClassTable& ComponentRegistry::tableOf(Component& instance) {
+    auto& table = tables_[std::type_index(typeid(instance))];
+    if (!table) table = ClassTable::read(instance);
+    return *table;
 }
 
 void ComponentRegistry::addProcessReset(void (*reset)()) {

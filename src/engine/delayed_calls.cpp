@@ -10,7 +10,7 @@ namespace br::engine {
 
 void DelayedCalls::schedule(Component& host, std::string_view operation, Flicks dueAt, long long frame,
                             IDeviceLog& log) {
-    const auto op = findOperation(host, operation);
+    const OperationEntry* op = operationOf(host, operation);
     if (!op) {
         log.diagnostic(std::string("delayed call: ") + host.typeName() + " on " + host.gameObject().path() +
                        " has no operation named \"" + std::string(operation) + "\"; nothing will run");
@@ -21,7 +21,7 @@ void DelayedCalls::schedule(Component& host, std::string_view operation, Flicks 
                        " takes an argument and cannot be called by name; nothing will run");
         return;
     }
-    calls_.push_back({host.slot(), std::string(operation), dueAt, frame + 1, false});
+    calls_.push_back({host.slot(), op, dueAt, frame + 1, false});
 }
 
 void DelayedCalls::runDue(Flicks now, long long frame) {
@@ -29,10 +29,8 @@ void DelayedCalls::runDue(Flicks now, long long frame) {
     for (size_t i = 0; i < n; ++i) {
         if (calls_[i].done || frame < calls_[i].minFrame || now < calls_[i].dueAt) continue;
         calls_[i].done = true;
-        const SlotId host = calls_[i].host;
-        const std::string name = calls_[i].operation;  // the list may grow during the call
-        if (Component* c = resolveComponent(host))
-            if (auto op = findOperation(*c, name)) op->call(OpArg{});
+        const Call call = calls_[i];  // the list may grow during the call
+        if (Component* c = resolveComponent(call.host)) call.operation->run(*c, OpArg{});
     }
     std::erase_if(calls_, [](const Call& c) { return c.done || !resolveComponent(c.host); });
 }

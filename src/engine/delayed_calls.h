@@ -2,7 +2,6 @@
 // the host's deactivation; removing the host cancels them.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +15,8 @@ class IDeviceLog;
 
 namespace br::engine {
 
+struct OperationEntry;
+
 class DelayedCalls {
 public:
     // Schedules `operation` of `host` at `dueAt`, never before the frame after `frame`. An
@@ -28,7 +29,7 @@ public:
 private:
     struct Call {
         SlotId host;
-        std::string operation;
+        const OperationEntry* operation;  // of the host's class, which tables keep for good
         Flicks dueAt = 0;
         long long minFrame = 0;
         bool done = false;

@@ -1,39 +1,31 @@
 #include "engine/describe_tools.h"
 
+#include "engine/component_registry.h"
+#include "engine/world.h"
+
 namespace br::engine {
 
-namespace {
+const ClassTable& classOf(Component& component) {
+    // A component of a world has its class's table in its record; one never attached (a sample)
+    // is looked up by its class.
+    if (component.slot() != SlotId{}) return static_cast<World&>(component.runtime()).classOf(component);
+    return ComponentRegistry::global().tableOf(component);
+}
 
-class OperationFinder final : public IgnoringDescriber {
-public:
-    explicit OperationFinder(std::string_view wanted) : wanted_(wanted) {}
-    void operation(std::string_view name, const Operation& op) override {
-        if (!found && name == wanted_) found = op;
-    }
-    std::optional<Operation> found;
-
-private:
-    std::string_view wanted_;
-};
-
-class OperationLister final : public IgnoringDescriber {
-public:
-    void operation(std::string_view name, const Operation&) override { names.emplace_back(name); }
-    std::vector<std::string> names;
-};
-
-}  // namespace
+const OperationEntry* operationOf(Component& component, std::string_view name) {
+    return classOf(component).operation(name);
+}
 
 std::optional<Operation> findOperation(Component& component, std::string_view name) {
-    OperationFinder finder(name);
-    component.describe(finder);
-    return finder.found;
+    const OperationEntry* op = operationOf(component, name);
+    if (!op) return std::nullopt;
+    return Operation{op->kind, [&component, op](const OpArg& a) { op->run(component, a); }};
 }
 
 std::vector<std::string> operationNames(Component& component) {
-    OperationLister lister;
-    component.describe(lister);
-    return lister.names;
+    std::vector<std::string> names;
+    for (const auto& op : classOf(component).operations()) names.push_back(op.name);
+    return names;
 }
 
 }  // namespace br::engine

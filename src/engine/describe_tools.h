@@ -1,4 +1,4 @@
-// Reading a component's description: its fields and operations by name.
+// A component's fields and operations by name.
 #pragma once
 
 #include <optional>
@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/class_table.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
 
@@ -30,6 +31,12 @@ public:
     void componentList(std::string_view, const ComponentRefListSlot&) override {}
     void operation(std::string_view, const Operation&) override {}
 };
+
+// The fields and operations of a component's class, read once per class (see class_table.h).
+const ClassTable& classOf(Component& component);
+
+// The operation a component's class has under `name`, or null.
+const OperationEntry* operationOf(Component& component, std::string_view name);
 
 // The operation a component registers under `name`, bound to that component.
 std::optional<Operation> findOperation(Component& component, std::string_view name);

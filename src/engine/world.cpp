@@ -40,15 +40,16 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 Component* World::addComponent(SceneObject& object, std::string_view typeName) {
     const ComponentClass* cls = ComponentRegistry::global().find(typeName);
     if (!cls) return nullptr;
-    return &attach(object, cls->create(), cls->steps);
+    return &attach(object, cls->create(), cls->steps, *cls->table);
 }
 
-Component& World::attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps) {
+Component& World::attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps,
+                         const ClassTable& table) {
     Component& c = *component;
-    c.object_ = &object;
-    c.runtime_ = this;
-    c.slot_ = HandleTable::global().addComponent(&c);
-    c.steps_ = steps;
+    c.attach(object, *this, HandleTable::global().addComponent(&c));
+    const std::uint32_t index = c.slot().index;
+    if (index >= records_.size()) records_.resize(std::max<size_t>(index + 1, records_.size() * 2));
+    records_[index] = ComponentRecord{.table = &table, .steps = steps};
     object.components_.push_back(std::move(component));
     index_.componentAttached(object);
     return c;
@@ -88,11 +89,11 @@ void World::activateSubtree(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         if (!object.activeInHierarchy()) return;
         Component& c = *object.components_[i];
-        if (!c.awoken_) {
-            c.awoken_ = true;
+        if (!record(c).awoken) {
+            record(c).awoken = true;
             c.Awake();
         }
-        if (c.enabled_ && !c.live_ && object.activeInHierarchy()) enableComponent(c);
+        if (c.enabled() && !record(c).live && object.activeInHierarchy()) enableComponent(c);
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         if (!object.activeInHierarchy()) return;
@@ -107,7 +108,7 @@ void World::deactivateSubtree(SceneObject& object) {
         if (object.activeInHierarchy()) return;  // re-activated by a disabling step
         Component& c = *object.components_[i];
         disableComponent(c);
-        sequences_.stop(c.slot_);
+        sequences_.stop(c.slot());
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
@@ -116,34 +117,33 @@ void World::deactivateSubtree(SceneObject& object) {
 }
 
 void World::enableComponent(Component& c) {
-    c.live_ = true;
-    if (c.started_)
+    ComponentRecord& rec = record(c);
+    rec.live = true;
+    if (rec.started)
         addToSteps(c);
-    else if (!c.startQueued_) {
-        c.startQueued_ = true;
-        startQueue_.push_back(c.slot_);
+    else if (!rec.startQueued) {
+        rec.startQueued = true;
+        startQueue_.push_back(c.slot());
     }
     c.OnEnable();
 }
 
 void World::disableComponent(Component& c) {
-    if (!c.live_) return;
-    c.live_ = false;
+    if (!record(c).live) return;
+    record(c).live = false;
     removeFromSteps(c);
     c.OnDisable();
 }
 
-void World::setComponentEnabled(Component& c, bool enabled) {
-    if (c.enabled_ == enabled) return;
-    c.enabled_ = enabled;
-    auto& object = static_cast<SceneObject&>(*c.object_);
-    if (enabled) {
+void World::enabledChanged(Component& c) {
+    auto& object = static_cast<SceneObject&>(c.gameObject());
+    if (c.enabled()) {
         if (object.activeInHierarchy()) {
-            if (!c.awoken_) {
-                c.awoken_ = true;
+            if (!record(c).awoken) {
+                record(c).awoken = true;
                 c.Awake();
             }
-            if (c.enabled_ && !c.live_) enableComponent(c);
+            if (c.enabled() && !record(c).live) enableComponent(c);
         }
     } else {
         if (dynamic_cast<BoxCollider*>(&c)) triggers_.dropDelivered(object.slot_);
@@ -154,18 +154,20 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 // ---------------------------------------------------------------- per-frame step lists
 
 void World::addToSteps(Component& c) {
+    ComponentRecord& rec = record(c);
     for (int i = 0; i < 3; ++i)
-        if ((c.steps_ & (1 << i)) && c.stepIndex_[i] < 0) {
-            c.stepIndex_[i] = static_cast<std::int32_t>(steps_[i].size());
+        if ((rec.steps & (1 << i)) && rec.stepIndex[i] < 0) {
+            rec.stepIndex[i] = static_cast<std::int32_t>(steps_[i].size());
             steps_[i].push_back(&c);
         }
 }
 
 void World::removeFromSteps(Component& c) {
+    ComponentRecord& rec = record(c);
     for (int i = 0; i < 3; ++i)
-        if (c.stepIndex_[i] >= 0) {
-            steps_[i][static_cast<size_t>(c.stepIndex_[i])] = nullptr;
-            c.stepIndex_[i] = -1;
+        if (rec.stepIndex[i] >= 0) {
+            steps_[i][static_cast<size_t>(rec.stepIndex[i])] = nullptr;
+            rec.stepIndex[i] = -1;
             stepsDirty_[i] = true;
         }
 }
@@ -176,7 +178,7 @@ void World::runStep(int which) {
         size_t out = 0;
         for (Component* c : list)
             if (c) {
-                c->stepIndex_[which] = static_cast<std::int32_t>(out);
+                record(*c).stepIndex[which] = static_cast<std::int32_t>(out);
                 list[out++] = c;
             }
         list.resize(out);
@@ -249,11 +251,12 @@ void World::runFirstFrameSteps() {
     for (SlotId id : queue) {
         Component* c = resolveComponent(id);
         if (!c) continue;
-        c->startQueued_ = false;
-        if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
-        c->started_ = true;
+        ComponentRecord& rec = record(*c);
+        rec.startQueued = false;
+        if (rec.started || !rec.live) continue;  // a disabled one is queued again when enabled
+        rec.started = true;
         c->Start();
-        if (c->live_) addToSteps(*c);
+        if (record(*c).live) addToSteps(*c);
     }
 }
 
@@ -301,7 +304,7 @@ void World::startSequence(Component& host, Sequence sequence) {
                    " is inactive; the sequence does not start");
         return;
     }
-    sequences_.start(host.slot_, handle, now_, frame_);
+    sequences_.start(host.slot(), handle, now_, frame_);
 }
 
 // ---------------------------------------------------------------- triggers
@@ -310,7 +313,7 @@ void World::deliverTrigger(GameObject& receiver, GameObject& other, bool enter) 
     auto& object = static_cast<SceneObject&>(receiver);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (!c.live_) continue;
+        if (!record(c).live) continue;
         if (enter)
             c.OnTriggerEnter(other);
         else
@@ -349,8 +352,8 @@ void World::removeMarked() {
 void World::destructionSteps(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        sequences_.stop(c.slot_);
-        if (c.awoken_) c.OnDestroy();
+        sequences_.stop(c.slot());
+        if (record(c).awoken) c.OnDestroy();
     }
     for (size_t i = 0; i < object.children_.size(); ++i) destructionSteps(*object.children_[i]);
 }
@@ -359,9 +362,9 @@ void World::forgetSubtree(SceneObject& object) {
     // A step that switched the object on again while it was being removed must not leave its
     // components in a step list or with a sequence running once they are freed.
     for (const auto& c : object.components_) {
-        c->live_ = false;
+        record(*c).live = false;
         removeFromSteps(*c);
-        sequences_.stop(c->slot_);
+        sequences_.stop(c->slot());
     }
     triggers_.forget(object.slot_);
     for (const auto& child : object.children_) forgetSubtree(*child);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/component_record.h"
 #include "engine/component_registry.h"
 #include "engine/delayed_calls.h"
 #include "engine/flicks.h"
@@ -111,6 +112,8 @@ public:
     // For SceneObject, which keeps it up to date.
     SceneIndex& sceneIndex() const { return index_; }
     Flicks nowFlicks() const { return now_; }
+    // The fields and operations of the class of a component of this world.
+    const ClassTable& classOf(const Component& c) const { return *records_[c.slot().index].table; }
 
     // ---- IRuntime ----
     const Services& services() const override { return services_; }
@@ -118,7 +121,7 @@ public:
     ISceneLoader& scenes() override { return *this; }
     void startSequence(Component& host, Sequence sequence) override;
     void invoke(Component& host, std::string_view operation, float seconds) override;
-    void setComponentEnabled(Component& component, bool enabled) override;
+    void enabledChanged(Component& component) override;
     void destroy(GameObject& object) override;
     Component* findComponent(bool (*accepts)(Component*)) const override;
 
@@ -139,7 +142,9 @@ public:
     void diagnostic(std::string_view line) const;
 
 private:
-    Component& attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps);
+    Component& attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps,
+                      const ClassTable& table);
+    ComponentRecord& record(const Component& c) { return records_[c.slot().index]; }
     void activateSubtree(SceneObject& object);
     void deactivateSubtree(SceneObject& object);
     void enableComponent(Component& c);
@@ -168,6 +173,7 @@ private:
     mutable SceneIndex index_{roots_};
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SlotId> startQueue_;
+    std::vector<ComponentRecord> records_;  // by the component's slot index
     std::vector<Component*> steps_[3];
     int walking_[3] = {0, 0, 0};
     bool stepsDirty_[3] = {false, false, false};
@@ -189,7 +195,8 @@ private:
 
 template <class T>
 T& World::addComponent(SceneObject& object) {
-    return static_cast<T&>(attach(object, std::make_unique<T>(), stepsOf<T>()));
+    static const ClassTable& table = ComponentRegistry::global().tableOf<T>();
+    return static_cast<T&>(attach(object, std::make_unique<T>(), stepsOf<T>(), table));
 }
 
 }  // namespace br::engine

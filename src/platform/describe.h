@@ -28,6 +28,10 @@ struct Operation {
     std::function<void(const OpArg&)> call;  // the argument always matches kind
 };
 
+// An operation as its class has it, run on whichever instance of the class it is given. The
+// runtime reads one per operation of each class, once, and looks operations up by name there.
+using ClassOperation = std::function<void(Component& self, const OpArg&)>;
+
 // A reference field to a component of some type, seen without its type.
 struct ComponentRefSlot {
     const char* typeName;                    // for messages
@@ -99,28 +103,38 @@ public:
                                 }});
     }
 
+    // Every op() lands here with the instance being described. By default the operation is handed
+    // on to operation(), bound to that instance.
+    virtual void classOperation(std::string_view name, ArgKind kind, Component& self, const ClassOperation& run) {
+        operation(name, {kind, [&self, run](const OpArg& a) { run(self, a); }});
+    }
+
     // op("Name", this, &Class::Name) for operations taking nothing, a bool, an int, a float or a
     // string.
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)()) {
-        operation(name, {ArgKind::None, [self, fn](const OpArg&) { (self->*fn)(); }});
+        classOperation(name, ArgKind::None, *self, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); });
     }
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)(bool)) {
-        operation(name, {ArgKind::Bool, [self, fn](const OpArg& a) { (self->*fn)(std::get<bool>(a)); }});
+        classOperation(name, ArgKind::Bool, *self,
+                       [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<bool>(a)); });
     }
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)(int)) {
-        operation(name, {ArgKind::Int, [self, fn](const OpArg& a) { (self->*fn)(std::get<int>(a)); }});
+        classOperation(name, ArgKind::Int, *self,
+                       [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<int>(a)); });
     }
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)(float)) {
-        operation(name, {ArgKind::Float, [self, fn](const OpArg& a) { (self->*fn)(std::get<float>(a)); }});
+        classOperation(name, ArgKind::Float, *self,
+                       [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<float>(a)); });
     }
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)(std::string)) {
-        operation(name, {ArgKind::String,
-                         [self, fn](const OpArg& a) { (self->*fn)(std::get<std::string>(a)); }});
+        classOperation(name, ArgKind::String, *self, [fn](Component& c, const OpArg& a) {
+            (static_cast<C&>(c).*fn)(std::get<std::string>(a));
+        });
     }
 
 private:

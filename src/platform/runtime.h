@@ -23,7 +23,8 @@ public:
 
     virtual void startSequence(Component& host, Sequence sequence) = 0;
     virtual void invoke(Component& host, std::string_view operation, float seconds) = 0;
-    virtual void setComponentEnabled(Component& component, bool enabled) = 0;
+    // The component's enabled switch has just been flipped (Component::setEnabled).
+    virtual void enabledChanged(Component& component) = 0;
 
     // Marks an object for removal at the end of this frame.
     virtual void destroy(GameObject& object) = 0;
@@ -37,7 +38,11 @@ public:
 };
 
 inline const Services& Component::services() const { return runtime_->services(); }
-inline void Component::setEnabled(bool enabled) { runtime_->setComponentEnabled(*this, enabled); }
+inline void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    runtime_->enabledChanged(*this);
+}
 inline void Component::StartSequence(Sequence sequence) { runtime_->startSequence(*this, std::move(sequence)); }
 inline void Component::Invoke(std::string_view name, float seconds) { runtime_->invoke(*this, name, seconds); }
 inline void Component::Log(std::string_view line) const { runtime_->services().log->write(line); }

@@ -5,7 +5,6 @@
 // public fields and operations in describe().
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,6 @@
 #include "platform/types.h"
 
 namespace br {
-
-namespace engine {
-class World;
-}
 
 class Component;
 class GameObject;
@@ -129,20 +124,20 @@ public:
         return object_->GetComponent<T>();
     }
 
+    // Called by the runtime alone, once, when it adds the component to an object. A component
+    // that is attached already stays where it is.
+    void attach(GameObject& object, IRuntime& runtime, SlotId slot) {
+        if (object_) return;
+        object_ = &object;
+        runtime_ = &runtime;
+        slot_ = slot;
+    }
+
 private:
-    friend class engine::World;
     GameObject* object_ = nullptr;
     IRuntime* runtime_ = nullptr;
     SlotId slot_;
     bool enabled_ = true;
-
-    // Bookkeeping owned by the runtime.
-    std::uint8_t steps_ = 0;  // which of the physics, per-frame and after-frame steps the class has
-    bool awoken_ = false;     // creation step done
-    bool live_ = false;       // enabling step done and no disabling step since
-    bool started_ = false;    // first-frame step done
-    bool startQueued_ = false;
-    std::int32_t stepIndex_[3] = {-1, -1, -1};
 };
 
 template <class T>

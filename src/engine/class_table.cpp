@@ -1,0 +1,59 @@
+#include "engine/class_table.h"
+
+#include "platform/scene.h"
+
+namespace br::engine {
+
+class TableReader final : public Describer {
+public:
+    explicit TableReader(ClassTable& table) : table_(table) {}
+    using Describer::field;
+    void field(std::string_view n, int&) override { add(n, FieldType::Int); }
+    void field(std::string_view n, float&) override { add(n, FieldType::Float); }
+    void field(std::string_view n, bool&) override { add(n, FieldType::Bool); }
+    void field(std::string_view n, std::string&) override { add(n, FieldType::String); }
+    void field(std::string_view n, Vec3&) override { add(n, FieldType::Vector); }
+    void field(std::string_view n, Color&) override { add(n, FieldType::Colour); }
+    void field(std::string_view n, ObjectRef&) override { add(n, FieldType::Object); }
+    void field(std::string_view n, std::vector<int>&) override { add(n, FieldType::IntList); }
+    void field(std::string_view n, std::vector<float>&) override { add(n, FieldType::FloatList); }
+    void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldType::StringList); }
+    void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldType::ObjectList); }
+    void componentField(std::string_view n, const ComponentRefSlot&) override { add(n, FieldType::Component); }
+    void componentList(std::string_view n, const ComponentRefListSlot&) override {
+        add(n, FieldType::ComponentList);
+    }
+    void classOperation(std::string_view n, ArgKind kind, Component&, const ClassOperation& run) override {
+        if (!table_.operation(n)) table_.operations_.push_back({std::string(n), kind, run});
+    }
+    // Every op() arrives through classOperation; a describe() that hands over a bound operation
+    // of its own has none the table could run on another instance.
+    void operation(std::string_view, const Operation&) override {}
+
+private:
+    void add(std::string_view n, FieldType type) {
+        if (!table_.field(n)) table_.fields_.push_back({std::string(n), type});
+    }
+    ClassTable& table_;
+};
+
+std::unique_ptr<ClassTable> ClassTable::read(Component& sample) {
+    auto table = std::make_unique<ClassTable>();
+    TableReader reader(*table);
+    sample.describe(reader);
+    return table;
+}
+
+const OperationEntry* ClassTable::operation(std::string_view name) const {
+    for (const auto& op : operations_)
+        if (op.name == name) return &op;
+    return nullptr;
+}
+
+const FieldEntry* ClassTable::field(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace br::engine

@@ -1,0 +1,49 @@
+// A component class's fields and operations by name, read once from the describe() of a sample
+// instance, so that bindings, delayed calls and the scenario runner look names up without
+// describing anything again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/describe.h"
+
+namespace br::engine {
+
+enum class FieldType {
+    Int, Float, Bool, String, Vector, Colour, Object,
+    IntList, FloatList, StringList, ObjectList, Component, ComponentList
+};
+
+struct FieldEntry {
+    std::string name;
+    FieldType type = FieldType::Int;
+};
+
+struct OperationEntry {
+    std::string name;
+    ArgKind kind = ArgKind::None;
+    ClassOperation run;  // takes an instance of the class and an argument of `kind`
+};
+
+class ClassTable {
+public:
+    // Describes the sample once. A name described twice keeps its first entry, as a lookup by
+    // describing found the first.
+    static std::unique_ptr<ClassTable> read(Component& sample);
+
+    const OperationEntry* operation(std::string_view name) const;
+    const FieldEntry* field(std::string_view name) const;
+    // In describe order.
+    const std::vector<OperationEntry>& operations() const { return operations_; }
+    const std::vector<FieldEntry>& fields() const { return fields_; }
+
+private:
+    friend class TableReader;
+    std::vector<FieldEntry> fields_;
+    std::vector<OperationEntry> operations_;
+};
+
+}  // namespace br::engine
