@@ -14,82 +14,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "engine/index_range.h"
+#include "engine/ordered_list.h"
 #include "engine/scene_object.h"
 
 namespace br::engine {
-
-// A member of a list of objects (by tag).
-struct ObjectEntry {
-    SceneObject* object = nullptr;
-
-    bool empty() const { return object == nullptr; }
-    std::uint64_t key() const { return object->sceneOrder_ << 32; }
-    std::int32_t& position() const { return object->tagPosition_; }
-};
-
-// A member of a list of components (by class): the component, its object and its place there.
-struct ComponentEntry {
-    Component* component = nullptr;
-    SceneObject* object = nullptr;
-    std::uint32_t index = 0;  // in the object's components
-    std::uint8_t list = 0;    // kAllList or kActiveList
-
-    bool empty() const { return component == nullptr; }
-    std::uint64_t key() const { return object->sceneOrder_ << 32 | index; }
-    std::int32_t& position() const { return object->indexed_[index].position[list]; }
-};
-
-inline constexpr std::uint8_t kAllList = 0;
-inline constexpr std::uint8_t kActiveList = 1;
-
-// Members in scene order up to `sortedEnd_`, then those that joined since; a member that left
-// leaves an empty entry until the list is tidied.
-template <class Entry>
-class OrderedList {
-public:
-    // `keysFresh`: every object has its scene order number of numbering `epoch`.
-    void add(const Entry& e, bool keysFresh, std::uint64_t epoch) {
-        const bool inOrder = keysFresh && sortedEnd_ == entries_.size() &&
-                             (entries_.size() == holes_ || (epoch == lastEpoch_ && e.key() > lastKey_));
-        e.position() = static_cast<std::int32_t>(entries_.size());
-        entries_.push_back(e);
-        if (inOrder) {
-            sortedEnd_ = entries_.size();
-            lastKey_ = e.key();
-            lastEpoch_ = epoch;
-        }
-    }
-    void remove(std::int32_t& position) {
-        if (position < 0) return;
-        entries_[static_cast<size_t>(position)] = Entry{};
-        position = -1;
-        ++holes_;
-    }
-    bool needsOrdering() const { return sortedEnd_ < entries_.size(); }
-    // Many left since the last tidy: worth compacting even when the order holds.
-    bool worthCompacting() const { return holes_ > 16 && holes_ * 4 > entries_.size(); }
-    // Drops empty entries and puts the members that joined last in scene order. Keys must be fresh
-    // when the list needs ordering.
-    void tidy(std::uint64_t epoch);
-
-    const std::vector<Entry>& entries() const { return entries_; }
-    int walkers = 0;  // walks open over this list: it is not tidied under them
-
-private:
-    std::vector<Entry> entries_;
-    size_t sortedEnd_ = 0;
-    size_t holes_ = 0;
-    std::uint64_t lastKey_ = 0, lastEpoch_ = 0;
-};
-
-using ObjectList = OrderedList<ObjectEntry>;
-using ComponentList = OrderedList<ComponentEntry>;
 
 // The components of one class: all of them, and those whose object is active in the hierarchy.
 struct ClassLists {
@@ -97,95 +30,6 @@ struct ClassLists {
     // Any member, to ask what the class is.
     Component* sample() const;
 };
-
-// A walk in scene order over one or more lists, yielding T*. With more than one list (a query for
-// a base class that several classes implement) the lists are merged by scene order.
-template <class Entry, class T>
-class IndexRange {
-public:
-    IndexRange() = default;
-    IndexRange(std::vector<OrderedList<Entry>*> lists, bool enabledOnly)
-        : lists_(std::move(lists)), enabledOnly_(enabledOnly) {
-        for (auto* l : lists_) {
-            ++l->walkers;
-            cursors_.push_back({0, l->entries().size()});
-        }
-        advance();
-    }
-    IndexRange(IndexRange&& other) noexcept { *this = std::move(other); }
-    IndexRange& operator=(IndexRange&& other) noexcept {
-        std::swap(lists_, other.lists_);
-        std::swap(cursors_, other.cursors_);
-        std::swap(current_, other.current_);
-        std::swap(enabledOnly_, other.enabledOnly_);
-        return *this;
-    }
-    IndexRange(const IndexRange&) = delete;
-    IndexRange& operator=(const IndexRange&) = delete;
-    ~IndexRange() {
-        for (auto* l : lists_) --l->walkers;
-    }
-
-    struct End {};
-    class Iterator {
-    public:
-        explicit Iterator(IndexRange& r) : range_(&r) {}
-        T* operator*() const { return range_->current_; }
-        Iterator& operator++() {
-            range_->advance();
-            return *this;
-        }
-        bool operator==(End) const { return range_->current_ == nullptr; }
-
-    private:
-        IndexRange* range_;
-    };
-    Iterator begin() { return Iterator(*this); }
-    End end() const { return {}; }
-    // The first member, or null.
-    T* front() const { return current_; }
-
-private:
-    struct Cursor {
-        size_t at, end;
-    };
-    static T* itemOf(const ObjectEntry& e) { return e.object; }
-    static T* itemOf(const ComponentEntry& e) { return static_cast<T*>(e.component); }
-    bool skipped(const Entry& e) const {
-        if (e.empty()) return true;
-        if constexpr (std::is_same_v<Entry, ComponentEntry>) return enabledOnly_ && !e.component->enabled();
-        return false;
-    }
-
-    void advance() {
-        current_ = nullptr;
-        Cursor* best = nullptr;
-        std::uint64_t bestKey = 0;
-        for (size_t i = 0; i < lists_.size(); ++i) {
-            Cursor& c = cursors_[i];
-            const auto& entries = lists_[i]->entries();
-            // The list may have grown since the walk began; members past `end` wait for the next.
-            while (c.at < c.end && skipped(entries[c.at])) ++c.at;
-            if (c.at == c.end) continue;
-            const std::uint64_t key = lists_.size() == 1 ? 0 : entries[c.at].key();
-            if (!best || key < bestKey) {
-                best = &c;
-                bestKey = key;
-                current_ = itemOf(entries[c.at]);
-            }
-        }
-        if (best) ++best->at;
-    }
-
-    std::vector<OrderedList<Entry>*> lists_;
-    std::vector<Cursor> cursors_;
-    T* current_ = nullptr;
-    bool enabledOnly_ = false;
-};
-
-using ObjectRange = IndexRange<ObjectEntry, SceneObject>;
-template <class T>
-using ComponentRange = IndexRange<ComponentEntry, T>;
 
 class SceneIndex {
 public:
