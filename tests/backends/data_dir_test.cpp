@@ -9,6 +9,8 @@
 #include <string>
 
 #include "backends/sqlite_prefs/data_dir.h"
+#include "backends/prefs_files.h"
+#include "backends/unprivileged_user.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -83,14 +85,58 @@ TEST_F(DataDirTest, ErrorsNameThePathAndTheFix) {
     }
 }
 
-TEST_F(DataDirTest, UnwritableDirectoryIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// A read-only directory still holds the player's progress, so it is used (the store reads it and keeps
+// changes in memory); one that does not exist and cannot be made below it is refused.
+TEST_F(DataDirTest, ReadOnlyDirectoryIsUsedOneThatCannotBeMadeIsRefused) {
+    BR_RUN_AS_UNPRIVILEGED_USER();
     const fs::path locked = tmp.path() / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(resolveDataDir(locked.string(), DataDirEnvironment{}), DataDirError);
-    EXPECT_THROW(resolveDataDir((locked / "sub").string(), DataDirEnvironment{}), DataDirError);
+    EXPECT_EQ(resolveDataDir(locked.string(), DataDirEnvironment{}), locked);
+    try {
+        resolveDataDir((locked / "sub").string(), DataDirEnvironment{});
+        ADD_FAILURE() << "no error";
+    } catch (const DataDirError& e) {
+        EXPECT_NE(std::string(e.what()).find((locked / "sub").string()), std::string::npos) << e.what();
+    }
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// The game itself, as a player with a read-only data directory runs it: it starts, plays, ends well,
+// and its log says which directory to make writable. As root, the game runs as nobody from copies of
+// itself and its content that nobody may read.
+TEST(ReadOnlyDataDirectory, GameStartsWithTheSavedProgress) {
+    const bool asNobody = geteuid() == 0;
+    if (asNobody) {
+        if (auto why = prefs_test::whyNobodyCannotRun()) GTEST_SKIP() << "running as root, and " << *why;
+    }
+    fs::path executable = fs::path(BR_BINARY_DIR) / "busroute";
+    fs::path content = fs::path(BR_SOURCE_DIR) / "content";
+    ASSERT_TRUE(fs::exists(executable)) << executable << " is not built";
+    if (asNobody) {
+        executable = prefs_test::readableCopy(executable);
+        content = prefs_test::readableCopy(content);
+    }
+    test::TempDir scratch;
+    const fs::path data = scratch.path() / "data";
+    fs::create_directory(data);
+    prefs_test::savedWithRecentValuesInLog(data);
+    fs::remove(data / "preferences.sqlite3-shm");
+    if (asNobody) {
+        fs::permissions(scratch.path(), fs::perms::others_exec, fs::perm_options::add);
+        prefs_test::giveToNobody(data);
+    }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+
+    const prefs_test::ProcessResult run = prefs_test::runProcess(
+        {executable.string(), "--headless", "--frames", "30", "--data-dir", data.string(), "--content",
+         content.string()},
+        asNobody);
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("make the directory \"" + data.string() + "\" writable"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("its saved values were read"), std::string::npos) << run.output;
 }
 
 }  // namespace

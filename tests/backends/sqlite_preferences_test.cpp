@@ -14,11 +14,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "backends/prefs_cases.h"
+#include "backends/prefs_files.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "engine/recording_log.h"
 #include "support/temp_dir.h"
@@ -32,74 +34,7 @@ using prefs_test::expectValue;
 using test::TempDir;
 using prefs_test::writeValue;
 
-// A plain SQLite connection, for looking at or preparing a database file behind the store's back.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << file;
-    }
-    ~RawDb() { sqlite3_close(db_); }
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        }
-        sqlite3_free(error);
-    }
-    // Every row, its columns joined by '|'.
-    std::vector<std::string> rows(const std::string& sql) {
-        std::vector<std::string> out;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-            return out;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                if (i) row += '|';
-                row += text ? text : "NULL";
-            }
-            out.push_back(row);
-        }
-        sqlite3_finalize(statement);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// How diagnostics show a path.
-std::string inQuotes(const std::string& text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using namespace prefs_test;
 
 class SqlitePreferencesTest : public ::testing::Test {
 protected:
@@ -192,6 +127,32 @@ const DamageCase kDamageCases[] = {
          ownDatabaseWithLevels(file);
          RawDb(file).exec("PRAGMA user_version = 2");
      }},
+    {"our database with a trigger that deletes the balance on every write",
+     [](const fs::path& file) {
+         ownDatabaseWithLevels(file);
+         RawDb(file).exec("CREATE TRIGGER wipe AFTER INSERT ON preferences "
+                          "BEGIN DELETE FROM preferences WHERE key = 'TotalCoins'; END");
+     }},
+    {"our database with a view",
+     [](const fs::path& file) {
+         ownDatabaseWithLevels(file);
+         RawDb(file).exec("CREATE VIEW levels AS SELECT * FROM preferences WHERE key = 'Level'");
+     }},
+    {"our database with an index",
+     [](const fs::path& file) {
+         ownDatabaseWithLevels(file);
+         RawDb(file).exec("CREATE INDEX by_type ON preferences (type)");
+     }},
+    {"our database with another table",
+     [](const fs::path& file) {
+         ownDatabaseWithLevels(file);
+         RawDb(file).exec("CREATE TABLE extra (x); INSERT INTO extra VALUES ('Level=9')");
+     }},
+    {"our database with format version 0",
+     [](const fs::path& file) {
+         ownDatabaseWithLevels(file);
+         RawDb(file).exec("PRAGMA user_version = 0");
+     }},
     {"our database with a different preferences table",
      [](const fs::path& file) {
          ownDatabaseWithLevels(file);
@@ -213,6 +174,9 @@ const DamageCase kDamageCases[] = {
      }},
 };
 
+// Names the case in test listings instead of its bytes.
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 class DamagedDatabase : public SqlitePreferencesTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedDatabase, IsMovedAsideReportedOnceAndStoreStartsFresh) {
@@ -232,7 +196,8 @@ TEST_P(DamagedDatabase, IsMovedAsideReportedOnceAndStoreStartsFresh) {
     for (const auto& name : namesIn(dir.path())) {
         if (std::regex_match(name, movedName)) moved = dir.path() / name;
     }
-    ASSERT_FALSE(moved.empty()) << "no moved-aside file beside the new database";
+    ASSERT_FALSE(moved.empty()) << "no moved-aside folder beside the new database";
+    ASSERT_TRUE(fs::is_directory(moved));
     EXPECT_NE(line.find(inQuotes(file().string())), std::string::npos) << line;
     EXPECT_NE(line.find(inQuotes(moved.string())), std::string::npos) << line;
     EXPECT_NE(line.find("damaged"), std::string::npos) << line;
@@ -240,8 +205,14 @@ TEST_P(DamagedDatabase, IsMovedAsideReportedOnceAndStoreStartsFresh) {
     // Nothing of the old content is lost: it sits under the new name, companions included. The -shm
     // file is only an index that SQLite rebuilds from the log whenever it opens one, so it must move
     // along but may have been rewritten.
+    // The folder holds the set and nothing else (opening a file may have created an empty log beside it).
+    for (const auto& name : namesIn(moved)) {
+        EXPECT_TRUE(name == "preferences.sqlite3" || name == "preferences.sqlite3-wal" ||
+                    name == "preferences.sqlite3-shm")
+            << name;
+    }
     for (const auto& [suffix, bytes] : before) {
-        const fs::path movedFile(moved.string() + suffix);
+        const fs::path movedFile = moved / (std::string(SqlitePreferences::kFileName) + suffix);
         if (suffix == std::string("-shm")) {
             EXPECT_TRUE(fs::exists(movedFile));
         } else {
@@ -266,6 +237,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, ::testing::ValuesIn(kDamageCase
                              return name;
                          });
 
+// A save written before the format had a list of objects: exactly its table, application id and
+// version 1, written here by hand so that a change to the format that would orphan existing players'
+// progress shows up.
+TEST_F(SqlitePreferencesTest, ExistingSavesOfFormatVersionOneOpenWithTheirValues) {
+    {
+        RawDb raw(file());
+        raw.exec("PRAGMA journal_mode = WAL; "
+                 "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+                 "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value ANY, "
+                 "CHECK ((type = 'int' AND typeof(value) = 'integer') OR "
+                 "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
+                 "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID; "
+                 "PRAGMA application_id = 1112690758; PRAGMA user_version = 1; "
+                 "INSERT INTO preferences VALUES ('TotalCoins', 'int', 900), ('Volume', 'float', 0.25), "
+                 "('NotificationTime', 'string', '2026-12-23T01:02:03.0000000+00:00');");
+    }
+    auto prefs = open();
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 900);
+    EXPECT_EQ(prefs->GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(prefs->GetString("NotificationTime"), "2026-12-23T01:02:03.0000000+00:00");
+    EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+}
+
 TEST_F(SqlitePreferencesTest, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {
     fs::create_directory(file());  // something that is no database sits under our name
     auto prefs = open();
@@ -283,7 +278,7 @@ TEST_F(SqlitePreferencesTest, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMe
 
 // A child process fills the disk (a file size limit stands in for a full disk) and reports by exit
 // code; the parent then checks that the failed writes left the database intact.
-TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedNotThrownAndLosesNothingEarlier) {
+TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedOnceKeptForTheRunAndLosesNothingEarlier) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -305,6 +300,9 @@ TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedNotThrownAndLosesNothing
             }
             if (!reported) code = 2;
             else if (prefs.GetInt("Level") != 5) code = 3;
+            // What could not be saved is kept for the rest of the run, and said once, not per write.
+            else if (prefs.GetString("Filler199") != std::string(8192, 'x') || prefs.persistent()) code = 5;
+            else if (childLog.lines().size() != 1) code = 6;
         } catch (...) {
             code = 4;
         }
@@ -313,7 +311,8 @@ TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedNotThrownAndLosesNothing
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "child died with signal " << WTERMSIG(status);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no diagnostic for the failed write, 3: earlier value lost, 4: threw";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no diagnostic for the failed write, 3: earlier value lost, 4: threw, "
+                                         "5: the failed write was not kept in memory, 6: not exactly one line";
 
     auto prefs = open();
     EXPECT_EQ(prefs->GetInt("Level"), 5);

@@ -1,10 +1,6 @@
 #include "backends/sqlite_prefs/data_dir.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 namespace br {
@@ -70,10 +66,8 @@ std::filesystem::path resolveDataDir(const std::optional<std::string>& cliDir, c
         throw DataDirError("cannot create the data directory " + quoted(dir) + ": " + ec.message() +
                            "; create it by hand or " + kFix);
     }
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        throw DataDirError("the data directory " + quoted(dir) + " is not writable: " + std::strerror(errno) +
-                           "; fix its permissions or " + kFix);
-    }
+    // A directory that exists but cannot be written is no reason to refuse: the preferences store
+    // reads what it holds and keeps changes in memory, saying so.
     return dir;
 }
 

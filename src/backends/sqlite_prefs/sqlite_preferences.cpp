@@ -1,61 +1,38 @@
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <vector>
 
 #include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/sqlite_prefs/save_format.h"
+#include "backends/sqlite_prefs/write_problem.h"
 
 namespace br {
 namespace {
 
-// Marks the file as ours in the SQLite header ("BRPF"), so a database of some other program that
-// happens to sit under our name is recognised as foreign rather than written into.
-constexpr int kApplicationId = 0x42525046;
-constexpr int kSchemaVersion = 1;
+namespace fs = std::filesystem;
 
 // Another process on the same data directory may hold the write lock for a moment.
 constexpr int kBusyTimeoutMs = 1000;
 
-// One row per key. `value` is a column without type affinity, so each value keeps exactly the
-// storage class it was written with: a float stays a REAL (negative zero included) instead of being
-// folded into an integer. SQLite cannot store a NaN REAL; a NaN float is kept as NULL.
-// SQLite keeps this text verbatim in its schema table; an existing file must match it exactly.
-constexpr const char* kCreateTable =
-    "CREATE TABLE preferences ("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), "
-    "value ANY, "
-    "CHECK ((type = 'int' AND typeof(value) = 'integer') OR "
-    "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
-    "(type = 'string' AND typeof(value) = 'text'))"
-    ") STRICT, WITHOUT ROWID";
+constexpr const char* kMemory = ":memory:";
 
 bool isDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string quoted(const std::filesystem::path& path) {
+// Built by appending: GCC 12 warns falsely about a chain of + here.
+std::string quoted(const fs::path& path) {
     std::string out = "\"";
     out += path.string();
     out += '"';
     return out;
-}
-
-// What the player can do about a failure with this result code.
-std::string_view fixFor(int code) {
-    switch (code & 0xff) {
-        case SQLITE_FULL: return "free some disk space";
-        case SQLITE_READONLY:
-        case SQLITE_PERM: return "make the data directory writable";
-        case SQLITE_CANTOPEN: return "make sure the data directory is writable and nothing else sits under that name";
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "close any other busroute that uses the same data directory";
-        case SQLITE_IOERR: return "check the disk that holds the data directory";
-        default: return "pass --data-dir DIR to use another directory";
-    }
 }
 
 // A string_view may have a null data pointer, which SQLite would bind as NULL instead of "".
@@ -64,32 +41,87 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
                                SQLITE_UTF8);
 }
 
+// A private folder for a copy of the database, removed with the copy when the object goes away.
+class CopyFolder {
+public:
+    CopyFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "busroute-prefs-copy-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~CopyFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    CopyFolder(const CopyFolder&) = delete;
+    CopyFolder& operator=(const CopyFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDir, IDeviceLog& log)
+SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
     : log_(log), path_(dataDir / kFileName) {
-    OpenStatus status = open(path_.string());
+    // A move aside that a kill cut short is finished before anything opens the database: whatever
+    // still sits under its name belongs to the damaged set, and a log without its database (or the
+    // other way round) would read as valid and stale.
+    for (const MoveAsideResult& finished : finishInterruptedMoves(path_)) {
+        if (finished.moved) {
+            log_.diagnostic("preferences: finished setting aside damaged preferences that the last run had "
+                            "begun to move; they are in " + quoted(finished.movedTo));
+        } else {
+            startInMemory({Outcome::Failed, "damaged preferences are only half set aside (" + finished.error + ")",
+                           "make the data directory writable, or move every file named " +
+                               std::string(kFileName) + "* out of it by hand"});
+            return;
+        }
+    }
+
+    OpenStatus status = open(path_);
     if (status.outcome == Outcome::Damaged) {
         const MoveAsideResult moved = moveAside(path_);
         if (moved.moved) {
             log_.diagnostic("preferences: " + quoted(path_) + " is damaged (" + status.reason + "); moved it to " +
                             quoted(moved.movedTo) + " and starting with empty preferences");
-            status = open(path_.string());
+            status = open(path_);
         } else {
+            const WriteProblem problem = whyNotWritable(path_, SQLITE_CANTOPEN, moved.error);
             status = {Outcome::Failed,
                       "it is damaged (" + status.reason + ") and could not be moved aside (" + moved.error + ")",
-                      "move that file away by hand"};
+                      problem.fix + ", or move that file away by hand"};
         }
     }
     if (status.outcome == Outcome::Ready) {
         persistent_ = true;
         return;
     }
-    log_.diagnostic("preferences: cannot use " + quoted(path_) + ": " + status.reason +
-                    "; preferences are kept in memory for this run only; fix: " + status.fix);
-    if (open(":memory:").outcome != Outcome::Ready) {
-        log_.diagnostic("preferences: cannot even open an in-memory database; no preference will be kept");
+    if (status.outcome == Outcome::Failed) {
+        // The file may still be readable elsewhere: a write-ahead log in a read-only folder, say,
+        // cannot be opened in place without an index file that cannot be created there.
+        std::error_code absent;
+        const OpenStatus copy = readCopy();
+        if (copy.outcome != Outcome::Ready) {
+            if (copy.outcome == Outcome::Damaged) {
+                status.reason += "; a copy of it is damaged too (" + copy.reason + ")";
+            } else if (fs::exists(fs::symlink_status(path_, absent))) {
+                status.reason += "; it cannot be read from a copy either (" + copy.reason + ")";
+            }
+            startInMemory(status);
+            return;
+        }
+    } else {
+        bool valuesRead = false;
+        if (!keepInMemory(&valuesRead) || !valuesRead) {
+            startInMemory(status);
+            return;
+        }
     }
+    log_.diagnostic("preferences: cannot save to " + quoted(path_) + ": " + status.reason +
+                    "; its saved values were read, and changes are kept in memory for this run only; fix: " +
+                    status.fix);
 }
 
 SqlitePreferences::~SqlitePreferences() { close(); }
@@ -99,14 +131,24 @@ void SqlitePreferences::close() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(deleteAll_);
     select_ = upsert_ = deleteAll_ = nullptr;
-    sqlite3_close_v2(db_);  // also folds the write-ahead log back into the database file
+    sqlite3_close_v2(db_);  // folds the write-ahead log back into the database file, unless told not to
     db_ = nullptr;
 }
 
 SqlitePreferences::OpenStatus SqlitePreferences::failure(int code, const std::string& what) {
-    std::string reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     close();
-    return {isDamage(code) ? Outcome::Damaged : Outcome::Failed, reason, std::string(fixFor(code))};
+    if (isDamage(code)) return {Outcome::Damaged, what + ": " + message, {}};
+    const WriteProblem problem = whyNotWritable(path_, code, message);
+    // A cause found on disk says it all; SQLite's own message needs to say what was being done.
+    return {Outcome::Failed, problem.reason == message ? what + ": " + message : problem.reason, problem.fix};
+}
+
+// The file was read and checked, but a write did not land: the connection stays open for reading.
+SqlitePreferences::OpenStatus SqlitePreferences::cannotWrite(int code, const std::string& what) {
+    if (isDamage(code)) return failure(code, what);
+    const WriteProblem problem = whyNotWritable(path_, code, sqlite3_errmsg(db_));
+    return {Outcome::ReadOnly, problem.reason, problem.fix};
 }
 
 // Runs `sql` to the end and keeps the first column of its first row as text.
@@ -127,19 +169,26 @@ int SqlitePreferences::query(const char* sql, std::string& firstValue) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SqlitePreferences::OpenStatus SqlitePreferences::open(const std::string& filename) {
-    int rc = sqlite3_open_v2(filename.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqlitePreferences::OpenStatus SqlitePreferences::open(const fs::path& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(rc, "cannot open the database");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    // Until the file has passed its checks, closing must leave it and its write-ahead log exactly as
-    // found (a close normally folds the log into the file and deletes it), so that a damaged file is
-    // moved aside with everything that belonged to it.
+    // Until the file has passed its checks and taken a write, closing must leave it and its
+    // write-ahead log exactly as found (a close normally folds the log into the file and deletes it),
+    // so that a damaged file is moved aside with everything that belonged to it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     bool fresh = false;
     if (OpenStatus status = checkExisting(fresh); status.outcome != Outcome::Ready) return status;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    // A read-only file, or a folder where the log's index belongs, opens and reads as if all were
+    // well and refuses only the first write: so the first thing done with a checked file is a write.
+    // It also stamps the current format version, which is where a migration would end.
+    const std::string stampVersion = "PRAGMA user_version = " + std::to_string(save_format::kCurrentVersion);
+    if (!fresh && (rc = sqlite3_exec(db_, stampVersion.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return cannotWrite(rc, "cannot write the database");
+    }
 
     // Durability: with a write-ahead log and synchronous=NORMAL, a commit has appended its frames to
     // the -wal file with write() before sqlite3_step returns; SQLite only syncs at checkpoints. Once
@@ -150,9 +199,9 @@ SqlitePreferences::OpenStatus SqlitePreferences::open(const std::string& filenam
     // which costs milliseconds on a real disk for no gain against the case the game faces.
     std::string mode;
     if ((rc = query("PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
-        return failure(rc, "cannot switch to the write-ahead log");
+        return cannotWrite(rc, "cannot switch to the write-ahead log");
     }
-    if (mode != "wal" && filename != ":memory:") {
+    if (mode != "wal") {
         log_.diagnostic("preferences: " + quoted(path_) + " cannot use a write-ahead log (journal mode \"" + mode +
                         "\"); every write is still committed before it returns, only more slowly");
     }
@@ -162,14 +211,22 @@ SqlitePreferences::OpenStatus SqlitePreferences::open(const std::string& filenam
     }
 
     if (fresh) {
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                                   std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                                   std::to_string(kSchemaVersion) + "; COMMIT;";
+        std::string create = "BEGIN IMMEDIATE; ";
+        for (std::string_view statement : save_format::createStatements()) create += std::string(statement) + "; ";
+        create += "PRAGMA application_id = " + std::to_string(save_format::kApplicationId) + "; " + stampVersion +
+                  "; COMMIT;";
         if ((rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return failure(rc, "cannot create the preferences table");
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return cannotWrite(rc, "cannot create the preferences table");
         }
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+    if (!prepareStatements()) return failure(sqlite3_errcode(db_), "cannot prepare the preferences statements");
+    return {Outcome::Ready, {}, {}};
+}
+
+bool SqlitePreferences::prepareStatements() {
     const struct {
         sqlite3_stmt** statement;
         const char* sql;
@@ -180,10 +237,11 @@ SqlitePreferences::OpenStatus SqlitePreferences::open(const std::string& filenam
         {&deleteAll_, "DELETE FROM preferences"},
     };
     for (const auto& s : statements) {
-        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
-        if (rc != SQLITE_OK) return failure(rc, "cannot prepare the preferences statements");
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) != SQLITE_OK) {
+            return false;
+        }
     }
-    return {Outcome::Ready, {}, {}};
+    return true;
 }
 
 // Decides whether the open file is an intact preferences database of ours, or a fresh empty one.
@@ -196,35 +254,120 @@ SqlitePreferences::OpenStatus SqlitePreferences::checkExisting(bool& fresh) {
         return {Outcome::Damaged, "integrity check failed: " + result, {}};
     }
 
-    std::string objects, applicationId, version, table;
-    if ((rc = query("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
-        (rc = query("PRAGMA application_id", applicationId)) != SQLITE_OK ||
-        (rc = query("PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", table)) !=
-            SQLITE_OK) {
-        return failure(rc, "cannot read the database layout");
+    std::string applicationId, version;
+    if ((rc = query("PRAGMA application_id", applicationId)) != SQLITE_OK ||
+        (rc = query("PRAGMA user_version", version)) != SQLITE_OK) {
+        return failure(rc, "cannot read the database header");
     }
-    fresh = objects == "0" && applicationId == "0" && version == "0";
+    std::vector<save_format::SchemaObject> objects;
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &statement, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW) break;
+        auto column = [&](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            return std::string(text ? text : "");
+        };
+        objects.push_back({column(0), column(1), column(2), column(3)});
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return failure(rc, "cannot read the database layout");
+
+    fresh = objects.empty() && applicationId == "0" && version == "0";
     if (fresh) return {Outcome::Ready, {}, {}};
 
-    std::string wrong;
-    if (applicationId != std::to_string(kApplicationId)) {
+    std::optional<std::string> wrong;
+    if (applicationId != std::to_string(save_format::kApplicationId)) {
         wrong = "not a preferences database of this game (application id " + applicationId + ")";
-    } else if (version != std::to_string(kSchemaVersion)) {
-        wrong = "schema version " + version + ", expected " + std::to_string(kSchemaVersion);
-    } else if (table != kCreateTable) {
-        wrong = table.empty() ? "the preferences table is missing" : "the preferences table has another layout";
+    } else {
+        wrong = save_format::schemaProblem(std::stoi(version), objects);
     }
-    if (!wrong.empty()) {
+    if (wrong) {
         close();
-        return {Outcome::Damaged, wrong, {}};
+        return {Outcome::Damaged, *wrong, {}};
     }
     return {Outcome::Ready, {}, {}};
 }
 
+// Reads a copy of the database and its write-ahead log, taken into a private folder where SQLite can
+// build the log's index (opening the file read-only in place would need that index, and opening it
+// as immutable would ignore the log and read stale values).
+SqlitePreferences::OpenStatus SqlitePreferences::readCopy() {
+    std::error_code ec;
+    const CopyFolder folder;
+    if (folder.path().empty()) return {Outcome::Failed, "no temporary folder for a copy", {}};
+    const fs::path copy = folder.path() / kFileName;
+    fs::copy_file(path_, copy, ec);
+    const fs::path log(path_.string() + "-wal");
+    std::error_code absent;
+    if (!ec && fs::exists(fs::symlink_status(log, absent))) fs::copy_file(log, fs::path(copy.string() + "-wal"), ec);
+    if (ec) return {Outcome::Failed, "cannot copy it: " + ec.message(), {}};
+
+    OpenStatus status = open(copy);
+    bool valuesRead = false;
+    if (status.outcome == Outcome::Ready && (!keepInMemory(&valuesRead) || !valuesRead)) {
+        status = {Outcome::Failed, "cannot read the copy", {}};
+    }
+    return status;
+}
+
+// Replaces the connection with an in-memory database holding everything the file holds (or an empty
+// store when there is no connection or it cannot be read; `valuesRead` tells which). False when not
+// even an in-memory store can be had.
+bool SqlitePreferences::keepInMemory(bool* valuesRead) {
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(kMemory, &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    bool copied = false;
+    if (db_ != nullptr) {
+        sqlite3_reset(select_);
+        sqlite3_reset(upsert_);
+        sqlite3_reset(deleteAll_);
+        if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+        // Leave the files exactly as they are: they may be the only place the player's values live.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    close();
+    db_ = memory;
+    sqlite3_extended_result_codes(db_, 1);
+    if (valuesRead) *valuesRead = copied;
+    std::string objects;
+    if (!copied || (query("SELECT count(*) FROM sqlite_schema", objects) == SQLITE_OK && objects == "0")) {
+        std::string create;
+        for (std::string_view statement : save_format::createStatements()) create += std::string(statement) + "; ";
+        if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    return prepareStatements();
+}
+
+void SqlitePreferences::startInMemory(const OpenStatus& why) {
+    close();
+    log_.diagnostic("preferences: cannot use " + quoted(path_) + ": " + why.reason +
+                    "; preferences are kept in memory for this run only; fix: " + why.fix);
+    if (!keepInMemory()) {
+        log_.diagnostic("preferences: cannot even open an in-memory database; no preference will be kept");
+    }
+}
+
+void SqlitePreferences::switchToMemory(const std::string& what, int code) {
+    const WriteProblem problem = whyNotWritable(path_, code, sqlite3_errmsg(db_));
+    std::string line = "preferences: " + what + " in " + quoted(path_) + ": " + problem.reason +
+                       "; this and later changes are kept in memory for this run only; fix: " + problem.fix;
+    persistent_ = false;
+    bool valuesRead = false;
+    if (!keepInMemory(&valuesRead) || !valuesRead) line += "; the values saved so far could not be read either";
+    log_.diagnostic(line);
+}
+
 void SqlitePreferences::reportError(const std::string& what, int code) {
     log_.diagnostic("preferences: " + what + " in " + quoted(path_) + ": " + sqlite3_errmsg(db_) + "; fix: " +
-                    std::string(fixFor(code)));
+                    fixForResultCode(code));
 }
 
 std::optional<PreferenceValue> SqlitePreferences::currentRowValue(std::string_view key) {
@@ -264,23 +407,46 @@ std::optional<PreferenceValue> SqlitePreferences::lookup(std::string_view key) {
     return value;
 }
 
-bool SqlitePreferences::beginWrite(std::string_view key, PreferenceType type) {
-    if (upsert_ == nullptr) {
-        log_.diagnostic("preferences: key " + quotedKey(key) + " was not saved: no database is open");
-        return false;
-    }
-    bindText(upsert_, 1, key);
-    bindText(upsert_, 2, preferenceTypeName(type));
-    return true;
-}
-
 // In autocommit mode the statement is its own transaction: when sqlite3_step returns DONE the write
-// is committed to the write-ahead log.
-void SqlitePreferences::finishWrite(std::string_view key) {
-    const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) reportError("cannot save key " + quotedKey(key), rc);
+// is committed to the write-ahead log. A value SQLite refuses to bind comes back as the bind's code.
+int SqlitePreferences::bindAndStep(std::string_view key, const PreferenceValue& value) {
+    bindText(upsert_, 1, key);
+    bindText(upsert_, 2, preferenceTypeName(typeOf(value)));
+    int rc = SQLITE_OK;
+    if (const int* i = std::get_if<int>(&value)) {
+        rc = sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        rc = std::isnan(*f) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        rc = bindText(upsert_, 3, std::get<std::string>(value));
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return rc;
+}
+
+void SqlitePreferences::store(std::string_view key, const PreferenceValue& value) {
+    if (upsert_ == nullptr) {
+        log_.diagnostic("preferences: key " + quotedKey(key) + " was not saved: no database is open");
+        return;
+    }
+    int rc = bindAndStep(key, value);
+    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_TOOBIG) {
+        const auto* text = std::get_if<std::string>(&value);
+        log_.diagnostic("preferences: cannot save key " + quotedKey(key) + ": " + sqlite3_errstr(rc) + " (" +
+                        std::to_string(text ? text->size() : 0) + " bytes)");
+        return;
+    }
+    if (!persistent_) {
+        reportError("cannot keep key " + quotedKey(key), rc);
+        return;
+    }
+    switchToMemory("cannot save key " + quotedKey(key), rc);
+    if (upsert_ != nullptr && (rc = bindAndStep(key, value)) != SQLITE_DONE) {
+        reportError("cannot keep key " + quotedKey(key), rc);
+    }
 }
 
 int SqlitePreferences::GetInt(std::string_view key) {
@@ -288,48 +454,36 @@ int SqlitePreferences::GetInt(std::string_view key) {
     return readPreference<int>(key, value ? &*value : nullptr, &log_);
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int value) {
-    if (!beginWrite(key, PreferenceType::Int)) return;
-    sqlite3_bind_int(upsert_, 3, value);
-    finishWrite(key);
-}
+void SqlitePreferences::SetInt(std::string_view key, int value) { store(key, value); }
 
 float SqlitePreferences::GetFloat(std::string_view key) {
     const auto value = lookup(key);
     return readPreference<float>(key, value ? &*value : nullptr, &log_);
 }
 
-void SqlitePreferences::SetFloat(std::string_view key, float value) {
-    if (!beginWrite(key, PreferenceType::Float)) return;
-    if (std::isnan(value)) {
-        sqlite3_bind_null(upsert_, 3);
-    } else {
-        sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    }
-    finishWrite(key);
-}
+void SqlitePreferences::SetFloat(std::string_view key, float value) { store(key, value); }
 
 std::string SqlitePreferences::GetString(std::string_view key) {
     const auto value = lookup(key);
     return readPreference<std::string>(key, value ? &*value : nullptr, &log_);
 }
 
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-    if (!beginWrite(key, PreferenceType::String)) return;
-    if (const int rc = bindText(upsert_, 3, value); rc != SQLITE_OK) {
-        log_.diagnostic("preferences: cannot save key " + quotedKey(key) + ": " + sqlite3_errstr(rc) + " (" +
-                        std::to_string(value.size()) + " bytes)");
-        sqlite3_clear_bindings(upsert_);
-        return;
-    }
-    finishWrite(key);
-}
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
 void SqlitePreferences::DeleteAll() {
     if (deleteAll_ == nullptr) return;
-    const int rc = sqlite3_step(deleteAll_);
-    if (rc != SQLITE_DONE) reportError("cannot delete the preferences", rc);
+    int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
+    if (rc == SQLITE_DONE) return;
+    if (!persistent_) {
+        reportError("cannot delete the preferences", rc);
+        return;
+    }
+    switchToMemory("cannot delete the preferences", rc);
+    if (deleteAll_ != nullptr && (rc = sqlite3_step(deleteAll_)) != SQLITE_DONE) {
+        reportError("cannot delete the preferences", rc);
+    }
+    if (deleteAll_ != nullptr) sqlite3_reset(deleteAll_);
 }
 
 }  // namespace br

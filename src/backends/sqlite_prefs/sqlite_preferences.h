@@ -1,9 +1,15 @@
 // Preferences saved in an SQLite database in the data directory: one row per key with its type,
 // every write committed before it returns, so a process killed at any moment loses no returned write.
 //
-// A damaged database (not a database, failing its integrity check, or laid out differently) is moved
-// aside under a name that says when, reported in one diagnostic line, and the store starts empty as
-// on a fresh install. Failures while running are reported as diagnostic lines and never thrown.
+// A damaged database (not a database, failing its integrity check, or holding anything its format
+// version does not list) is moved aside into a folder whose name says when, reported in one
+// diagnostic line, and the store starts empty as on a fresh install.
+//
+// A database that can be read but not written (a read-only file or folder, something in the way of
+// its write-ahead log, another process holding the lock, a full disk) still gives the game what it
+// holds: its values are read into memory and every write from then on lands there, so the game reads
+// back what it wrote for the rest of the run. One diagnostic line names the cause and the fix.
+// Failures are never thrown.
 #pragma once
 
 #include <filesystem>
@@ -25,8 +31,7 @@ public:
     static constexpr std::string_view kFileName = "preferences.sqlite3";
 
     // Opens (or creates) kFileName in `dataDir`, which must exist. `log` receives diagnostics and must
-    // outlive this object. Never throws for a bad or unreadable file: when the file cannot be used at
-    // all, one diagnostic line says so and values are kept in memory for this run (persistent() false).
+    // outlive this object.
     SqlitePreferences(const std::filesystem::path& dataDir, IDeviceLog& log);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
@@ -41,28 +46,34 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& databasePath() const { return path_; }
-    // False when the database file could not be used and values last only as long as this object.
+    // False once values are kept in memory only and last as long as this object.
     bool persistent() const { return persistent_; }
 
 private:
-    enum class Outcome { Ready, Damaged, Failed };
+    enum class Outcome { Ready, ReadOnly, Damaged, Failed };
     struct OpenStatus {
         Outcome outcome;
         std::string reason;
-        std::string fix;  // for Failed: what the player can do about it
+        std::string fix;  // for ReadOnly and Failed: what the player can do about it
     };
 
-    OpenStatus open(const std::string& filename);
+    OpenStatus open(const std::filesystem::path& file);
     OpenStatus checkExisting(bool& fresh);
     OpenStatus failure(int code, const std::string& what);
+    OpenStatus cannotWrite(int code, const std::string& what);
+    OpenStatus readCopy();
+    void startInMemory(const OpenStatus& why);
+    bool keepInMemory(bool* valuesRead = nullptr);
+    bool prepareStatements();
     int query(const char* sql, std::string& firstValue);
     void close();
 
     std::optional<PreferenceValue> lookup(std::string_view key);
     std::optional<PreferenceValue> currentRowValue(std::string_view key);
-    bool beginWrite(std::string_view key, PreferenceType type);
-    void finishWrite(std::string_view key);
+    int bindAndStep(std::string_view key, const PreferenceValue& value);
+    void store(std::string_view key, const PreferenceValue& value);
     void reportError(const std::string& what, int code);
+    void switchToMemory(const std::string& what, int code);
 
     IDeviceLog& log_;
     std::filesystem::path path_;
