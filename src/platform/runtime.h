@@ -28,7 +28,8 @@ public:
 
     // Marks an object for removal at the end of this frame.
     virtual void destroy(GameObject& object) = 0;
-    // The first live component, in scene order, that `accepts` takes (active or not).
+    // The first live component, in scene order, that `accepts` takes (active or not). `accepts`
+    // must answer by class alone: the runtime asks it once per class, not once per component.
     virtual Component* findComponent(bool (*accepts)(Component*)) const = 0;
 
     template <class T>
