@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,40 @@ TEST(BusSuspension, TheDerivedMaximumForceCarriesTheBusWhereBulletsDefaultDoesNo
             EXPECT_GT(floor, 0.25f);
         else
             EXPECT_LT(floor, 0.05f) << "6000 N per wheel cannot hold up 9 t: the chassis sits on the ground";
+    }
+}
+
+// Wheels find the top face exactly whatever the road is made of: one slab, a slab turned about the
+// vertical or laid on its side, two slabs meeting under the bus, or a compound body's box off its origin.
+TEST(BusSuspension, WheelsRestExactlyOnEveryKindOfRoad) {
+    struct Road {
+        const char* name;
+        Quat rotation;
+        std::vector<Box> boxes;
+        Vec3 position{0, -1, 0};
+    };
+    const Road roads[] = {
+        {"one slab", {}, {Box{{}, {400, 2, 400}}}},
+        {"slab turned 30 degrees", Quat::fromEulerDegrees({0, 30, 0}), {Box{{}, {60, 2, 60}}}},
+        {"tall box laid on its side", Quat::fromEulerDegrees({0, 0, 90}), {Box{{}, {2, 60, 60}}}},
+        {"two slabs meeting at z = 0", {}, {Box{{0, 0, -50}, {60, 2, 100}}, Box{{0, 0, 50}, {60, 2, 100}}}},
+        {"compound off its origin", {}, {Box{{5, -3, 0}, {60, 2, 60}}}, {0, 2, 0}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        BulletWorld world;
+        BodyDesc desc;
+        desc.owner = kGround;
+        desc.pose = {road.position, road.rotation};
+        desc.boxes = road.boxes;
+        world.addBody(desc);
+        const VehicleId bus = world.addVehicle(busDesc());
+        run(world, 150);
+        for (const WheelState& w : world.wheels(bus)) {
+            EXPECT_TRUE(w.inContact);
+            EXPECT_NEAR(w.position.y, 0.5f, 0.002);
+        }
+        EXPECT_NEAR(world.pose(world.vehicleBody(bus)).position.y, 0.177f, 0.005);
     }
 }
 
