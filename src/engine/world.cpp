@@ -265,7 +265,7 @@ void World::runFixedSteps() {
     int steps = 0;
     while (fixedAccumulator_ >= kFixedStep && steps < kMaxFixedStepsPerFrame) {
         runStep(0);
-        if (physics_) physics_->step(*this, flicksToSeconds(kFixedStep));
+        if (physics_) physicsScene_.run(*physics_, flicksToSeconds(kFixedStep));
         triggers_.refresh();
         fixedAccumulator_ -= kFixedStep;
         ++steps;

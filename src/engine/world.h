@@ -17,8 +17,10 @@
 #include "engine/flicks.h"
 #include "engine/scene_index.h"
 #include "engine/scene_object.h"
+#include "engine/physics_scene_view.h"
 #include "engine/sequence_scheduler.h"
 #include "engine/trigger_tracker.h"
+#include "platform/physics_step.h"
 #include "platform/runtime.h"
 
 namespace br::engine {
@@ -34,14 +36,6 @@ public:
     // one line per problem in `errors`.
     virtual std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
                                                             std::vector<std::string>& errors) = 0;
-};
-
-// The physics engine's part of a fixed step. The null physics does nothing; overlaps are then
-// reported by tests and the scenario runner through World::beginOverlap/endOverlap.
-class PhysicsStep {
-public:
-    virtual ~PhysicsStep() = default;
-    virtual void step(World& world, float seconds) = 0;
 };
 
 class World final : public IRuntime, public ITime, public ISceneLoader {
@@ -72,6 +66,8 @@ public:
     // ---- frames ----
     void step(Flicks frameTime = kDefaultFrame);
     void runFrames(long long count, Flicks frameTime = kDefaultFrame);
+    // The physics engine the fixed steps run (platform/physics_step.h). With none, overlaps are
+    // reported through beginOverlap/endOverlap.
     void setPhysics(PhysicsStep* physics) { physics_ = physics; }
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
     // Runs in the pointer and button phase of the next frame.
@@ -186,6 +182,7 @@ private:
     TriggerTracker triggers_{[this](GameObject& receiver, GameObject& other, bool enter) {
         deliverTrigger(receiver, other, enter);
     }};
+    PhysicsSceneView physicsScene_{*this, triggers_};
 
     Flicks now_ = 0, unscaledNow_ = 0, delta_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;
     float smoothDelta_ = 0;

@@ -18,19 +18,21 @@ class FrameOrderTest : public WorldTest {};
 // Journals its physics steps; on the first one of frame `overlapFrame` it reports an overlap.
 class JournalingPhysics final : public PhysicsStep {
 public:
-    JournalingPhysics(Journal& journal, long long overlapFrame) : journal_(journal), overlapFrame_(overlapFrame) {}
-    void step(World& world, float seconds) override {
+    JournalingPhysics(World& world, Journal& journal, long long overlapFrame)
+        : world_(world), journal_(journal), overlapFrame_(overlapFrame) {}
+    void step(PhysicsScene& scene, float seconds) override {
         journal_.add("physics:step");
         EXPECT_FLOAT_EQ(seconds, 0.02f);
-        if (world.frameCount() == overlapFrame_ && body && trigger && !reported_) {
+        if (world_.frameCount() == overlapFrame_ && body && trigger && !reported_) {
             reported_ = true;
-            world.beginOverlap(*body, *trigger);
+            scene.overlapBegan(body->ref(), trigger->ref());
         }
     }
     GameObject* body = nullptr;
     GameObject* trigger = nullptr;
 
 private:
+    World& world_;
     Journal& journal_;
     long long overlapFrame_;
     bool reported_ = false;
@@ -43,7 +45,7 @@ TEST_F(FrameOrderTest, PhasesRunInTheOrderOfTheFrameContract) {
         return roots;
     });
     world.setSceneSource(&scenes);
-    JournalingPhysics physics(journal, 2);
+    JournalingPhysics physics(world, journal, 2);
     world.setPhysics(&physics);
 
     SceneObject& keeper = object("Keeper");
@@ -91,7 +93,7 @@ TEST_F(FrameOrderTest, PhasesRunInTheOrderOfTheFrameContract) {
 }
 
 TEST_F(FrameOrderTest, EachFixedStepRunsItsCallbacksThenPhysicsThenTriggers) {
-    JournalingPhysics physics(journal, -1);
+    JournalingPhysics physics(world, journal, -1);
     world.setPhysics(&physics);
     SceneObject& o = recorded("O");
     world.awaken({&o});

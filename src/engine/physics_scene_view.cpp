@@ -1,0 +1,35 @@
+#include "engine/physics_scene_view.h"
+
+#include "engine/trigger_tracker.h"
+#include "engine/world.h"
+#include "platform/physics.h"
+#include "platform/vehicle.h"
+
+namespace br::engine {
+
+void PhysicsSceneView::run(PhysicsStep& physics, float seconds) {
+    colliders_.current = bodies_.current = vehicles_.current = false;
+    physics.step(*this, seconds);
+}
+
+template <class T>
+std::span<T* const> PhysicsSceneView::list(Listing<T>& listing) {
+    if (!listing.current) {
+        listing.items.clear();
+        for (T* c : world_.activeComponentsOf<T>()) listing.items.push_back(c);
+        listing.current = true;
+    }
+    return listing.items;
+}
+
+std::span<BoxCollider* const> PhysicsSceneView::colliders() { return list(colliders_); }
+std::span<Rigidbody* const> PhysicsSceneView::bodies() { return list(bodies_); }
+std::span<VehicleController* const> PhysicsSceneView::vehicles() { return list(vehicles_); }
+
+void PhysicsSceneView::overlapBegan(ObjectRef body, ObjectRef trigger) {
+    if (body && trigger) triggers_.report(body.id(), trigger.id());
+}
+
+void PhysicsSceneView::overlapEnded(ObjectRef body, ObjectRef trigger) { triggers_.unreport(body.id(), trigger.id()); }
+
+}  // namespace br::engine

@@ -1,0 +1,75 @@
+// The physics engine's part of a fixed step, as the runtime calls it. A rigid-body backend
+// implements PhysicsStep; the app chooses one and hands it to the runtime. Without one, nothing
+// moves by physics and overlaps are reported by tests and the scenario runner instead.
+//
+// Each fixed step of the frame (ARCHITECTURE.md, "The frame", step 3) runs, in this order:
+//   1. the physics-step callbacks of the components (FixedUpdate), which may move objects, switch
+//      colliders and bodies on and off, and set vehicle inputs;
+//   2. PhysicsStep::step(scene, seconds), once, with `seconds` the fixed step (0.02 s);
+//   3. the trigger entry and exit callbacks for the overlaps that step reported.
+//
+// What a step does with the scene:
+//   - Find what takes part now. colliders(), bodies() and vehicles() list the enabled components
+//     of each kind whose object is active in the hierarchy, in scene order. The lists change only
+//     between steps. Anything the engine holds whose component is no longer listed has been
+//     switched off, deactivated or removed: take it out of the engine. Key what the engine holds by
+//     Component::slot(): a slot id is generation-checked and never names a later component, so an
+//     id seen in one step and not the next is gone for good, and one seen again is the same
+//     component.
+//   - Read the poses. Every object's world pose is its transform's position() and rotation()
+//     (+X right, +Y up, +Z forward, metres); reading them is cheap, the runtime caches world poses.
+//     A box collider is `size()` long along its object's local axes, centred at `center()` in the
+//     object's frame, times the object's localScale(); its object's layer() (0..31) is its layer.
+//     A collider belongs to the body on its own object, else to the body of the nearest ancestor
+//     that has one; a collider that belongs to no body is static. isTrigger() colliders are trigger
+//     volumes: they push nothing and report overlaps.
+//   - Step the simulation by `seconds`.
+//   - Write back. Set the world pose (transform().setPosition/setRotation) of every object whose
+//     body the engine moved; leave the others alone, so a pose set by game code in step 1 is what
+//     the engine starts from next time.
+//   - Report overlaps. Call overlapBegan when a moving body's object starts to overlap a trigger's
+//     object and overlapEnded when it stops, once per pair of objects (not per collider). Reporting
+//     a pair that is already so is harmless; a pair with a removed object is ignored. The runtime
+//     delivers the callbacks after step() returns: entry to both objects while both are active and
+//     have a collider on, exit for a delivered pair that ended, so the engine needs no view of who
+//     is listening. The runtime keeps every pair it was told of until it is told the pair ended:
+//     when the engine lets go of a collider or body (it is no longer listed), it reports the end of
+//     each of its overlaps, or the pair would enter again when that side comes back. (A side
+//     switched off loses its delivered pairs without an exit callback; that is the runtime's part.)
+//
+// The lists and the scene are valid only during the call; keep no pointer from them past it.
+#pragma once
+
+#include <span>
+
+#include "platform/handle.h"
+
+namespace br {
+
+class BoxCollider;
+class Rigidbody;
+class VehicleController;
+
+// What a physics step sees of the scene and how it reports back.
+class PhysicsScene {
+public:
+    virtual ~PhysicsScene() = default;
+
+    virtual std::span<BoxCollider* const> colliders() = 0;
+    virtual std::span<Rigidbody* const> bodies() = 0;
+    // Vehicle controllers; one of the backend's own class is recognised by a dynamic_cast.
+    virtual std::span<VehicleController* const> vehicles() = 0;
+
+    // `body` is the object owning the moving body, `trigger` the object owning the trigger volume.
+    virtual void overlapBegan(ObjectRef body, ObjectRef trigger) = 0;
+    virtual void overlapEnded(ObjectRef body, ObjectRef trigger) = 0;
+};
+
+class PhysicsStep {
+public:
+    virtual ~PhysicsStep() = default;
+    // One fixed step of `seconds` of scaled game time.
+    virtual void step(PhysicsScene& scene, float seconds) = 0;
+};
+
+}  // namespace br

@@ -1,0 +1,111 @@
+// What a physics step sees of the scene: the colliders, bodies and vehicles that take part now,
+// and its overlap reports delivered as trigger callbacks once it returns.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "engine/builtin_components.h"
+#include "engine/kinematic_vehicle.h"
+#include "platform/physics_step.h"
+#include "world_fixture.h"
+
+namespace br::engine::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PlainBody final : public Rigidbody {
+public:
+    const char* typeName() const override { return kTypeName; }
+};
+
+// Runs `act` in each step and keeps the names of the objects of what it was shown.
+class ScriptedPhysics final : public PhysicsStep {
+public:
+    void step(PhysicsScene& scene, float) override {
+        colliders.clear();
+        bodies.clear();
+        vehicles.clear();
+        for (auto* c : scene.colliders()) colliders.push_back(c->gameObject().name());
+        for (auto* b : scene.bodies()) bodies.push_back(b->gameObject().name());
+        for (auto* v : scene.vehicles()) vehicles.push_back(v->gameObject().name());
+        if (act) act(scene);
+        act = nullptr;
+    }
+    std::function<void(PhysicsScene&)> act;
+    std::vector<std::string> colliders, bodies, vehicles;
+};
+
+class PhysicsSceneViewTest : public WorldTest {
+protected:
+    // Bus (collider, body, vehicle)
+    //   Door (collider)
+    // Pad (Pad, trigger collider)
+    // Kerb (collider switched off)
+    // Shed, inactive (collider, body)
+    void SetUp() override {
+        world.setPhysics(&physics);
+        bus = &recorded("Bus");
+        busCollider = &world.addComponent<BoxColliderComponent>(*bus);
+        world.addComponent<PlainBody>(*bus);
+        world.addComponent<KinematicVehicle>(*bus);
+        world.addComponent<BoxColliderComponent>(object("Door", bus));
+        pad = &recorded("Pad");
+        world.addComponent<BoxColliderComponent>(*pad);
+        SceneObject& kerb = object("Kerb");
+        world.addComponent<BoxColliderComponent>(kerb).setEnabled(false);
+        SceneObject& shed = object("Shed");
+        world.addComponent<BoxColliderComponent>(shed);
+        world.addComponent<PlainBody>(shed);
+        shed.setActiveFlag(false);
+        world.awaken({bus, pad, &kerb, &shed});
+        for (SceneObject* o : {bus, pad}) rec(*o).journalFrameSteps = false;
+        world.step(kFixedStep);
+        journal.clear();
+    }
+    ScriptedPhysics physics;
+    SceneObject *bus, *pad;
+    BoxColliderComponent* busCollider;
+};
+
+TEST_F(PhysicsSceneViewTest, ShowsWhatIsEnabledOnActiveObjectsInSceneOrderAsOfEachStep) {
+    EXPECT_THAT(physics.colliders, ElementsAre("Bus", "Door", "Pad"));
+    EXPECT_THAT(physics.bodies, ElementsAre("Bus"));
+    EXPECT_THAT(physics.vehicles, ElementsAre("Bus"));
+
+    busCollider->setEnabled(false);
+    pad->SetActive(false);
+    world.step(kFixedStep);
+    EXPECT_THAT(physics.colliders, ElementsAre("Door"));
+
+    // What a step's own callbacks switch is seen by the physics of that same step.
+    bus->SetActive(false);
+    rec(*pad).onFixedUpdate = [this](Recorder&) { bus->SetActive(true); };
+    pad->SetActive(true);
+    world.step(kFixedStep);
+    EXPECT_THAT(physics.colliders, ElementsAre("Door", "Pad"));
+    EXPECT_THAT(physics.bodies, ElementsAre("Bus"));
+}
+
+TEST_F(PhysicsSceneViewTest, OverlapsReportedInAStepAreDeliveredWhenItReturns) {
+    physics.act = [this](PhysicsScene& scene) {
+        scene.overlapBegan(bus->ref(), pad->ref());
+        EXPECT_THAT(journal.entries(), IsEmpty());
+    };
+    world.step(kFixedStep);
+    EXPECT_THAT(journal.take(), ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)"));
+
+    const ObjectRef gone = object("Gone").ref();
+    world.destroy(*gone.get());
+    world.step(0);
+    physics.act = [&](PhysicsScene& scene) {
+        scene.overlapBegan(bus->ref(), gone);  // a removed object is ignored
+        scene.overlapEnded(bus->ref(), pad->ref());
+    };
+    world.step(kFixedStep);
+    EXPECT_THAT(journal.take(), ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)"));
+}
+
+}  // namespace
+}  // namespace br::engine::test
