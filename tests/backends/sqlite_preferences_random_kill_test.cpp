@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/prefs_files.h"
@@ -54,8 +54,7 @@ Killed killAfter(std::chrono::microseconds delay, Work work) {
         _exit(0);
     }
     close(fds[1]);
-    const timespec pause{0, static_cast<long>(delay.count()) * 1000};
-    nanosleep(&pause, nullptr);
+    std::this_thread::sleep_for(delay);
     kill(child, SIGKILL);
     Killed killed;
     std::int32_t value = 0;
