@@ -101,7 +101,9 @@ std::int32_t expectNothingLost(const fs::path& dir, const Killed& killed, std::i
     // The step in flight at the kill may or may not have landed, never anything older.
     EXPECT_GE(counter, last);
     EXPECT_LE(counter, last + 1);
-    if (killed.last) EXPECT_EQ(prefs.GetString(slotKey(last)), std::to_string(last));
+    if (killed.last) {
+        EXPECT_EQ(prefs.GetString(slotKey(last)), std::to_string(last));
+    }
     return counter;
 }
 
@@ -130,8 +132,11 @@ void expectDamagedSetWholeAndStoreSound(const fs::path& dir, const Killed& kille
     const std::regex folderName(R"(preferences\.sqlite3\.damaged-\d{8}T\d{6}Z)");
     std::vector<std::string> folders;
     for (const auto& name : namesIn(dir)) {
-        if (std::regex_match(name, folderName)) folders.push_back(name);
-        else EXPECT_TRUE(name.starts_with("preferences.sqlite3") && !name.ends_with(".moving")) << name;
+        if (std::regex_match(name, folderName)) {
+            folders.push_back(name);
+        } else {
+            EXPECT_TRUE(name.starts_with("preferences.sqlite3") && !name.ends_with(".moving")) << name;
+        }
     }
     ASSERT_EQ(folders.size(), 1u) << joined(namesIn(dir));
     const fs::path moved = dir / folders[0];
