@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
+
+#include "engine/builtin_components.h"
+#include "engine/kinematic_vehicle.h"
 
 #include "window_fixture.h"
 
@@ -116,6 +121,23 @@ TEST_F(WindowSceneView, ViewFromTheActiveFollowCameraElseAnOverviewOfTheWholeSce
     for (const auto& b : overview.boxes)
         EXPECT_TRUE(onScreen(transformPoint(m, b.centre)))
             << "box at " << b.centre.x << "," << b.centre.y << "," << b.centre.z << " is out of view";
+}
+
+TEST_F(WindowSceneView, BoxesComeInSceneOrderWithEachVehicleOnceWhereItStands) {
+    load(kSceneViewScene);
+    // A vehicle without a collider, made last but standing second in the scene, and a second
+    // collider on the bus, which is still drawn once.
+    engine::SceneObject& van = world().createObject("Van", &object("Wall"));
+    van.setLocalPosition({-5, 0, 0});
+    world().addComponent<engine::KinematicVehicle>(van);
+    world().addComponent<engine::BoxColliderComponent>(object("Bus"));
+    world().awaken({&van});
+    std::vector<std::string> places;
+    for (const auto& b : snapshotScene(world()).boxes)
+        places.push_back(std::to_string(std::lround(b.centre.x)) + "," + std::to_string(std::lround(b.centre.y)) +
+                         "," + std::to_string(std::lround(b.centre.z)));
+    EXPECT_EQ(places, (std::vector<std::string>{"10,1,0", "5,3,0", "0,2,30", "0,2,80", "3,1,20", "-3,1,20",
+                                                "2,2,50", "0,2,0"}));
 }
 
 }  // namespace
