@@ -42,7 +42,7 @@ void SequenceScheduler::finish(Record& rec) {
 }
 
 void SequenceScheduler::stop(SlotId host) {
-    if (!runningPerHost_.contains(host)) return;
+    if (runningPerHost_.empty() || !runningPerHost_.contains(host)) return;
     for (auto& rec : records_) {
         if (!rec->handle || rec->stopped || rec->host != host) continue;
         rec->stopped = true;

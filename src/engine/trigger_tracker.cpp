@@ -109,6 +109,7 @@ void TriggerTracker::refresh() {
 }
 
 void TriggerTracker::dropDelivered(SlotId object) {
+    if (byObject_.empty()) return;  // asked for every object a deactivation reaches
     auto it = byObject_.find(object);
     if (it == byObject_.end()) return;
     const std::vector<Pair> pairs = it->second;  // settling edits the index
