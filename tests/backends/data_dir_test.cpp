@@ -133,6 +133,7 @@ TEST(ReadOnlyDataDirectory, GameStartsWithTheSavedProgress) {
          content.string()},
         asNobody);
     fs::permissions(data, fs::perms::owner_all);
+    if (asNobody && prefs_test::setprivRefused(run)) GTEST_SKIP() << "setpriv cannot switch to nobody: " << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("make the directory \"" + data.string() + "\" writable"), std::string::npos)
         << run.output;

@@ -142,6 +142,12 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, bool asNob
     return result;
 }
 
+// True when setpriv itself could not switch to nobody (a container without the right to change users):
+// then nothing of the test ran, and there is no way to check permissions here.
+inline bool setprivRefused(const ProcessResult& result) {
+    return result.exitCode != 0 && result.output.starts_with("setpriv:");
+}
+
 // What became of running the current test as nobody.
 struct RerunOutcome {
     bool ran = false;                       // the test ran as nobody: the caller returns at once
@@ -163,7 +169,9 @@ inline RerunOutcome rerunCurrentTestAsNobody() {
     const fs::path self = readableCopy(fs::read_symlink("/proc/self/exe"));
     outcome.result = runProcess(
         {self.string(), std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()}, true);
-    if (outcome.result.exitCode == 0 && outcome.result.output.find("[  SKIPPED ]") != std::string::npos) {
+    if (setprivRefused(outcome.result)) {
+        outcome.skipReason = "running as root, and setpriv cannot switch to nobody: " + outcome.result.output;
+    } else if (outcome.result.exitCode == 0 && outcome.result.output.find("[  SKIPPED ]") != std::string::npos) {
         outcome.skipReason = "skipped as nobody:\n" + outcome.result.output;
     }
     return outcome;
