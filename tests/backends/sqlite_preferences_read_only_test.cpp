@@ -217,5 +217,61 @@ TEST(ReadOnlyDataDirectory, WithNothingSavedStartsEmptyInMemory) {
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
+// A damaged file in a read-only folder cannot be set aside: the game starts empty, with its values in
+// memory, says the file is damaged and what to do, and leaves the files as they were. Whether the
+// damage shows in place or only in a copy (a log that cannot be opened in place), none of the
+// damaged file's values is used.
+TEST(ReadOnlyDataDirectory, WithADamagedFileStartsEmptyAndSaysWhy) {
+    BR_RUN_AS_UNPRIVILEGED_USER();
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const fs::path& dir) { writeBytes(databaseIn(dir), std::string(4096, '\x42') + "TotalCoins=700"); }},
+        {"a trigger, found in a copy",
+         [](const fs::path& dir) {
+             savedWithRecentValuesInLog(dir);
+             // The trigger only in the log: the writer ends without closing.
+             if (fork() == 0) {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(databaseIn(dir).c_str(), &db);
+                 const int rc = sqlite3_exec(db, "CREATE TRIGGER keep AFTER INSERT ON preferences BEGIN SELECT 1; END",
+                                             nullptr, nullptr, nullptr);
+                 _exit(rc == SQLITE_OK ? 0 : 1);
+             }
+             int status = 0;
+             wait(&status);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             fs::remove(companion(dir, "-shm"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.damage(dir.path());
+        const std::vector<std::string> namesBefore = namesIn(dir.path());
+        const std::string bytesBefore = readBytes(databaseIn(dir.path()));
+        chmod(dir.path().c_str(), 0555);
+        {
+            engine::RecordingLog log;
+            SqlitePreferences prefs(dir.path(), log);
+            EXPECT_FALSE(prefs.persistent());
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), 0);
+            prefs.SetInt("TotalCoins", 200);
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), 200);
+            ASSERT_EQ(log.lines().size(), 1u) << joined(log.lines());
+            EXPECT_NE(log.lines()[0].find("damaged"), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find("make the directory " + inQuotes(dir.path().string()) + " writable"),
+                      std::string::npos)
+                << log.lines()[0];
+        }
+        chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(namesIn(dir.path()), namesBefore);
+        EXPECT_TRUE(readBytes(databaseIn(dir.path())) == bytesBefore);
+    }
+}
+
 }  // namespace
 }  // namespace br

@@ -81,7 +81,8 @@ SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
     }
 
     OpenStatus status = open(path_);
-    if (status.outcome == Outcome::Damaged) {
+    const bool damaged = status.outcome == Outcome::Damaged;
+    if (damaged) {
         const MoveAsideResult moved = moveAside(path_);
         if (moved.moved) {
             log_.diagnostic("preferences: " + quoted(path_) + " is damaged (" + status.reason + "); moved it to " +
@@ -98,6 +99,10 @@ SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
         persistent_ = true;
         return;
     }
+    if (status.outcome == Outcome::Failed && damaged) {
+        startInMemory(status);  // what it holds cannot be trusted, wherever it is read
+        return;
+    }
     if (status.outcome == Outcome::Failed) {
         // The file may still be readable elsewhere: a write-ahead log in a read-only folder, say,
         // cannot be opened in place without an index file that cannot be created there.
@@ -105,7 +110,7 @@ SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
         const OpenStatus copy = readCopy();
         if (copy.outcome != Outcome::Ready) {
             if (copy.outcome == Outcome::Damaged) {
-                status.reason += "; a copy of it is damaged too (" + copy.reason + ")";
+                status.reason += "; a copy of it shows it is damaged (" + copy.reason + ")";
             } else if (fs::exists(fs::symlink_status(path_, absent))) {
                 status.reason += "; it cannot be read from a copy either (" + copy.reason + ")";
             }
