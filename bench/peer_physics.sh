@@ -3,7 +3,8 @@
 # 200 or 1,000 awake boxes), stepped at 60 frames per second. A shared machine is noisy, so the two are
 # run in turn, scene by scene, for several rounds, and only the ratios of the mean frame times count.
 #
-#   bash bench/peer_physics.sh            ROUNDS=5 BUILD_DIR=... CORES=2-14 PEER_DIR=... override
+#   bash bench/peer_physics.sh            ROUNDS=5 BUILD_DIR=... CORES=2-14 PEER_DIR=... override;
+#                                         BENCH_BIN=path runs an already built bench_physics_peer
 #
 # Prints, per scene, the mean frame time of the peer, of our BulletWorld and of plain Bullet stepping
 # the same world alone, then ours / peer, plain / peer and ours / plain.
@@ -29,9 +30,13 @@ if [[ ! -f "$peer_dir/b0.gd" ]]; then
     exit 1
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j6 --target bench_physics_peer >/dev/null
-bench="$build/bench/bench_physics_peer"
+if [[ -n "${BENCH_BIN:-}" ]]; then
+    bench="$BENCH_BIN"
+else
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBR_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" -j6 --target bench_physics_peer >/dev/null
+    bench="$build/bench/bench_physics_peer"
+fi
 
 # Mean microseconds per frame of one run of the peer on scene $1.
 peer_frame() {

@@ -42,6 +42,7 @@ public:
     void setPose(BodyId id, const Pose& pose);
     Vec3 linearVelocity(BodyId id) const;
     Vec3 angularVelocity(BodyId id) const;
+    // Ignored for a static body; frozen axes keep no velocity.
     void setVelocity(BodyId id, Vec3 linear, Vec3 angular);
     // Frozen axes keep their position or rotation; the velocity along them is dropped at once.
     void setFreeze(BodyId id, Freeze freeze);
