@@ -286,7 +286,7 @@ SqlitePreferences::OpenStatus SqlitePreferences::checkExisting(bool& fresh) {
     if (applicationId != std::to_string(save_format::kApplicationId)) {
         wrong = "not a preferences database of this game (application id " + applicationId + ")";
     } else {
-        wrong = save_format::schemaProblem(std::stoi(version), objects);
+        wrong = save_format::schemaProblem(static_cast<int>(std::strtol(version.c_str(), nullptr, 10)), objects);
     }
     if (wrong) {
         close();
