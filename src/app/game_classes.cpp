@@ -3,6 +3,7 @@
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/kinematic_vehicle.h"
+#include "notifications/notifications_classes.h"
 #include "progress/progress_classes.h"
 #include "route/route_classes.h"
 #include "screens/screens_classes.h"
@@ -19,6 +20,7 @@ void registerGameClasses() {
         registerProgressClasses(registry);
         registerRouteClasses(registry);
         registerScreensClasses(registry);
+        registerNotificationsClasses(registry);
         return true;
     }();
     (void)done;

@@ -4,9 +4,11 @@
 #include "backends/haptics/sdl_haptics.h"
 #include "backends/links/desktop_link_opener.h"
 #include "backends/links/recording_link_opener.h"
+#include "backends/notifications/desktop_display.h"
 #include "backends/sdl_audio/null_audio.h"
 #include "backends/sdl_audio/sdl_audio.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
+#include "backends/system/build_settings.h"
 #include "backends/system/local_clocks.h"
 #include "backends/system/seeded_random.h"
 #include "engine/scene_file/scene_file_source.h"
@@ -25,7 +27,20 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         links_ = std::make_unique<RecordingLinkOpener>(log_);
     }
     random_ = std::make_unique<SeededRandom>(config.seed);
-    clock_ = std::make_unique<SystemClock>();
+    if (config.clock) {
+        clock_ = config.clock;
+    } else {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock_ = ownClock_.get();
+    }
+    settings_ = std::make_unique<BuildSettings>();
+    notificationStore_ = std::make_unique<NotificationStore>(config.dataDir, log_);
+    if (config.realDevices)
+        notificationDisplay_ = std::make_unique<DesktopDisplay>(settings_->productName());
+    else
+        notificationDisplay_ = std::make_unique<RecordingDisplay>();
+    notifications_ = std::make_unique<ScheduledNotifications>(*notificationStore_, *notificationDisplay_, log_);
+    deliverDueNotifications();
 
     Services services;
     services.prefs = prefs_.get();
@@ -34,7 +49,9 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     services.haptics = haptics_.get();
     services.links = links_.get();
     services.random = random_.get();
-    services.clock = clock_.get();
+    services.clock = clock_;
+    services.notifications = notifications_.get();
+    services.settings = settings_.get();
     world_ = std::make_unique<engine::World>(services);
 
     auto source = std::make_unique<engine::SceneFileSource>(config.contentDir, config.sceneFiles);
@@ -43,6 +60,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     scenes_ = std::move(source);
     world_->setSceneSource(scenes_.get());
 }
+
+void GameSession::deliverDueNotifications() { notifications_->deliverDue(clock_->now()); }
 
 GameSession::~GameSession() {
     world_.reset();  // components still use the services while they are destroyed

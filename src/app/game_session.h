@@ -7,7 +7,11 @@
 
 #include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
+#include "backends/notifications/notification_display.h"
+#include "backends/notifications/notification_store.h"
+#include "backends/notifications/scheduled_notifications.h"
 #include "engine/world.h"
+#include "platform/app_settings.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/links.h"
@@ -26,6 +30,9 @@ struct SessionConfig {
     // tests and scenario runs can read back.
     bool realDevices = false;
     std::FILE* echoLog = nullptr;  // device log lines are echoed here as written
+    // The local clock, when the caller keeps one across sessions (a scenario's settable clock);
+    // otherwise the system's.
+    ILocalClock* clock = nullptr;
 };
 
 class GameSession {
@@ -41,6 +48,11 @@ public:
     IAudio& audio() { return *audio_; }
     IHaptics& haptics() { return *haptics_; }
     ILinkOpener& links() { return *links_; }
+    ILocalClock& clock() { return *clock_; }
+    ScheduledNotifications& notifications() { return *notifications_; }
+    // Shows the notifications that are due by the local clock. A session does it once as it
+    // opens (what came due while the game was closed) and the runners after every frame.
+    void deliverDueNotifications();
     const SessionConfig& config() const { return config_; }
     // False when the scene list could not be read; its problems are in the log.
     bool scenesReadable() const { return scenesReadable_; }
@@ -53,7 +65,12 @@ private:
     std::unique_ptr<IHaptics> haptics_;
     std::unique_ptr<ILinkOpener> links_;
     std::unique_ptr<IRandom> random_;
-    std::unique_ptr<ILocalClock> clock_;
+    std::unique_ptr<ILocalClock> ownClock_;
+    ILocalClock* clock_ = nullptr;
+    std::unique_ptr<IAppSettings> settings_;
+    std::unique_ptr<NotificationStore> notificationStore_;
+    std::unique_ptr<NotificationDisplay> notificationDisplay_;
+    std::unique_ptr<ScheduledNotifications> notifications_;
     std::unique_ptr<engine::SceneSource> scenes_;
     bool scenesReadable_ = false;
     std::unique_ptr<engine::World> world_;

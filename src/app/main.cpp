@@ -10,11 +10,15 @@
 #include "app/content_paths.h"
 #include "app/game_classes.h"
 #include "app/headless_runner.h"
+#include "app/notifications_command.h"
 #include "app/run_limits.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_runner.h"
+#include "backends/notifications/desktop_display.h"
 #include "backends/sqlite_prefs/data_dir.h"
+#include "backends/system/build_settings.h"
+#include "backends/system/local_clocks.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/flicks.h"
 
@@ -57,9 +61,16 @@ int main(int argc, char** argv) {
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
 
     auto* check = cli.add_subcommand("check", "Check the scene list and every scene file it names");
+    auto* notifications = cli.add_subcommand(
+        "notifications", "List the scheduled notifications and their channels, kept in the data directory");
+    bool deliverDue = false;
+    notifications->add_flag("--deliver-due", deliverDue,
+                            "Show on the desktop whatever is due now, then exit (for a scheduler of your own)");
+
     // Options of the game may follow a subcommand: busroute check --content DIR.
     check->fallthrough();
     scenario->fallthrough();
+    notifications->fallthrough();
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -74,6 +85,14 @@ int main(int argc, char** argv) {
         std::cout << (problems.empty() ? "content is fine: " : std::to_string(problems.size()) + " problem(s) in ")
                   << content.string() << std::endl;
         return problems.empty() ? 0 : 1;
+    }
+
+    if (notifications->parsed()) {
+        const auto dir = br::app::notificationDataDir(dataDir);
+        if (!deliverDue) return br::app::listNotifications(dir, std::cout);
+        br::SystemClock clock;
+        br::DesktopDisplay display(br::BuildSettings().productName());
+        return br::app::deliverDueNotifications(dir, clock.now(), display, std::cout);
     }
 
     if (scenario->parsed()) {

@@ -38,11 +38,19 @@ void stepScene(ScenarioContext& run, const ScenarioLine& l) {
         run.stepError(l, "scene " + l.words[1].text + " was not loaded (see the log)");
 }
 
+// Frames as a running game has them: each followed by the showing of notifications that are due.
+void runFrames(ScenarioContext& run, long long count) {
+    for (long long i = 0; i < count; ++i) {
+        run.world().step();
+        run.session().deliverDueNotifications();
+    }
+}
+
 void stepFrames(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 1, 1, "frames N")) return;
     const auto n = parseInt(l.words[1].text);
     if (!n || *n < 0) return run.stepError(l, "N must be a whole number of frames, 0 or more");
-    run.world().runFrames(*n);
+    runFrames(run, *n);
 }
 
 void stepSeconds(ScenarioContext& run, const ScenarioLine& l) {
@@ -50,8 +58,7 @@ void stepSeconds(ScenarioContext& run, const ScenarioLine& l) {
     std::string problem;
     const auto s = readFiniteNumber(l.words[1].text, 0, kLongestRunSeconds, problem);
     if (!s) return run.stepError(l, "S " + problem + " seconds");
-    run.world().runFrames(
-        std::llround(*s * static_cast<double>(engine::kFlicksPerSecond) / engine::kDefaultFrame));
+    runFrames(run, std::llround(*s * static_cast<double>(engine::kFlicksPerSecond) / engine::kDefaultFrame));
 }
 
 void stepPress(ScenarioContext& run, const ScenarioLine& l) {

@@ -5,12 +5,16 @@
 
 #include "app/game_classes.h"
 #include "app/scenario_values.h"
+#include "notifications/round_trip_time.h"
 
 namespace br::app::scenario {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where a scenario's clock stands until a step moves it.
+constexpr const char* kScenarioStartTime = "2024-03-05T18:07:09.1234567+02:00";
 
 std::string makeTempDataDir() {
     const char* base = std::getenv("TMPDIR");
@@ -29,7 +33,7 @@ Component* componentNamed(GameObject& object, std::string_view typeName) {
 
 ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
     : file_(std::move(file)), out_(*options.out), contentDir_(options.contentDir),
-      sceneFiles_(options.sceneFiles), dataDir_(makeTempDataDir()) {}
+      sceneFiles_(options.sceneFiles), dataDir_(makeTempDataDir()), clock_(*parseRoundTrip(kScenarioStartTime)) {}
 
 ScenarioContext::~ScenarioContext() {
     session_.reset();
@@ -44,10 +48,12 @@ void ScenarioContext::startSession() {
     config.contentDir = contentDir_;
     config.sceneFiles = sceneFiles_;
     config.dataDir = dataDir_;
+    config.clock = &clock_;
     session_ = std::make_unique<GameSession>(config);
     session_->log().setListener([this](const std::string& line) { out_ << line << '\n'; });
     logCursor = 0;
     hapticsSeen = 0;
+    shownSeen = 0;
 }
 
 void ScenarioContext::fail(int line, const std::string& what) {

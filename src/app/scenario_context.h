@@ -13,6 +13,7 @@
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "backends/system/local_clocks.h"
 
 namespace br::app::scenario {
 
@@ -38,6 +39,12 @@ public:
     std::size_t logCursor = 0;
     // Haptic requests already counted by an expect-haptics.
     int hapticsSeen = 0;
+    // Notifications shown already counted by an expect-shown.
+    std::size_t shownSeen = 0;
+
+    // The local clock of every session of the file: it stands still unless a step moves it, and
+    // keeps its reading across a relaunch.
+    SettableClock& clock() { return clock_; }
 
     void pass() { ++result_.passed; }
     void fail(int line, const std::string& what);
@@ -66,6 +73,7 @@ private:
     std::filesystem::path contentDir_;
     engine::SceneFileLimits sceneFiles_;
     std::filesystem::path dataDir_;
+    SettableClock clock_;
     std::unique_ptr<GameSession> session_;
     ScenarioResult result_;
 };

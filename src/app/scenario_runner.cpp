@@ -6,6 +6,7 @@
 #include "app/scenario_actions.h"
 #include "app/scenario_context.h"
 #include "app/scenario_expectations.h"
+#include "app/scenario_notification_steps.h"
 #include "app/scenario_script.h"
 
 namespace br::app {
@@ -17,6 +18,7 @@ const scenario::ScenarioSteps& everyStep() {
         scenario::ScenarioSteps all;
         scenario::addActingSteps(all);
         scenario::addExpectations(all);
+        scenario::addNotificationSteps(all);
         return all;
     }();
     return steps;

@@ -7,7 +7,9 @@
 #include "platform/device_log.h"
 #include "platform/haptics.h"
 #include "platform/links.h"
+#include "platform/app_settings.h"
 #include "platform/local_clock.h"
+#include "platform/notifications.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 
@@ -69,6 +71,18 @@ public:
     LocalDateTime now() override { return {}; }
 };
 
+class NoNotifications final : public ILocalNotifications {
+public:
+    void CancelAllNotifications() override {}
+    void RegisterNotificationChannel(const NotificationChannel&) override {}
+    int SendNotification(const LocalNotification&, std::string_view) override { return 0; }
+};
+
+class UnnamedApp final : public IAppSettings {
+public:
+    std::string productName() const override { return {}; }
+};
+
 template <class Interface, class StandIn>
 void fill(Interface*& service) {
     static StandIn standIn;
@@ -85,6 +99,8 @@ Services withNullServices(Services services) {
     fill<ILinkOpener, NoLinkOpener>(services.links);
     fill<IRandom, LowestRandom>(services.random);
     fill<ILocalClock, EpochClock>(services.clock);
+    fill<ILocalNotifications, NoNotifications>(services.notifications);
+    fill<IAppSettings, UnnamedApp>(services.settings);
     return services;
 }
 

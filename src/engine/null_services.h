@@ -13,7 +13,8 @@ namespace br::engine {
 //   and a long run does not grow;
 // - audio that plays nothing and reads its master volume as full, haptics that do nothing, a
 //   link opener that opens nothing, random values that are always the lowest of their range,
-//   and a clock that stands at the Unix epoch in UTC.
+//   a clock that stands at the Unix epoch in UTC, a notification service that schedules nothing,
+//   and settings with an empty product name.
 // The stand-ins hold no state, so one of each serves every runtime of the process.
 Services withNullServices(Services services);
 

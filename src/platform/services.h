@@ -11,6 +11,8 @@ class IHaptics;
 class ILinkOpener;
 class IRandom;
 class ILocalClock;
+class ILocalNotifications;
+class IAppSettings;
 
 struct Services {
     IPreferences* prefs = nullptr;
@@ -20,6 +22,8 @@ struct Services {
     ILinkOpener* links = nullptr;
     IRandom* random = nullptr;
     ILocalClock* clock = nullptr;
+    ILocalNotifications* notifications = nullptr;
+    IAppSettings* settings = nullptr;
 };
 
 }  // namespace br

@@ -63,30 +63,35 @@ TEST(SeededRandom, ASeedGivesTheSameSequenceOnEveryBuild) {
     EXPECT_EQ(first, (std::vector<int>{42, 67, 76, 14, 26, 35}));
 }
 
-TEST(SystemClock, ReadsTheRealInstantAndTheZoneOffsetInForce) {
-    const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+TEST(SystemClock, ReadsTheRealInstantTo100NanosecondsAndTheZoneOffsetInForce) {
+    const auto before = std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch());
     SystemClock clock;
     const std::pair<const char*, int> zones[] = {{"UTC0", 0}, {"IST-05:30", 330}, {"BRT+03", -180}};
+    bool sawSubMicrosecond = false;
     for (auto [zone, offset] : zones) {
         test::ScopedEnv tz("TZ", zone);
         const LocalDateTime now = clock.now();
         EXPECT_EQ(now.utcOffsetMinutes, offset) << zone;
-        EXPECT_GE(now.unixMicroseconds, before);
-        EXPECT_LT(now.unixMicroseconds, before + 5'000'000);
+        EXPECT_GE(now.sinceEpoch, before);
+        EXPECT_LT(now.sinceEpoch, before + std::chrono::seconds(5));
+        sawSubMicrosecond |= now.sinceEpoch.count() % 10 != 0;
     }
+    // Reads finer than a microsecond (the clock once counted microseconds): three readings that all
+    // land on whole microseconds would happen once in a thousand runs.
+    for (int i = 0; i < 20 && !sawSubMicrosecond; ++i) sawSubMicrosecond = clock.now().sinceEpoch.count() % 10 != 0;
+    EXPECT_TRUE(sawSubMicrosecond);
     tzset();  // back to the zone the process started with
 }
 
-TEST(FixedClock, ReadsWhatItWasSetToAndAdvancesOnRequest) {
-    FixedClock clock({1'700'000'000'000'000, 60});
+TEST(SettableClock, ReadsWhatItWasSetToAndMovesBothWaysKeepingItsOffset) {
+    const LocalDateTime start{Ticks(17'000'000'000'000'000), 60};
+    SettableClock clock(start);
     clock.advance(std::chrono::hours(8));
-    EXPECT_EQ(clock.now().unixMicroseconds, 1'700'000'000'000'000 + 8LL * 3600 * 1'000'000);
-    EXPECT_EQ(clock.now().utcOffsetMinutes, 60);
-    clock.set({5, -120});
-    EXPECT_EQ(clock.now().unixMicroseconds, 5);
-    EXPECT_EQ(clock.now().utcOffsetMinutes, -120);
+    EXPECT_EQ(clock.now(), (LocalDateTime{start.sinceEpoch + std::chrono::hours(8), 60}));
+    clock.advance(Ticks(-1));
+    EXPECT_EQ(clock.now().sinceEpoch - start.sinceEpoch, std::chrono::hours(8) - Ticks(1));
+    clock.set({Ticks(5), -120});
+    EXPECT_EQ(clock.now(), (LocalDateTime{Ticks(5), -120}));
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         front.driveFromKeyboard();
         window.beginFrame();
         world.step(frameTime);
+        session->deliverDueNotifications();
         window.endFrame();
         const bool lastFrame = options.frames && frame + 1 == *options.frames;
         if (lastFrame && options.screenshot) {

@@ -1,25 +1,24 @@
 // The local date and time: the real one, and a settable one for tests and scenario runs.
 #pragma once
 
-#include <chrono>
-
 #include "platform/local_clock.h"
 
 namespace br {
 
-// The system's real time and the local time zone's offset from UTC at that instant.
+// The system's real time, to 100 ns, and the local time zone's offset from UTC at that instant.
 class SystemClock : public ILocalClock {
 public:
     LocalDateTime now() override;
 };
 
-// Reads whatever it was last set to.
-class FixedClock : public ILocalClock {
+// Reads whatever it was last set to, moved on by every advance since.
+class SettableClock : public ILocalClock {
 public:
-    explicit FixedClock(LocalDateTime at = {}) : at_(at) {}
+    explicit SettableClock(LocalDateTime at = {}) : at_(at) {}
     LocalDateTime now() override { return at_; }
     void set(LocalDateTime at) { at_ = at; }
-    void advance(std::chrono::microseconds by) { at_.unixMicroseconds += by.count(); }
+    // Moves the instant, keeping the offset; a negative step sets the clock back.
+    void advance(Ticks by) { at_.sinceEpoch += by; }
 
 private:
     LocalDateTime at_;

@@ -1,0 +1,27 @@
+// busroute notifications: what the notification service keeps, and the showing of what is due for
+// players who run it from a scheduler of their own while the game is closed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "backends/notifications/notification_display.h"
+#include "platform/local_clock.h"
+
+namespace br::app {
+
+// The data directory as the game would use it (--data-dir, else $XDG_DATA_HOME/busroute, else
+// ~/.local/share/busroute), without creating it: a removed install stays removed.
+std::filesystem::path notificationDataDir(const std::optional<std::string>& cliDir);
+
+// Lists the channels and the scheduled notifications with their next fire times.
+int listNotifications(const std::filesystem::path& dataDir, std::ostream& out);
+
+// Shows whatever is due at `now` through `display`, waits a little for the display to take it,
+// and says how many were shown.
+int deliverDueNotifications(const std::filesystem::path& dataDir, const LocalDateTime& now,
+                            NotificationDisplay& display, std::ostream& out);
+
+}  // namespace br::app

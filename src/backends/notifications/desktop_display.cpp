@@ -1,0 +1,176 @@
+#include "backends/notifications/desktop_display.h"
+
+#include <libnotify/notify.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace br {
+
+namespace {
+
+// How long a closing game waits for the notification service to take what it was handed.
+constexpr std::chrono::milliseconds kWaitAtExit{2000};
+
+// The library keeps process-wide state and is not made for threads: a display whose worker is
+// still stuck in a call to a hung service when another display starts must not share it at once.
+std::mutex& libraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+struct CloseAll {};
+using Job = std::variant<ShownNotification, CloseAll>;
+
+NotifyUrgency urgencyOf(NotificationImportance importance) {
+    return importance == NotificationImportance::None || importance == NotificationImportance::Low
+               ? NOTIFY_URGENCY_LOW
+               : NOTIFY_URGENCY_NORMAL;
+}
+
+}  // namespace
+
+// Shared with the worker thread, which may outlive the display when the service hangs at exit.
+struct DesktopDisplay::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    bool busy = false;
+    bool stopping = false;
+    bool stopped = false;
+    bool failureReported = false;
+    std::vector<std::string> toReport;
+
+    // Touched by the worker thread alone.
+    std::vector<NotifyNotification*> shown;
+
+    void fail(const std::string& line) {
+        std::lock_guard lock(mutex);
+        if (failureReported) return;
+        failureReported = true;
+        toReport.push_back(line);
+    }
+
+    void showNow(const std::string& appName, const ShownNotification& n) {
+        if (!notify_is_initted() && !notify_init(appName.c_str())) {
+            fail("notifications: the desktop notification library cannot start; reminders stay scheduled but "
+                 "are not shown on screen");
+            return;
+        }
+        NotifyNotification* note =
+            notify_notification_new(n.title.c_str(), n.text.c_str(), n.icon.empty() ? nullptr : n.icon.c_str());
+        notify_notification_set_urgency(note, urgencyOf(n.importance));
+        GError* error = nullptr;
+        if (notify_notification_show(note, &error)) {
+            shown.push_back(note);
+            return;
+        }
+        const std::string why = error ? error->message : "no reason given";
+        if (error) g_error_free(error);
+        g_object_unref(note);
+        fail("notifications: no desktop notification service answers (" + why +
+             "); reminders stay scheduled but are not shown on screen");
+    }
+
+    void closeNow() {
+        for (NotifyNotification* note : shown) {
+            notify_notification_close(note, nullptr);
+            g_object_unref(note);
+        }
+        shown.clear();
+    }
+
+    void run(const std::string& appName) {
+        // The library's signals (a service that goes and comes back) are dispatched here, between
+        // jobs, and not on whatever context the game's thread may have.
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                busy = false;
+                changed.notify_all();
+                changed.wait(lock, [&] { return stopping || !jobs.empty(); });
+                if (jobs.empty()) break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                busy = true;
+            }
+            std::lock_guard library(libraryLock());
+            while (g_main_context_iteration(context, FALSE)) {
+            }
+            if (auto* n = std::get_if<ShownNotification>(&job))
+                showNow(appName, *n);
+            else
+                closeNow();
+            // The library keeps its connection to the service that answered first; a service
+            // restarted since (or one that was missing) is found afresh for the next job.
+            notify_uninit();
+        }
+        {
+            std::lock_guard library(libraryLock());
+            for (NotifyNotification* note : shown) g_object_unref(note);
+            shown.clear();
+        }
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+        std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+};
+
+DesktopDisplay::DesktopDisplay(std::string appName) : appName_(std::move(appName)) {}
+
+DesktopDisplay::~DesktopDisplay() {
+    if (!state_) return;
+    std::unique_lock lock(state_->mutex);
+    state_->stopping = true;
+    state_->changed.notify_all();
+    // A service that never answers keeps the worker in its call; the game still closes, and the
+    // worker, holding its own share of the state, ends with the process.
+    state_->changed.wait_for(lock, kWaitAtExit, [&] { return state_->stopped; });
+}
+
+void DesktopDisplay::start() {
+    if (state_) return;
+    state_ = std::make_shared<State>();
+    std::thread([state = state_, name = appName_] { state->run(name); }).detach();
+}
+
+void DesktopDisplay::show(const ShownNotification& notification) {
+    start();
+    std::lock_guard lock(state_->mutex);
+    state_->jobs.push_back(notification);
+    state_->changed.notify_all();
+}
+
+void DesktopDisplay::closeAll() {
+    if (!state_) return;  // nothing was shown by this run
+    std::lock_guard lock(state_->mutex);
+    state_->jobs.push_back(CloseAll{});
+    state_->changed.notify_all();
+}
+
+void DesktopDisplay::report(IDeviceLog& log) {
+    if (!state_) return;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(state_->mutex);
+        lines.swap(state_->toReport);
+    }
+    for (const std::string& line : lines) log.diagnostic(line);
+}
+
+bool DesktopDisplay::finish(std::chrono::milliseconds limit) {
+    if (!state_) return true;
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, limit, [&] { return state_->jobs.empty() && !state_->busy; });
+}
+
+}  // namespace br

@@ -1,0 +1,274 @@
+// The desktop display against a notification service of the test's own, on a private session bus
+// (a dbus-daemon started for this process), so nothing reaches the desktop of whoever runs it.
+#include <gio/gio.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "backends/notifications/desktop_display.h"
+#include "engine/recording_log.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace br {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One bus for the whole process: libnotify and GLib keep their session-bus connection for good.
+class PrivateBus {
+public:
+    static PrivateBus& get() {
+        static PrivateBus bus;
+        return bus;
+    }
+    bool up() const { return up_; }
+    const std::string& address() const { return address_; }
+
+private:
+    PrivateBus() {
+        const fs::path socket = dir_.path() / "bus";
+        address_ = "unix:path=" + socket.string();
+        dir_.write("bus.conf", "<busconfig><type>session</type><listen>" + address_ +
+                                   "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                   "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                   "<allow own=\"*\"/></policy></busconfig>");
+        const std::string config = "--config-file=" + (dir_.path() / "bus.conf").string();
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()),
+                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"), nullptr};
+        if (posix_spawnp(&pid_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) return;
+        for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+        setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+        up_ = fs::exists(socket);
+    }
+    ~PrivateBus() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    test::TempDir dir_;
+    std::string address_;
+    pid_t pid_ = 0;
+    bool up_ = false;
+};
+
+constexpr const char* kInterface = R"(<node><interface name="org.freedesktop.Notifications">
+  <method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+    <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+    <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/></method>
+  <method name="CloseNotification"><arg type="u" direction="in"/></method>
+  <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+  <method name="GetServerInformation"><arg type="s" direction="out"/><arg type="s" direction="out"/>
+    <arg type="s" direction="out"/><arg type="s" direction="out"/></method>
+</interface></node>)";
+
+// A notification service on the private bus, run on a thread of its own. When `answer` is false it
+// takes Notify calls and never replies, as a hung service would.
+class FakeNotificationService {
+public:
+    struct Received {
+        std::string app, summary, body, icon;
+        int urgency = -1;
+    };
+
+    explicit FakeNotificationService(bool answer) : answer_(answer) {
+        thread_ = std::thread([this] { run(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 5s, [&] { return owned_ || failed_; });
+    }
+    ~FakeNotificationService() {
+        g_main_loop_quit(loop_);
+        thread_.join();
+    }
+    bool owned() {
+        std::lock_guard lock(mutex_);
+        return owned_;
+    }
+    // Waits for the `n`th Notify call to arrive.
+    bool waitFor(std::size_t n, std::chrono::milliseconds limit = 5s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return received_.size() >= n; });
+    }
+    std::vector<Received> received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+    int closes() {
+        std::lock_guard lock(mutex_);
+        return closes_;
+    }
+
+private:
+    static void onCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
+                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+        static_cast<FakeNotificationService*>(self)->call(method, parameters, invocation);
+    }
+
+    void call(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation) {
+        if (method == "Notify") {
+            const char *app, *icon, *summary, *body;
+            guint32 replaces;
+            GVariant* actions;
+            GVariant* hints;
+            gint32 timeout;
+            g_variant_get(parameters, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions,
+                          &hints, &timeout);
+            Received r{app, summary, body, icon};
+            guchar urgency = 0;
+            if (g_variant_lookup(hints, "urgency", "y", &urgency)) r.urgency = urgency;
+            g_variant_unref(actions);
+            g_variant_unref(hints);
+            {
+                std::lock_guard lock(mutex_);
+                received_.push_back(r);
+                changed_.notify_all();
+            }
+            if (answer_)
+                g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 7u));
+            else
+                held_.push_back(invocation);
+        } else if (method == "CloseNotification") {
+            std::lock_guard lock(mutex_);
+            ++closes_;
+            changed_.notify_all();
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+        } else if (method == "GetCapabilities") {
+            const char* caps[] = {"body", nullptr};
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
+        } else {
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "test", "1", "1.2"));
+        }
+    }
+
+    void run() {
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        loop_ = g_main_loop_new(context, FALSE);
+        GError* error = nullptr;
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+            PrivateBus::get().address().c_str(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        GDBusNodeInfo* node = bus ? g_dbus_node_info_new_for_xml(kInterface, &error) : nullptr;
+        if (node) {
+            static const GDBusInterfaceVTable vtable = {&onCall, nullptr, nullptr, {}};
+            g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable,
+                                              this, nullptr, nullptr);
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+            guint32 result = 0;
+            if (reply) {
+                g_variant_get(reply, "(u)", &result);
+                g_variant_unref(reply);
+            }
+            std::lock_guard lock(mutex_);
+            owned_ = result == 1;
+            failed_ = !owned_;
+            changed_.notify_all();
+        } else {
+            std::lock_guard lock(mutex_);
+            failed_ = true;
+            changed_.notify_all();
+        }
+        if (error) g_error_free(error);
+        if (owned_) g_main_loop_run(loop_);
+        for (GDBusMethodInvocation* held : held_)
+            g_dbus_method_invocation_return_value(held, g_variant_new("(u)", 8u));
+        if (bus) {
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+            g_dbus_connection_close_sync(bus, nullptr, nullptr);
+            g_object_unref(bus);
+        }
+        if (node) g_dbus_node_info_unref(node);
+        g_main_loop_unref(loop_);
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+
+    bool answer_;
+    std::thread thread_;
+    GMainLoop* loop_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool owned_ = false, failed_ = false;
+    std::vector<Received> received_;
+    std::vector<GDBusMethodInvocation*> held_;
+    int closes_ = 0;
+};
+
+ShownNotification reminder(const char* text) {
+    return {"Bus Route", text, "app_icon", NotificationImportance::High, AccentColor{255, 68, 68, 255}};
+}
+
+#define REQUIRE_BUS()                                                                 \
+    if (!PrivateBus::get().up()) GTEST_SKIP() << "dbus-daemon could not be started"
+
+TEST(DesktopDisplay, HandsTheNotificationToTheServiceAndClosesWhatItShowed) {
+    REQUIRE_BUS();
+    FakeNotificationService service(true);
+    ASSERT_TRUE(service.owned());
+    engine::RecordingLog log;
+    {
+        DesktopDisplay display("Bus Route");
+        display.show(reminder("Your bus is waiting!"));
+        ASSERT_TRUE(service.waitFor(1));
+        EXPECT_TRUE(display.finish(5s));
+        display.closeAll();
+        EXPECT_TRUE(display.finish(5s));
+        display.report(log);
+    }
+    const auto got = service.received().at(0);
+    EXPECT_EQ(got.app, "Bus Route");
+    EXPECT_EQ(got.summary, "Bus Route");
+    EXPECT_EQ(got.body, "Your bus is waiting!");
+    EXPECT_EQ(got.icon, "app_icon");
+    EXPECT_EQ(got.urgency, 1);  // normal
+    EXPECT_EQ(service.closes(), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A service that takes the call and never answers holds up nothing: show returns at once, and a
+// closing game waits only briefly.
+TEST(DesktopDisplay, AServiceThatNeverAnswersHoldsUpNothing) {
+    REQUIRE_BUS();
+    FakeNotificationService service(false);
+    ASSERT_TRUE(service.owned());
+    {
+        DesktopDisplay display("Bus Route");
+        display.show(reminder("one"));
+        display.show(reminder("two"));  // queued behind the first, which is still unanswered
+        ASSERT_TRUE(service.waitFor(1));
+        EXPECT_FALSE(display.finish(50ms));
+    }
+}
+
+TEST(DesktopDisplay, WithNoServiceOnTheBusOneDiagnosticSaysSo) {
+    REQUIRE_BUS();
+    engine::RecordingLog log;
+    DesktopDisplay display("Bus Route");
+    display.show(reminder("one"));
+    display.show(reminder("two"));
+    ASSERT_TRUE(display.finish(10s));
+    display.report(log);
+    display.report(log);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("no desktop notification service answers"), std::string::npos) << log.lines()[0];
+}
+
+}  // namespace
+}  // namespace br
