@@ -104,8 +104,8 @@ int deliverDueNotifications(const fs::path& dataDir, const LocalDateTime& now, N
     if (!finished)
         log.diagnostic("notifications: the desktop's notification service did not answer within " +
                        std::to_string(kDisplayWait.count() / 1000) + " s");
-    out << shown << " notification(s) shown at " << formatRoundTrip(now) << '\n';
-    return finished ? 0 : 1;
+    out << shown << " notification(s) due at " << formatRoundTrip(now) << '\n';
+    return finished && !display.failed() ? 0 : 1;
 }
 
 }  // namespace br::app

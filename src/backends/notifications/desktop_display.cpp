@@ -167,6 +167,12 @@ void DesktopDisplay::report(IDeviceLog& log) {
     for (const std::string& line : lines) log.diagnostic(line);
 }
 
+bool DesktopDisplay::failed() const {
+    if (!state_) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->failureReported;
+}
+
 bool DesktopDisplay::finish(std::chrono::milliseconds limit) {
     if (!state_) return true;
     std::unique_lock lock(state_->mutex);

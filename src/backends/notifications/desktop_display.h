@@ -23,6 +23,7 @@ public:
     void closeAll() override;
     void report(IDeviceLog& log) override;
     bool finish(std::chrono::milliseconds limit) override;
+    bool failed() const override;
 
     struct State;
 

@@ -33,6 +33,8 @@ public:
         (void)limit;
         return true;
     }
+    // True once a notification handed over could not be shown.
+    virtual bool failed() const { return false; }
 };
 
 // Keeps what it was asked to show, for tests and scenario runs.

@@ -52,7 +52,8 @@ int ScheduledNotifications::deliverDue(const LocalDateTime& now) {
             if (n.repeatInterval) occurrence = occurrence + ((now - n.fireTime) / *n.repeatInterval) * *n.repeatInterval;
 
             if (last && occurrence - *last < kLeastGap) {
-                log_.diagnostic("notifications: \"" + n.text + "\" passed over: the last one was shown less than a day before");
+                log_.diagnostic("notifications: \"" + n.text +
+                                "\" passed over: the last one was shown less than a day before");
             } else {
                 ShownNotification shown{n.title, n.text, n.smallIcon, NotificationImportance::Default, n.color};
                 const auto channel = std::find_if(channels.begin(), channels.end(),
@@ -62,7 +63,7 @@ int ScheduledNotifications::deliverDue(const LocalDateTime& now) {
                 store_.setLastShown(occurrence);
                 last = occurrence;
                 ++shownCount;
-                log_.diagnostic("notifications: shown \"" + n.title + ": " + n.text + "\"");
+                log_.diagnostic("notifications: showing \"" + n.title + ": " + n.text + "\"");
             }
             if (n.repeatInterval)
                 store_.setFireTime(s.id, occurrence + *n.repeatInterval);
