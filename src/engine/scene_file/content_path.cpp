@@ -23,6 +23,23 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return ec ? path.lexically_normal() : real;
 }
 
+ContentFile judge(const std::filesystem::path& contentDir, const std::filesystem::path& resolvedDir,
+                  ContentFolder folder, std::string_view path) {
+    ContentFile out;
+    if ((out.problem = contentPathProblem(path, folder))) return out;
+    std::string name{path};
+    name += folder.extension;
+    const std::filesystem::path base = folder.folder.empty() ? contentDir : contentDir / folder.folder;
+    const std::filesystem::path file = base / std::filesystem::path(name).lexically_normal();
+    const std::filesystem::path real = resolved(file);
+    if (!isInside(real, resolvedDir)) {
+        out.problem = "leads outside the content folder, to " + real.string();
+        return out;
+    }
+    out.file = file;
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> contentPathProblem(std::string_view path, ContentFolder folder) {
@@ -37,20 +54,21 @@ std::optional<std::string> contentPathProblem(std::string_view path, ContentFold
 
 ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
                                std::string_view path) {
-    ContentFile out;
-    if ((out.problem = contentPathProblem(path, folder))) return out;
-    std::string name{path};
-    name += folder.extension;
-    const std::filesystem::path base = folder.folder.empty() ? contentDir : contentDir / folder.folder;
-    const std::filesystem::path file = base / std::filesystem::path(name).lexically_normal();
-    const std::filesystem::path root = resolved(contentDir);
-    const std::filesystem::path real = resolved(file);
-    if (!isInside(real, root)) {
-        out.problem = "leads outside the content folder, to " + real.string();
-        return out;
-    }
-    out.file = file;
-    return out;
+    return judge(contentDir, resolved(contentDir), folder, path);
+}
+
+ContentFileChecker::ContentFileChecker(std::filesystem::path contentDir)
+    : contentDir_(std::move(contentDir)), resolvedDir_(resolved(contentDir_)) {}
+
+const ContentFile& ContentFileChecker::resolve(ContentFolder folder, std::string_view path) {
+    // Neither the folder nor the extension holds a NUL, so the key names one triple; a path with a
+    // NUL of its own comes last and is refused by its text anyway.
+    std::string key;
+    key.reserve(folder.folder.size() + folder.extension.size() + path.size() + 2);
+    key.append(folder.folder).append(1, '\0').append(folder.extension).append(1, '\0').append(path);
+    auto found = judged_.find(key);
+    if (found == judged_.end()) found = judged_.emplace(std::move(key), judge(contentDir_, resolvedDir_, folder, path)).first;
+    return found->second;
 }
 
 }  // namespace br::engine

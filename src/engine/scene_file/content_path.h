@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/describe.h"
 
@@ -30,8 +31,26 @@ struct ContentFile {
 
 // The file `path` names in `folder` of `contentDir`, checked by the rule above and then on disk:
 // with every symbolic link on the way resolved, it must still lie inside `contentDir`. A file that
-// does not exist is not a problem here (its caller decides what a missing file means).
+// does not exist is not a problem here (its caller decides what a missing file means). Each call
+// looks at the disk afresh, as a file about to be opened must be judged.
 ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
                                std::string_view path);
+
+// The same rule for many paths against one content folder, as a scene check or load asks it of
+// every clip its objects name: the folder is resolved once, and each distinct path in a folder is
+// looked at on disk once and its answer kept. Make one per check or load, never keep one longer: a
+// file replaced by a link after it was judged keeps its old answer here (the code that opens a file
+// calls resolveContentFile).
+class ContentFileChecker {
+public:
+    explicit ContentFileChecker(std::filesystem::path contentDir);
+
+    const ContentFile& resolve(ContentFolder folder, std::string_view path);
+
+private:
+    std::filesystem::path contentDir_;
+    std::filesystem::path resolvedDir_;
+    std::unordered_map<std::string, ContentFile> judged_;  // by folder, extension and path
+};
 
 }  // namespace br::engine

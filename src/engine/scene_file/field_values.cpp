@@ -247,9 +247,8 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
             auto converted = one(string, std::string{});
             if (converted && field.namesContent) {
                 const std::string& path = std::get<std::string>(*converted);
-                const auto problem = context.contentDir
-                                         ? resolveContentFile(*context.contentDir, field.content(), path).problem
-                                         : contentPathProblem(path, field.content());
+                const auto problem = context.contentFiles ? context.contentFiles->resolve(field.content(), path).problem
+                                                          : contentPathProblem(path, field.content());
                 if (problem) {
                     problems.push_back({-1, "content path " + quotedText(path) + " " + *problem});
                     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene_file/class_catalog.h"
+#include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_json.h"
 #include "engine/scene_file/scene_model.h"
 #include "engine/scene_file/scene_paths.h"
@@ -28,9 +29,9 @@ struct FieldContext {
     const std::vector<std::vector<const ClassInfo*>>& classes;
     ClassCatalog& catalog;
     int holder = -1;  // the object holding the field, for relative paths
-    // The content folder, when the files that fields name are to be looked at on disk too (symbolic
-    // links that lead outside it); null to check their text only.
-    const std::filesystem::path* contentDir = nullptr;
+    // The content folder's checker, when the files that fields name are to be looked at on disk too
+    // (symbolic links that lead outside it); null to check their text only.
+    ContentFileChecker* contentFiles = nullptr;
 };
 
 struct ValueProblem {

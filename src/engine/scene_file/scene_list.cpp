@@ -56,6 +56,7 @@ SceneList parseSceneList(std::string text, const std::filesystem::path& contentD
         problem("expected an object with a \"scenes\" array");
         return list;
     }
+    ContentFileChecker contentFiles(contentDir);
     for (const auto [key, value] : doc.members())
         if (key != "scenes") problem("unknown key \"" + std::string(key) + "\"");
 
@@ -109,7 +110,7 @@ SceneList parseSceneList(std::string text, const std::filesystem::path& contentD
             fine = false;
         } else {
             e.file = std::string(file->string());
-            ContentFile found = resolveContentFile(contentDir, kContentRoot, e.file);
+            ContentFile found = contentFiles.resolve(kContentRoot, e.file);
             if (found.problem) {
                 problem(label + ": file \"" + e.file + "\" " + *found.problem);
                 fine = false;

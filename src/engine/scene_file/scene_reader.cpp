@@ -36,7 +36,9 @@ std::string kindPhrase(ArgKind kind) {
 class SceneReader {
 public:
     SceneReader(Problems& problems, SceneModel& model, const std::filesystem::path* contentDir)
-        : problems_(problems), model_(model), contentDir_(contentDir) {}
+        : problems_(problems), model_(model) {
+        if (contentDir) contentFiles_.emplace(*contentDir);
+    }
 
     void read(JsonDocument& document) {
         const Json doc = document.root();
@@ -229,7 +231,8 @@ private:
         std::vector<ModelField> fields;
         if (p.fields) {
             fields.reserve(p.fields->size());
-            const FieldContext context{model_, *paths_, classes_, catalog_, p.object, contentDir_};
+            const FieldContext context{model_, *paths_, classes_, catalog_, p.object,
+                                       contentFiles_ ? &*contentFiles_ : nullptr};
             for (const auto [key, value] : p.fields->members()) {
                 const FieldInfo* field = p.cls->field(key);
                 if (!field) {
@@ -411,7 +414,8 @@ private:
 
     Problems& problems_;
     SceneModel& model_;
-    const std::filesystem::path* contentDir_;
+    // One per file read: each clip a scene names is looked at on disk once, and afresh next read.
+    std::optional<ContentFileChecker> contentFiles_;
     ClassCatalog catalog_;
     TemplateSet* templates_ = nullptr;
     const PathResolver* paths_ = nullptr;

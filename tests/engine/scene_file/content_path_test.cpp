@@ -77,5 +77,26 @@ TEST_F(ContentFileOnDisk, LinksThatStayInsideAndALinkedContentFolderAreFine) {
     EXPECT_EQ(resolveContentFile(dir.path() / "content-link", kSoundClips, "coin").problem, std::nullopt);
 }
 
+TEST_F(ContentFileOnDisk, ACheckerKeepsEachFoldersAnswerApart) {
+    fs::create_symlink(dir.path() / "outside" / "secret.wav", content / "sounds" / "linked.wav");
+    struct Asked {
+        ContentFolder folder;
+        std::string path;
+    };
+    // The same text in two folders names two files (or two problems); asked again, the same answer.
+    const Asked asked[] = {
+        {kSoundClips, "coin"},        {kContentRoot, "coin"},        {kSoundClips, "../scenes/x"},
+        {kContentRoot, "../scenes/x"}, {kSoundClips, "linked"},      {kContentRoot, "sounds/linked.wav"},
+        {kContentRoot, "sounds/coin.wav"}, {kSoundClips, "coin"},    {kSoundClips, "linked"},
+    };
+    ContentFileChecker checker(content);
+    for (const Asked& a : asked) {
+        const ContentFile expected = resolveContentFile(content, a.folder, a.path);
+        const ContentFile& got = checker.resolve(a.folder, a.path);
+        EXPECT_EQ(got.problem, expected.problem) << a.folder.folder << " " << a.path;
+        EXPECT_EQ(got.file, expected.file) << a.folder.folder << " " << a.path;
+    }
+}
+
 }  // namespace
 }  // namespace br::engine

@@ -86,6 +86,30 @@ TEST_F(SceneContentFilesTest, ClipsWithoutARecordingAndLinksInsideAreFine) {
     EXPECT_THAT(checkContent(content), IsEmpty());
 }
 
+TEST_F(SceneContentFilesTest, AClipReplacedByALinkOutsideIsRefusedAtTheNextLoad) {
+    write("content/scenes/a.json", R"({ "objects": [
+        { "name": "Speaker", "components": [ { "type": "AudioSource", "fields": { "clip": "coin" } } ] },
+        { "name": "Echo", "components": [ { "type": "AudioSource", "fields": { "clip": "coin" } } ] } ] })");
+    write("content/sounds/coin.wav", "RIFF");
+    sceneList({"scenes/a.json"});
+    RecordingLog log;
+    World world{Services{.log = &log}};
+    SceneFileSource source(content);
+    world.setSceneSource(&source);
+    ASSERT_TRUE(world.loadSceneNow(0));
+    ASSERT_THAT(checkContent(content), IsEmpty());
+
+    fs::remove(content / "sounds" / "coin.wav");
+    fs::create_symlink(outside / "secret.wav", content / "sounds" / "coin.wav");
+    const std::string leads = "content path \"coin\" leads outside the content folder, to " +
+                              fs::canonical(outside / "secret.wav").string();
+    // Both objects that name the clip are reported, though the disk was looked at once.
+    EXPECT_THAT(checkContent(content), ElementsAre("scenes/a.json: Speaker [AudioSource.clip]: " + leads,
+                                                   "scenes/a.json: Echo [AudioSource.clip]: " + leads));
+    EXPECT_FALSE(world.loadSceneNow(0));
+    EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr(leads)));
+}
+
 TEST_F(SceneContentFilesTest, ASceneFileLinkedOutsideIsLeftOutOfTheList) {
     write("content/scenes/a.json", R"({ "objects": [] })");
     fs::create_symlink(outside / "elsewhere.scene.json", content / "scenes" / "b.json");
