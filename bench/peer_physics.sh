@@ -33,7 +33,7 @@ fi
 if [[ -n "${BENCH_BIN:-}" ]]; then
     bench="$BENCH_BIN"
 else
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBR_BUILD_TESTS=OFF >/dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$build" -j6 --target bench_physics_peer >/dev/null
     bench="$build/bench/bench_physics_peer"
 fi
