@@ -47,8 +47,9 @@ void MobileNotificationManager::SetDefaultNotification() { CreateAndroidNotifica
 
 void MobileNotificationManager::CreateAndroidNotification() {
     const Services& s = services();
-    if (messages.empty()) return;
+    // Drawn before the list is looked at: an empty list takes its number from the sequence too.
     const int index = s.random->Range(0, static_cast<int>(messages.size()));
+    if (messages.empty()) return;
     const std::string& message = messages[static_cast<std::size_t>(index)];
     Log("GT>> sending notification call: " + message);
 

@@ -20,6 +20,15 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_THREAD__)
+// GLib is not built for ThreadSanitizer: its slice allocator and its D-Bus thread synchronise in ways
+// the tool cannot see, and it reports them as races. Our own hand-over between the game's thread and
+// the display's worker is still checked.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libglib-2.0.so\nrace:libgio-2.0.so\nrace:libgobject-2.0.so\nrace:libnotify.so\n";
+}
+#endif
+
 namespace br {
 namespace {
 

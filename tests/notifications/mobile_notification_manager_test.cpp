@@ -105,7 +105,7 @@ TEST_F(ReminderTest, AnEmptyListOfMessagesDoesNothingButMarkTheFirstLaunch) {
     start();
     EXPECT_EQ(prefs.GetInt(keys::kIsFirstLaunch), 1);
     EXPECT_EQ(prefs.GetString(keys::kNotificationTime), "");
-    EXPECT_TRUE(random.asked.empty());
+    EXPECT_EQ(random.asked, (std::vector<std::pair<int, int>>{{0, 0}}));
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(notifications.calls.empty());
 }
