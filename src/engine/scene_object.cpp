@@ -7,6 +7,12 @@
 
 namespace br::engine {
 
+namespace {
+
+Vec3 times(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+}  // namespace
+
 SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
     : world_(world), name_(std::move(name)), activeInHierarchy_(!parent || parent->activeInHierarchy_),
       parent_(parent) {
@@ -90,13 +96,14 @@ void SceneObject::refreshPose() const {
     if (!parent_) {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     } else {
         parent_->refreshPose();
-        // Only the parent's own scale stretches the offset, as the pose has always been composed.
-        const Vec3 s = parent_->localScale_;
-        const Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_.rotate(scaled);
+        // The offset lies in the parent's frame, which every scale above it has stretched.
+        const Vec3 s = parent_->worldScale_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_.rotate(times(localPosition_, s));
         worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = times(s, localScale_);
     }
     poseDirty_ = false;
 }
@@ -112,8 +119,13 @@ void SceneObject::setPosition(Vec3 p) {
         return;
     }
     const Vec3 local = parent_->rotation().conjugate().rotate(p - parent_->position());
-    const Vec3 s = parent_->localScale_;
+    const Vec3 s = parent_->worldScale();
     setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
+}
+
+Vec3 SceneObject::worldScale() const {
+    refreshPose();
+    return worldScale_;
 }
 
 Quat SceneObject::rotation() const {

@@ -65,6 +65,9 @@ public:
     void rotateAround(Vec3 point, Vec3 axis, float degrees) override;
 
     // Runtime side.
+    // The scale the object is drawn at: its own times every ancestor's, axis by axis (a rotated
+    // parent's non-uniform scale is not turned into a shear).
+    Vec3 worldScale() const;
     World& world() const { return world_; }
     SceneObject* parentObject() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
@@ -86,8 +89,8 @@ private:
     // scene index follow it at once.
     void setActiveSelf(bool active);
     void refreshActiveInHierarchy();
-    // The world pose is kept from the last read and recomputed only after a local change here or
-    // above. A dirty object's whole subtree is dirty, so marking stops at the first dirty child.
+    // The world pose (and scale) is kept from the last read and recomputed only after a local change
+    // here or above. A dirty object's whole subtree is dirty, so marking stops at the first dirty child.
     void poseChanged();
     void refreshPose() const;
 
@@ -107,6 +110,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
+    mutable Vec3 worldScale_{1, 1, 1};
     mutable bool poseDirty_ = true;
     SlotId slot_;
     // The scene index's bookkeeping (engine/scene_index.h).

@@ -104,6 +104,26 @@ TEST_F(WindowSceneView, BoxesFollowTheirObjectsScaleRotationAndColliderCentre) {
     EXPECT_NEAR(corner.z, 47, 1e-4);
 }
 
+TEST_F(WindowSceneView, ABoxUnderAnUnscaledObjectInAScaledOneSitsAndSizesByBoth) {
+    load(kSceneViewScene);
+    // Stack at 0,0,50 is scaled 2; the shelf inside it is not, and the box on the shelf stands 1 m
+    // ahead of it: 2 m in the world, its unit box 2 m wide.
+    engine::SceneObject& shelf = world().createObject("Shelf", &object("Stack"));
+    engine::SceneObject& box = world().createObject("Box", &shelf);
+    box.setLocalPosition({0, 0, 1});
+    world().addComponent<engine::BoxColliderComponent>(box);
+    world().awaken({&shelf});
+    const SceneSnapshot snap = snapshotScene(world());
+    const DrawBox* drawn = nullptr;
+    for (const auto& b : snap.boxes)
+        if ((b.centre - Vec3{0, 0, 52}).length() < 1e-3f) drawn = &b;
+    ASSERT_NE(drawn, nullptr);
+    const Vec3 corner = transformPoint(drawn->model, {0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(corner.x, 1, 1e-4);
+    EXPECT_NEAR(corner.y, 1, 1e-4);
+    EXPECT_NEAR(corner.z, 53, 1e-4);
+}
+
 TEST_F(WindowSceneView, ViewFromTheActiveFollowCameraElseAnOverviewOfTheWholeScene) {
     load(kSceneViewScene);
     world().step();  // the chase camera takes its place behind the bus

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "world_fixture.h"
@@ -10,28 +11,78 @@
 namespace br::engine::test {
 namespace {
 
-// The pose as composed from the local values, walking up the parents each time.
+Vec3 times(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// The pose as composed from the local values, walking up the parents each time: the offset is
+// stretched by the parent's scale in the world, every ancestor's scale included.
 struct Pose {
     Vec3 position;
     Quat rotation;
+    Vec3 scale;
 };
 
 Pose composed(const SceneObject& o) {
-    if (!o.parentObject()) return {o.localPosition(), o.localRotation()};
-    const SceneObject& p = *o.parentObject();
-    const Pose up = composed(p);
-    const Vec3 s = p.localScale();
-    const Vec3 l = o.localPosition();
-    return {up.position + up.rotation.rotate({l.x * s.x, l.y * s.y, l.z * s.z}), up.rotation * o.localRotation()};
+    if (!o.parentObject()) return {o.localPosition(), o.localRotation(), o.localScale()};
+    const Pose up = composed(*o.parentObject());
+    return {up.position + up.rotation.rotate(times(o.localPosition(), up.scale)), up.rotation * o.localRotation(),
+            times(up.scale, o.localScale())};
 }
 
 void expectPoseComposed(const SceneObject& o) {
     const Pose want = composed(o);
     EXPECT_EQ(o.position(), want.position) << o.path();
     EXPECT_EQ(o.rotation(), want.rotation) << o.path();
+    EXPECT_EQ(o.worldScale(), want.scale) << o.path();
+}
+
+void expectNear(Vec3 got, Vec3 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-4) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-4) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-4) << what;
 }
 
 using WorldPoseTest = WorldTest;
+
+TEST_F(WorldPoseTest, EveryScaleAboveAnObjectStretchesItsOffset) {
+    struct Case {
+        const char* what;
+        Vec3 grandparentScale, parentScale;
+        Quat parentRotation;
+        Vec3 childOffset, wantOffset, wantScale;  // the child's, from the grandparent
+    };
+    const Case cases[] = {
+        {"a scaled grandparent, an unscaled parent", {2, 2, 2}, {1, 1, 1}, {}, {1, 0, 0}, {2, 0, 0}, {2, 2, 2}},
+        {"both scaled: the scales multiply", {2, 2, 2}, {3, 1, 0.5f}, {}, {1, 1, 1}, {6, 2, 1}, {6, 2, 1}},
+        {"a parent turned a quarter right stretches along its own axes",
+         {1, 1, 1}, {1, 1, 4}, Quat::fromEulerDegrees({0, 90, 0}), {0, 0, 1}, {4, 0, 0}, {1, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& grandparent = object("Grandparent");
+        grandparent.setLocalPosition({10, 0, 0});
+        grandparent.setLocalScale(c.grandparentScale);
+        SceneObject& parent = object("Parent", &grandparent);
+        parent.setLocalScale(c.parentScale);
+        parent.setLocalRotation(c.parentRotation);
+        SceneObject& child = object("Child", &parent);
+        child.setLocalPosition(c.childOffset);
+        expectNear(child.position() - grandparent.position(), c.wantOffset, "where the child sits");
+        expectNear(child.worldScale(), c.wantScale, "the child's scale");
+
+        // Setting the world position back is the inverse: the same local offset.
+        child.setPosition(child.position());
+        expectNear(child.localPosition(), c.childOffset, "local offset after setPosition");
+        child.setPosition(grandparent.position() + c.wantOffset * 2);
+        expectNear(child.localPosition(), c.childOffset * 2, "local offset for twice the world offset");
+
+        // A scale changed far above a child already read reaches it.
+        grandparent.setLocalScale(times(c.grandparentScale, {3, 3, 3}));
+        expectNear(child.position() - grandparent.position(), c.wantOffset * 6, "after the grandparent grew");
+        expectNear(child.worldScale(), c.wantScale * 3, "the child's scale after the grandparent grew");
+        world.destroy(grandparent);
+        world.step();
+    }
+}
 
 TEST_F(WorldPoseTest, EveryKindOfChangeAboveALeafReachesItsNextRead) {
     // Each change is made to the middle of a chain whose leaf has been read just before.

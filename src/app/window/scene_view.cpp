@@ -6,19 +6,10 @@ namespace br::app::window {
 
 namespace {
 
-Vec3 worldScale(const engine::SceneObject& o) {
-    Vec3 s{1, 1, 1};
-    for (const engine::SceneObject* p = &o; p; p = p->parentObject()) {
-        const Vec3 l = p->localScale();
-        s = {s.x * l.x, s.y * l.y, s.z * l.z};
-    }
-    return s;
-}
-
 Vec3 times(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 DrawBox boxAt(const engine::SceneObject& o, Vec3 localCentre, Vec3 localSize, Color color) {
-    const Vec3 scale = worldScale(o);
+    const Vec3 scale = o.worldScale();
     const Quat rotation = o.rotation();
     const Vec3 centre = o.position() + rotation.rotate(times(localCentre, scale));
     return {modelFromPose(centre, rotation, times(localSize, scale)), color, centre};
