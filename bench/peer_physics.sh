@@ -33,8 +33,15 @@ fi
 if [[ -n "${BENCH_BIN:-}" ]]; then
     bench="$BENCH_BIN"
 else
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j6 --target bench_physics_peer >/dev/null
+    # The build's own output is shown only when it fails.
+    log="$(mktemp)"
+    trap 'rm -f "$log"' EXIT
+    if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+           cmake --build "$build" -j6 --target bench_physics_peer; } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "peer_physics: building bench_physics_peer failed" >&2
+        exit 1
+    fi
     bench="$build/bench/bench_physics_peer"
 fi
 
