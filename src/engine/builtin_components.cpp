@@ -15,9 +15,11 @@ void registerEngineComponents() {
     r.add<ImageWidget>(Image::kTypeName);
     r.add<SliderWidget>(Slider::kTypeName);
     r.add<ButtonWidget>(Button::kTypeName);
+    r.add<DrivingInputs>();
     r.add<AudioSourceComponent>(AudioSource::kTypeName);
     r.add<AnimatorComponent>(Animator::kTypeName);
     r.add<BoxColliderComponent>(BoxCollider::kTypeName);
+    r.add<RigidbodyComponent>(Rigidbody::kTypeName);
     r.add<ChaseCamera>(FollowCamera::kTypeName);
 }
 
@@ -31,6 +33,58 @@ void SliderWidget::setValue(float value) {
 void ButtonWidget::click() {
     if (!interactable_ || !isActiveAndEnabled()) return;
     runBindings(static_cast<World&>(runtime()), onClick);
+}
+
+void ButtonWidget::pointerDown() {
+    if (pressed_ || !interactable_ || !isActiveAndEnabled()) return;
+    pressed_ = true;
+    tellListeners(true);
+    if (isActiveAndEnabled()) runBindings(static_cast<World&>(runtime()), onPointerDown);
+}
+
+void ButtonWidget::pointerUp() {
+    if (!pressed_) return;
+    pressed_ = false;
+    tellListeners(false);
+    if (isActiveAndEnabled()) runBindings(static_cast<World&>(runtime()), onPointerUp);
+}
+
+void ButtonWidget::tellListeners(bool down) {
+    // A listener may add or remove components: the count is read afresh and each one by handle.
+    GameObject& object = gameObject();
+    std::vector<SlotId> listeners;
+    for (int i = 0; i < object.componentCount(); ++i)
+        if (dynamic_cast<PointerListener*>(object.component(i))) listeners.push_back(object.component(i)->slot());
+    for (SlotId id : listeners) {
+        Component* c = resolveComponent(id);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto* l = dynamic_cast<PointerListener*>(c);
+        if (down)
+            l->OnPointerDown();
+        else
+            l->OnPointerUp();
+    }
+}
+
+void DrivingInputs::Update() {
+    auto held = [](const Ref<Button>& b) { return b && b->pressed(); };
+    const Held now{held(throttle), held(brake), held(left), held(right), held(handbrake)};
+    if (now.throttle == last_.throttle && now.brake == last_.brake && now.left == last_.left &&
+        now.right == last_.right && now.handbrake == last_.handbrake)
+        return;
+    VehicleController* vehicle = nullptr;
+    for (VehicleController* v : static_cast<World&>(runtime()).activeComponentsOf<VehicleController>()) {
+        vehicle = v;
+        break;
+    }
+    if (vehicle) {
+        if (now.throttle != last_.throttle) vehicle->setThrottleInput(now.throttle ? 1.0f : 0.0f);
+        if (now.brake != last_.brake) vehicle->setBrakeInput(now.brake ? 1.0f : 0.0f);
+        if (now.left != last_.left || now.right != last_.right)
+            vehicle->setSteerInput((now.right ? 1.0f : 0.0f) - (now.left ? 1.0f : 0.0f));
+        if (now.handbrake != last_.handbrake) vehicle->setHandbrakeInput(now.handbrake ? 1.0f : 0.0f);
+    }
+    last_ = now;
 }
 
 void AudioSourceComponent::Play() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/bindings.h"
 #include "engine/scene_file/content_path.h"
 #include "platform/animation.h"
@@ -106,8 +107,15 @@ public:
     const char* typeName() const override { return kTypeName; }
     bool interactable() const override { return interactable_; }
     void click() override;
+    bool pressed() const override { return pressed_; }
+    void pointerDown() override;
+    void pointerUp() override;
+    void OnDisable() override { pressed_ = false; }
     std::vector<Binding>* bindings(std::string_view event) override {
-        return event == "onClick" ? &onClick : nullptr;
+        if (event == "onClick") return &onClick;
+        if (event == "onPointerDown") return &onPointerDown;
+        if (event == "onPointerUp") return &onPointerUp;
+        return nullptr;
     }
     void describe(Describer& d) override {
         d.field("interactable", interactable_);
@@ -118,10 +126,35 @@ public:
     std::string label;  // drawn on the button unless a Text child says otherwise
     Color color{0.2f, 0.45f, 0.8f, 1};
     UiRect rect;
-    std::vector<Binding> onClick;
+    std::vector<Binding> onClick, onPointerDown, onPointerUp;
 
 private:
+    void tellListeners(bool down);
     bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+// The driving controls' own work: held driving buttons become the inputs of the vehicle that is
+// driven (the first enabled VehicleController on an active object). Only a change of a button
+// writes its input, so inputs set otherwise (the autopilot, a scripted brake) stand until then.
+class DrivingInputs final : public Component {
+public:
+    BR_COMPONENT_TYPE("DrivingInputs")
+    void Update() override;
+    void describe(Describer& d) override {
+        d.field("throttle", throttle);
+        d.field("brake", brake);
+        d.field("left", left);
+        d.field("right", right);
+        d.field("handbrake", handbrake);
+    }
+    Ref<Button> throttle, brake, left, right, handbrake;
+
+private:
+    struct Held {
+        bool throttle = false, brake = false, left = false, right = false, handbrake = false;
+    };
+    Held last_;
 };
 
 class AudioSourceComponent final : public AudioSource {
@@ -144,31 +177,6 @@ public:
     int playCount = 0;
 };
 
-class AnimatorComponent final : public Animator {
-public:
-    const char* typeName() const override { return kTypeName; }
-    void Play(std::string_view state) override { state_ = std::string(state); }
-    const std::string& currentState() const override { return state_; }
-    void SetTrigger(std::string_view name) override { triggers.emplace_back(name); }
-    void SetBool(std::string_view name, bool value) override { bools[std::string(name)] = value; }
-    bool GetBool(std::string_view name) const override {
-        auto it = bools.find(std::string(name));
-        return it != bools.end() && it->second;
-    }
-    bool applyRootMotion() const override { return rootMotion_; }
-    void setApplyRootMotion(bool on) override { rootMotion_ = on; }
-    void describe(Describer& d) override {
-        d.field("state", state_);
-        d.field("applyRootMotion", rootMotion_);
-    }
-    std::vector<std::string> triggers;
-    std::map<std::string, bool> bools;
-
-private:
-    std::string state_;
-    bool rootMotion_ = false;
-};
-
 class BoxColliderComponent final : public BoxCollider {
 public:
     const char* typeName() const override { return kTypeName; }
@@ -185,6 +193,22 @@ private:
     Vec3 center_;
     Vec3 size_{1, 1, 1};
     bool trigger_ = false;
+};
+
+// A body's settings as the scene gives them; the physics engine reads them at each step.
+class RigidbodyComponent final : public Rigidbody {
+public:
+    const char* typeName() const override { return kTypeName; }
+    unsigned freezes() const override { return static_cast<unsigned>(freezes_) & kFreezeAll; }
+    void setFreezes(unsigned axes) override { freezes_ = static_cast<int>(axes & kFreezeAll); }
+    void describe(Describer& d) override {
+        d.field("mass", mass);
+        d.field("freezes", freezes_);  // the bits of br::Freeze: 63 holds every axis
+    }
+    float mass = 1;
+
+private:
+    int freezes_ = 0;
 };
 
 // Keeps its object behind and above the target vehicle, looking at it.

@@ -1,6 +1,8 @@
 // A vehicle controller that needs no physics engine; the app chooses it for "VehicleController".
 #pragma once
 
+#include <algorithm>
+
 #include "platform/vehicle.h"
 
 namespace br::engine {
@@ -11,6 +13,7 @@ class KinematicVehicle final : public VehicleController {
 public:
     const char* typeName() const override { return kTypeName; }
     float speed() const override { return speed_; }
+    void setSpeed(float kmh) override { speed_ = std::max(0.0f, kmh); }
     bool canControl() const override { return canControl_; }
     void setCanControl(bool on) override { canControl_ = on; }
     bool engineRunning() const override { return engineRunning_; }
@@ -28,6 +31,11 @@ public:
         d.field("turnRate", turnRate);
         d.field("canControl", canControl_);
         d.field("engineRunning", engineRunning_);
+        d.field("brakeTorque", brakeTorque_);
+        d.field("throttleInput", throttle_);
+        d.field("brakeInput", brake_);
+        d.field("handbrakeInput", handbrake_);
+        d.field("steerInput", steer_);
     }
     float maxSpeed = 60;       // km/h
     float acceleration = 12;   // km/h per second at full throttle

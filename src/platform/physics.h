@@ -15,10 +15,26 @@ public:
     virtual bool isTrigger() const = 0;
 };
 
+// The axes on which a body is held still, as bits of Rigidbody::freezes().
+enum Freeze : unsigned {
+    kFreezeNone = 0,
+    kFreezePositionX = 1u << 0,
+    kFreezePositionY = 1u << 1,
+    kFreezePositionZ = 1u << 2,
+    kFreezeRotationX = 1u << 3,
+    kFreezeRotationY = 1u << 4,
+    kFreezeRotationZ = 1u << 5,
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+    kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
 // A physics body on a scene object, moved by the physics engine.
 class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
+    virtual unsigned freezes() const = 0;
+    virtual void setFreezes(unsigned axes) = 0;
 };
 
 }  // namespace br

@@ -10,6 +10,7 @@
 #include "platform/sequence.h"
 #include "platform/services.h"
 #include "platform/timing.h"
+#include "platform/tween.h"
 
 namespace br {
 
@@ -20,6 +21,7 @@ public:
     virtual const Services& services() const = 0;
     virtual ITime& time() = 0;
     virtual ISceneLoader& scenes() = 0;
+    virtual ITweens& tweens() = 0;
 
     virtual void startSequence(Component& host, Sequence sequence) = 0;
     virtual void invoke(Component& host, std::string_view operation, float seconds) = 0;

@@ -49,6 +49,23 @@ public:
     virtual bool interactable() const = 0;
     // Runs the button's bindings as a click would; an inactive or disabled button ignores it.
     virtual void click() = 0;
+
+    // A held button: pointerDown marks it pressed, then tells the PointerListener components of
+    // its object (in component order), then runs its "onPointerDown" bindings; pointerUp does the
+    // same for a release. A down on a button that is not shown or not interactable, a second down,
+    // and an up on a button that is not pressed are ignored. A pressed button that is hidden lets
+    // go quietly, with no release step.
+    virtual bool pressed() const = 0;
+    virtual void pointerDown() = 0;
+    virtual void pointerUp() = 0;
+};
+
+// A component told when a pointer goes down on, or comes up from, the button of its object.
+class PointerListener {
+public:
+    virtual ~PointerListener() = default;
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
 };
 
 }  // namespace br

@@ -9,6 +9,8 @@ class VehicleController : public Component {
 public:
     static constexpr const char* kTypeName = "VehicleController";
     virtual float speed() const = 0;  // km/h, signed
+    // Setting 0 stops the vehicle at once, moving and turning.
+    virtual void setSpeed(float kmh) = 0;
     virtual bool canControl() const = 0;
     virtual void setCanControl(bool on) = 0;
     virtual bool engineRunning() const = 0;

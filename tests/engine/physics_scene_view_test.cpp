@@ -18,6 +18,8 @@ using ::testing::IsEmpty;
 class PlainBody final : public Rigidbody {
 public:
     const char* typeName() const override { return kTypeName; }
+    unsigned freezes() const override { return 0; }
+    void setFreezes(unsigned) override {}
 };
 
 // Runs `act` in each step and keeps the names of the objects of what it was shown.
