@@ -44,6 +44,7 @@ public:
     int tIndex = 0;
     bool isComplete = false;     // the completion sequence has begun; failures are ignored from then on
     bool levelComplete = false;  // latch: one completion sequence per manager
+    bool levelFailed = false;    // latch: the level has failed; it neither completes nor fails again
 
     void describe(Describer& d) override;
     void Awake() override;

@@ -1,15 +1,20 @@
 // A drivable vehicle's state along the route of the current level, and the scene pieces that
 // belong to the vehicle: guidance arrow, boarding point, controller, seated passengers, boarding
-// camera.
+// camera. Spawning the vehicle prepares the route; touching trigger volumes passes checkpoints,
+// collects coins, accepts the finish and starts a passenger pick-up.
 #pragma once
+
+#include <memory>
 
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 #include "platform/vehicle.h"
 
 namespace br {
 
 class LevelProperties;
+class PickupProperties;
 
 class pBusProperties final : public Component {
 public:
@@ -30,6 +35,24 @@ public:
     ObjectRef busCamera;
 
     void describe(Describer& d) override;
+    void OnEnable() override;      // prepares the route of the current level
+    void FixedUpdate() override;   // turns the arrow to the target
+    void OnTriggerEnter(GameObject& other) override;
+
+    Sequence TriggerEnterCor(ObjectRef other);
+    Sequence hideCheckpointFX(ObjectRef obj);
+
+private:
+    void passCheckpoint();
+    void collectCoin(GameObject& coin);
+    void acceptFinish();
+    // The pick-up's start; the boarding runs from the fade's completion.
+    bool startPickUp(GameObject& point, Ref<PickupProperties>& pickup);
+    void stopForBoarding();
+    void board(Ref<PickupProperties> pickup);
+    void arrive(ObjectRef passenger, std::shared_ptr<int> boarded, int passengers);
+    void returnControl();
+    void showCheckpointCount();
 };
 
 }  // namespace br

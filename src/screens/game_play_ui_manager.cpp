@@ -143,7 +143,9 @@ void GamePlayUIManager::OpenURL(std::string url) {
 }
 
 void GamePlayUIManager::ClossInstructions() {
-    if (GameManager* gm = GameManager::require(*this, "starting the level clock")) gm->isTime = true;
+    // Closing a panel after the level has failed leaves the clock stopped.
+    if (GameManager* gm = GameManager::require(*this, "starting the level clock"); gm && !gm->levelFailed)
+        gm->isTime = true;
     setShown(*this, controlBtns, true, "controlBtns");
 }
 
@@ -164,6 +166,12 @@ void GamePlayUIManager::LevelFail() {
     }
     if (!gm)
         reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
+    if (gm) {
+        // A level fails once, by whichever cause comes first, and its clock stays stopped.
+        if (gm->levelFailed) return;
+        gm->levelFailed = true;
+        gm->isTime = false;
+    }
     StartSequence(FailCor());
 }
 

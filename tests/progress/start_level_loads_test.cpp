@@ -45,21 +45,32 @@ TEST_F(StartLevelLoads, SpawnsTheStoredVehicleAtTheSpawnPoseAndStartsTheClock) {
               bus.GetComponent<VehicleController>());
     EXPECT_TRUE(gm().isTime);
 
-    // The enabling step logs the manager and the level before the manager's own lines.
-    EXPECT_EQ(gameLinesSince(from),
-              (std::vector<std::string>{"GameManager", "Level n 2", "2 in levels", "2  t index"}));
+    // The level's enabling step logs the manager, the vehicle's (run inside it) logs it again, then
+    // the level, before the manager's own lines.
+    EXPECT_EQ(gameLinesSince(from), (std::vector<std::string>{"GameManager", "GameManager", "Level n 2",
+                                                              "2 in levels", "2  t index"}));
 }
 
-TEST_F(StartLevelLoads, VehicleOutsideTheListIsReportedAndNothingIsSpawned) {
-    options.vehicles = 2;
-    prefs.SetInt("CarSelected", 5);
-    start();
-    gm().StartLevelLoads();
-    EXPECT_TRUE(shown("Levels/Level0"));
-    EXPECT_FALSE(shown("Vehicles/Bus0"));
-    EXPECT_FALSE(shown("Vehicles/Bus1"));
-    EXPECT_FALSE(gm().pBusProperties);
-    EXPECT_EQ(diagnosticsWith("GameManager.VehicleModels has no entry 5 (it holds 2 entries)").size(), 1u);
+TEST_F(StartLevelLoads, AStoredVehicleOutsideTheListFallsBackToVehicleZeroWithOneLine) {
+    for (const int stored : {5, 2, -1}) {
+        SCOPED_TRACE(stored);
+        options.vehicles = 2;
+        prefs.SetInt("CarSelected", stored);
+        relaunch();
+        EXPECT_EQ(GameManager::VehicleNumber, 0);
+        gm().StartLevelLoads();
+        EXPECT_TRUE(shown("Levels/Level0"));
+        EXPECT_TRUE(shown("Vehicles/Bus0"));
+        EXPECT_FALSE(shown("Vehicles/Bus1"));
+        EXPECT_EQ(gm().pBusProperties.get(), object("Vehicles/Bus0").GetComponent<pBusProperties>());
+        EXPECT_EQ(diagnosticsWith("stored \"CarSelected\" " + std::to_string(stored) +
+                                  " is outside the 2 vehicles of this scene; vehicle 0 is driven instead")
+                      .size(),
+                  1u);
+        log.clear();
+    }
+    // The stored choice itself is left as it was.
+    EXPECT_EQ(prefs.GetInt("CarSelected"), -1);
 }
 
 TEST_F(StartLevelLoads, ReactivatingALevelPlacesTheVehicleAgainWithoutResettingTheClock) {

@@ -41,7 +41,7 @@ TEST_F(OutcomeScreens, FailureAfterTheFinishWritesNotFailAndShowsNothing) {
     EXPECT_FALSE(shown("Effects/Fail"));
 }
 
-TEST_F(OutcomeScreens, FailureJustBeforeTheFinishStillShowsTheFailPanel) {
+TEST_F(OutcomeScreens, AFinishJustAfterAFailureCompletesNothing) {
     startPlaying();
     hud().LevelFail();
     seconds(1);
@@ -49,20 +49,28 @@ TEST_F(OutcomeScreens, FailureJustBeforeTheFinishStillShowsTheFailPanel) {
     seconds(2);
     EXPECT_TRUE(shown("Canvas/FailPanel"));
     EXPECT_EQ(logCount(" not fail"), 0);
+    seconds(4);
+    EXPECT_FALSE(gm().isComplete);
+    EXPECT_FALSE(shown("Canvas/CompletePanel"));
+    EXPECT_FALSE(shown("Effects/Victory"));
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), 0);
+    EXPECT_EQ(prefs.GetInt("Level"), 0);
 }
 
-TEST_F(OutcomeScreens, TwoFailureReportsGiveTwoPulsesEachThreeSecondsAfterItsReport) {
+TEST_F(OutcomeScreens, ALevelFailsOnceWhateverReportsItAgain) {
     startPlaying();
     haptics.clear();
     hud().LevelFail();
+    EXPECT_FALSE(gm().isTime);  // stopped at the report
     seconds(1);
-    hud().LevelFail();
+    hud().LevelFail();          // a guarded area after the clock, say
+    hud().ClossInstructions();  // closing a panel after the failure does not restart the clock
+    EXPECT_FALSE(gm().isTime);
     seconds(2);
     EXPECT_EQ(haptics.mediumCount(), 1);
     EXPECT_TRUE(shown("Canvas/FailPanel"));
-    seconds(1);
-    EXPECT_EQ(haptics.mediumCount(), 2);
-    EXPECT_TRUE(shown("Canvas/FailPanel"));
+    seconds(5);
+    EXPECT_EQ(haptics.mediumCount(), 1);
 }
 
 TEST_F(OutcomeScreens, LevelCompleteShowsItsPanelAndHidesTheHud) {
