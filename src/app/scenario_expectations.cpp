@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/scenario_field_reader.h"
 #include "app/scenario_values.h"
@@ -148,16 +149,28 @@ void expectVolume(ScenarioContext& run, const ScenarioLine& l) {
 }
 
 void expectHaptics(ScenarioContext& run, const ScenarioLine& l) {
-    if (!run.arity(l, 1, 1, "expect-haptics N")) return;
+    if (!run.arity(l, 1, 2, "expect-haptics N [medium|heavy|default]")) return;
     const auto want = parseInt(l.words[1].text);
     if (!want) return run.stepError(l, "N must be a whole number");
+    std::optional<HapticKind> kind;
+    if (l.words.size() == 3) {
+        const std::string& k = l.words[2].text;
+        if (k == "medium") kind = HapticKind::Medium;
+        else if (k == "heavy") kind = HapticKind::Heavy;
+        else if (k == "default") kind = HapticKind::Vibrate;
+        else return run.stepError(l, "the kind must be medium, heavy or default");
+    }
     auto* recording = dynamic_cast<RecordingHaptics*>(&run.session().haptics());
     if (!recording) return run.stepError(l, "haptics are not recorded in this run");
-    const int got = recording->total() - run.hapticsSeen;
+    const auto& kinds = recording->kinds();
+    int got = 0, others = 0;
+    for (std::size_t i = static_cast<std::size_t>(run.hapticsSeen); i < kinds.size(); ++i)
+        (!kind || kinds[i] == *kind ? got : others) += 1;
     run.hapticsSeen = recording->total();
-    run.check(l.number, got == *want,
-              "expect-haptics: expected " + l.words[1].text + " request(s) since the last check, got " +
-                  std::to_string(got));
+    const std::string what = kind ? " " + l.words[2].text : std::string();
+    run.check(l.number, got == *want && others == 0,
+              "expect-haptics: expected " + l.words[1].text + what + " request(s) since the last check, got " +
+                  std::to_string(got) + (others ? " and " + std::to_string(others) + " of other kinds" : ""));
 }
 
 void expectLink(ScenarioContext& run, const ScenarioLine& l) {
