@@ -2,7 +2,6 @@
 // plays it, with 100 or 10,000 extra coins in the level being driven. Target: the 10,000-coin frame
 // costs at most 1.2 times the 100-coin one, so a frame's cost follows what moves, not what exists.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "app/game_session.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,11 +34,9 @@ nlohmann::json& childNamed(nlohmann::json& object, const std::string& name) {
 class ContentWithCoins {
 public:
     explicit ContentWithCoins(int extra) {
-        std::string pattern = (fs::temp_directory_path() / "busroute-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        root = pattern;
-        fs::copy(fs::path(BR_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
-        const fs::path scene = root / "content/scenes/gameplay.scene.json";
+        const fs::path& folder = dir_.path();
+        fs::copy(fs::path(BR_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
+        const fs::path scene = folder / "content/scenes/gameplay.scene.json";
         nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
         nlohmann::json* levels = nullptr;
         for (auto& o : doc["objects"])
@@ -50,13 +48,12 @@ public:
                              {"name", "Extra" + std::to_string(i)},
                              {"position", {200 + 2 * (i % 100), 0.5, 2 * (i / 100)}}});
         std::ofstream(scene) << doc.dump(1);
-        fs::create_directories(root / "data");
+        fs::create_directories(folder / "data");
     }
-    ~ContentWithCoins() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    const fs::path& root() const { return dir_.path(); }
+
+private:
+    br::test::TempDir dir_;
 };
 
 void BM_HeadlessGameplayFrame(benchmark::State& state) {
@@ -64,8 +61,8 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     br::app::resetProcessState();
     ContentWithCoins content(static_cast<int>(state.range(0)));
     br::app::SessionConfig config;
-    config.contentDir = content.root / "content";
-    config.dataDir = content.root / "data";
+    config.contentDir = content.root() / "content";
+    config.dataDir = content.root() / "data";
     br::app::GameSession session(config);
     br::engine::World& world = session.world();
     if (!session.scenesReadable() || !world.loadSceneNow(1)) {

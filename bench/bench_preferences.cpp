@@ -1,35 +1,17 @@
 // Cost of one preferences write (committed before it returns) and one read, on the SQLite store in a
 // temporary directory on the machine's normal disk. Target: a SetInt well under 100 microseconds.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "engine/recording_log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busroute-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BM_PreferencesSetInt(benchmark::State& state) {
-    BenchDir dir;
+    br::test::TempDir dir;
     br::engine::RecordingLog log;
     br::SqlitePreferences prefs(dir.path(), log);
     // A store of the game's usual size.
@@ -41,7 +23,7 @@ void BM_PreferencesSetInt(benchmark::State& state) {
 BENCHMARK(BM_PreferencesSetInt)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesGetInt(benchmark::State& state) {
-    BenchDir dir;
+    br::test::TempDir dir;
     br::engine::RecordingLog log;
     br::SqlitePreferences prefs(dir.path(), log);
     for (int i = 0; i < 20; ++i) prefs.SetInt("Buy" + std::to_string(i), 1);

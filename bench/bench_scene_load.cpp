@@ -1,10 +1,8 @@
 // Loading a 10,000-object scene file into a fresh world: reading, checking and building it, and
 // the creation and enabling steps. Target: 50 ms or less.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -64,30 +63,19 @@ std::string sceneText() {
     return s + "\n] }\n";
 }
 
-class ContentDir {
-public:
-    ContentDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busroute-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        root = pattern;
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/big.scene.json") << sceneText();
-        std::ofstream(root / "scenes.json")
-            << R"({ "scenes": [ { "index": 0, "name": "Big", "file": "scenes/big.scene.json" } ] })";
-    }
-    ~ContentDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-};
+// The content folder: the scene list and the one big scene.
+void writeContent(const br::test::TempDir& content) {
+    content.write("scenes/big.scene.json", sceneText());
+    content.write("scenes.json", R"({ "scenes": [ { "index": 0, "name": "Big", "file": "scenes/big.scene.json" } ] })");
+}
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     br::engine::registerEngineComponents();
     br::engine::ComponentRegistry::global().add<br::engine::KinematicVehicle>(br::VehicleController::kTypeName);
     br::engine::ComponentRegistry::global().add<Waypoint>();
-    ContentDir content;
-    br::engine::SceneFileSource source(content.root);
+    br::test::TempDir content;
+    writeContent(content);
+    br::engine::SceneFileSource source(content.path());
     br::engine::RecordingLog log;
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +91,7 @@ void BM_LoadSceneFile10k(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = kBlocks * (1 + kItemsPerBlock);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(content.root / "scenes/big.scene.json"));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(content.path() / "scenes/big.scene.json"));
 }
 
 }  // namespace

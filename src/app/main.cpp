@@ -125,11 +125,8 @@ int main(int argc, char** argv) {
         namespace win = br::app::window;
         if (auto window = win::GlWindow::open("Bus Route", win::kDefaultWindowSize, whyNot)) {
             win::WindowOptions windowOptions;
-            windowOptions.contentDir = options.contentDir;
-            windowOptions.sceneFiles = options.sceneFiles;
-            windowOptions.dataDir = options.dataDir;
-            windowOptions.seed = options.seed;
-            windowOptions.scene = options.scene;
+            // The game starts from what the headless run would have; only the runner's own choices differ.
+            static_cast<br::app::GameStart&>(windowOptions) = options;
             if (frames || seconds) windowOptions.frames = options.frames;
             if (screenshot) windowOptions.screenshot = *screenshot;
             return win::runWindowed(*window, windowOptions);
