@@ -104,7 +104,7 @@ int deliverDueNotifications(const fs::path& dataDir, const LocalDateTime& now, N
     if (!finished)
         log.diagnostic("notifications: the desktop's notification service did not answer within " +
                        std::to_string(kDisplayWait.count() / 1000) + " s");
-    out << shown << " notification(s) due at " << formatRoundTrip(now) << '\n';
+    out << shown << " notification(s) handed to the desktop at " << formatRoundTrip(now) << '\n';
     return finished && !display.failed() ? 0 : 1;
 }
 

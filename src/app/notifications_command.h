@@ -20,7 +20,7 @@ std::filesystem::path notificationDataDir(const std::optional<std::string>& cliD
 int listNotifications(const std::filesystem::path& dataDir, std::ostream& out);
 
 // Shows whatever is due at `now` through `display`, waits a little for the display to take it,
-// and says how many were due. Non-zero when the display could not show them.
+// and says how many it handed over. Non-zero when the display could not show them.
 int deliverDueNotifications(const std::filesystem::path& dataDir, const LocalDateTime& now,
                             NotificationDisplay& display, std::ostream& out);
 

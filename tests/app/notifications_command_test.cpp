@@ -56,7 +56,8 @@ TEST(NotificationsCommand, DeliversWhatIsDueOnceAndMovesItToItsNextDay) {
     EXPECT_EQ(deliverDueNotifications(dir.path(), now, display, out), 0);
     ASSERT_EQ(display.shown().size(), 1u);
     EXPECT_EQ(display.shown()[0].text, "Your bus is waiting!");
-    EXPECT_NE(out.str().find("1 notification(s) due at 2024-03-09T08:00:00.0000000+02:00"), std::string::npos)
+    EXPECT_NE(out.str().find("1 notification(s) handed to the desktop at 2024-03-09T08:00:00.0000000+02:00"),
+              std::string::npos)
         << out.str();
 
     std::ostringstream again;

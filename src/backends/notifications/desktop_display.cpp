@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -25,6 +26,36 @@ std::mutex& libraryLock() {
 
 struct CloseAll {};
 using Job = std::variant<ShownNotification, CloseAll>;
+
+constexpr const char* kServiceName = "org.freedesktop.Notifications";
+constexpr int kBusCallTimeoutMs = 2000;
+
+// Asks the bus itself (which always answers) whether a notification service runs or can be started,
+// so a missing one is found without the library's own attempt, which costs more and keeps memory.
+bool serviceOnBus(GDBusConnection* bus) {
+    auto ask = [&](const char* method, GVariant* args, const GVariantType* type) {
+        return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                           method, args, type, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr,
+                                           nullptr);
+    };
+    bool found = false;
+    if (GVariant* owned = ask("NameHasOwner", g_variant_new("(s)", kServiceName), G_VARIANT_TYPE("(b)"))) {
+        gboolean has = FALSE;
+        g_variant_get(owned, "(b)", &has);
+        g_variant_unref(owned);
+        found = has;
+    }
+    if (found) return true;
+    if (GVariant* names = ask("ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"))) {
+        GVariantIter* iter = nullptr;
+        const char* name = nullptr;
+        g_variant_get(names, "(as)", &iter);
+        while (!found && g_variant_iter_next(iter, "&s", &name)) found = std::string_view(name) == kServiceName;
+        g_variant_iter_free(iter);
+        g_variant_unref(names);
+    }
+    return found;
+}
 
 NotifyUrgency urgencyOf(NotificationImportance importance) {
     return importance == NotificationImportance::None || importance == NotificationImportance::Low
@@ -56,6 +87,22 @@ struct DesktopDisplay::State {
     }
 
     void showNow(const std::string& appName, const ShownNotification& n) {
+        GError* busError = nullptr;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &busError);
+        if (!bus) {
+            const std::string why = busError ? busError->message : "no reason given";
+            if (busError) g_error_free(busError);
+            fail("notifications: no desktop notification service answers (no session bus: " + why +
+                 "); reminders stay scheduled but are not shown on screen");
+            return;
+        }
+        const bool present = serviceOnBus(bus);
+        g_object_unref(bus);
+        if (!present) {
+            fail("notifications: no desktop notification service answers (none runs on the session bus); "
+                 "reminders stay scheduled but are not shown on screen");
+            return;
+        }
         if (!notify_is_initted() && !notify_init(appName.c_str())) {
             fail("notifications: the desktop notification library cannot start; reminders stay scheduled but "
                  "are not shown on screen");
