@@ -68,7 +68,12 @@ void ButtonWidget::tellListeners(bool down) {
 
 void DrivingInputs::Update() {
     auto held = [](const Ref<Button>& b) { return b && b->pressed(); };
-    const Held now{held(throttle), held(brake), held(left), held(right), held(handbrake)};
+    write({held(throttle), held(brake), held(left), held(right), held(handbrake)});
+}
+
+void DrivingInputs::OnDisable() { write({}); }
+
+void DrivingInputs::write(const Held& now) {
     if (now.throttle == last_.throttle && now.brake == last_.brake && now.left == last_.left &&
         now.right == last_.right && now.handbrake == last_.handbrake)
         return;

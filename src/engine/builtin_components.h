@@ -141,6 +141,8 @@ class DrivingInputs final : public Component {
 public:
     BR_COMPONENT_TYPE("DrivingInputs")
     void Update() override;
+    // Hidden controls hold nothing: the inputs of buttons held until now are let go.
+    void OnDisable() override;
     void describe(Describer& d) override {
         d.field("throttle", throttle);
         d.field("brake", brake);
@@ -154,6 +156,7 @@ private:
     struct Held {
         bool throttle = false, brake = false, left = false, right = false, handbrake = false;
     };
+    void write(const Held& now);
     Held last_;
 };
 

@@ -90,6 +90,15 @@ TEST_F(ButtonHoldTest, DrivingInputsFollowHeldButtonsOnlyWhenOneChanges) {
     vehicle.setBrakeInput(0);
     world.runFrames(10);
     EXPECT_GT(vehicle.speed(), 0);
+
+    // Controls hidden while a button is held let its input go; the bus coasts to a stop.
+    controls.SetActive(false);
+    vehicle.setBrakeInput(1);
+    world.runFrames(120);
+    EXPECT_EQ(vehicle.speed(), 0);
+    vehicle.setBrakeInput(0);
+    world.runFrames(10);
+    EXPECT_EQ(vehicle.speed(), 0);
 }
 
 }  // namespace
