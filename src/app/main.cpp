@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string whyNot;
         namespace win = br::app::window;
-        if (auto window = win::GlWindow::open("Bus Route", win::kDefaultWindowSize, whyNot)) {
+        if (auto window = win::GlWindow::open(br::BuildSettings().productName(), win::kDefaultWindowSize, whyNot)) {
             win::WindowOptions windowOptions;
             // The game starts from what the headless run would have; only the runner's own choices differ.
             static_cast<br::app::GameStart&>(windowOptions) = options;
