@@ -1,5 +1,6 @@
 #include "app/game_classes.h"
 
+#include "ads/ads_classes.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/kinematic_vehicle.h"
@@ -20,6 +21,7 @@ void registerGameClasses() {
         registerProgressClasses(registry);
         registerRouteClasses(registry);
         registerScreensClasses(registry);
+        registerAdsClasses(registry);
         registerNotificationsClasses(registry);
         return true;
     }();

@@ -42,6 +42,19 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     notifications_ = std::make_unique<ScheduledNotifications>(*notificationStore_, *notificationDisplay_, log_);
     deliverDueNotifications();
 
+    if (config.ads.online) {
+        auto fixed = std::make_unique<FixedNetworkProbe>(*config.ads.online);
+        networkSwitch_ = fixed.get();
+        network_ = std::move(fixed);
+    } else {
+        network_ = std::make_unique<KernelNetworkProbe>(log_);
+    }
+    sim_ads::Clock adClock;
+    if (config.ads.stepped)
+        adClock = [this] { return sim_ads::Ticks{world_ ? world_->unscaledNowFlicks() : 0}; };
+    ads_ = std::make_unique<sim_ads::SimAdClient>(config.ads.settings, log_, std::move(adClock));
+    ads_->setAutoClose(config.ads.autoClose);
+
     Services services;
     services.prefs = prefs_.get();
     services.log = &log_;
@@ -52,7 +65,10 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     services.clock = clock_;
     services.notifications = notifications_.get();
     services.settings = settings_.get();
+    services.ads = ads_.get();
+    services.network = network_.get();
     world_ = std::make_unique<engine::World>(services);
+    ads_->attachMainThread(*world_);
 
     auto source = std::make_unique<engine::SceneFileSource>(config.contentDir, config.sceneFiles);
     scenesReadable_ = source->ok();
@@ -61,9 +77,15 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     world_->setSceneSource(scenes_.get());
 }
 
+void GameSession::deliverAdAnswers() {
+    if (ads_->stepped()) ads_->deliverDue();
+}
+
 void GameSession::deliverDueNotifications() { notifications_->deliverDue(clock_->now()); }
 
 GameSession::~GameSession() {
+    // The ad network's thread calls into components and posts to the runtime: it is joined first.
+    ads_->shutdown();
     world_.reset();  // components still use the services while they are destroyed
 }
 

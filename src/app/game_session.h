@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
+#include "backends/network_probe/kernel_network_probe.h"
 #include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
+#include "backends/sim_ads/sim_ad_client.h"
 #include "engine/world.h"
 #include "platform/app_settings.h"
 #include "platform/audio.h"
@@ -20,6 +23,19 @@
 #include "platform/random.h"
 
 namespace br::app {
+
+// The simulated ad network of a run and the network state it sees.
+struct AdNetworkConfig {
+    sim_ads::SimAdSettings settings;
+    // Set: the network is taken as up or down (--online, --offline, every scenario); unset: the
+    // machine's own state, read from the kernel.
+    std::optional<bool> online;
+    // Stepped on game time, answering only when the runner delivers (headless runs and scenarios,
+    // so they are reproducible); otherwise free-running on the wall clock (a window).
+    bool stepped = true;
+    // No player: each full-screen ad is watched to its end and closed (headless runs).
+    bool autoClose = false;
+};
 
 struct SessionConfig {
     std::filesystem::path contentDir;
@@ -33,6 +49,7 @@ struct SessionConfig {
     // The local clock, when the caller keeps one across sessions (a scenario's settable clock);
     // otherwise the system's.
     ILocalClock* clock = nullptr;
+    AdNetworkConfig ads;
 };
 
 class GameSession {
@@ -50,6 +67,11 @@ public:
     ILinkOpener& links() { return *links_; }
     ILocalClock& clock() { return *clock_; }
     ScheduledNotifications& notifications() { return *notifications_; }
+    sim_ads::SimAdClient& ads() { return *ads_; }
+    // The network switch of a run whose network state is set, else null.
+    FixedNetworkProbe* networkSwitch() { return networkSwitch_; }
+    // A stepped ad network answers what is due by now; a free-running one needs no call.
+    void deliverAdAnswers();
     // Shows the notifications that are due by the local clock. A session does it once as it
     // opens (what came due while the game was closed) and the runners after every frame.
     void deliverDueNotifications();
@@ -71,6 +93,9 @@ private:
     std::unique_ptr<NotificationStore> notificationStore_;
     std::unique_ptr<NotificationDisplay> notificationDisplay_;
     std::unique_ptr<ScheduledNotifications> notifications_;
+    std::unique_ptr<INetworkProbe> network_;
+    FixedNetworkProbe* networkSwitch_ = nullptr;
+    std::unique_ptr<sim_ads::SimAdClient> ads_;
     std::unique_ptr<engine::SceneSource> scenes_;
     bool scenesReadable_ = false;
     std::unique_ptr<engine::World> world_;

@@ -15,6 +15,7 @@ struct GameStart {
     std::filesystem::path dataDir;
     unsigned seed = 1;
     int scene = 1;  // build index of the first scene
+    AdNetworkConfig ads;
 };
 
 enum class Devices { Recording, Real };

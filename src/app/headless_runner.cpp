@@ -14,6 +14,7 @@ int runHeadless(const HeadlessOptions& options) {
     for (long long i = 0; i < options.frames; ++i) {
         if (options.autopilot) autopilot.act();
         world.step();
+        session->deliverAdAnswers();
         session->deliverDueNotifications();
     }
     session->log().diagnostic("headless run ended after " + std::to_string(options.frames) + " frames (" +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_network_options.h"
 #include "app/command_line_numbers.h"
 #include "app/content_paths.h"
 #include "app/game_classes.h"
@@ -56,6 +57,15 @@ int main(int argc, char** argv) {
         ->needs(framesOpt)
         ->excludes(headlessOpt);
 
+    br::app::AdNetworkArguments adArguments;
+    cli.add_option("--ad-settings", adArguments.settingsFile,
+                   "JSON file of simulated ad network settings (latency-ms, fill-rate, failure, seed, reward-seconds)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--ad", adArguments.settings,
+                   "One simulated ad network setting as NAME=VALUE, after the file's (repeatable)");
+    auto* offlineOpt = cli.add_flag("--offline", adArguments.offline, "Take the network as down, whatever the machine says");
+    cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")->excludes(offlineOpt);
+
     auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
@@ -104,7 +114,16 @@ int main(int argc, char** argv) {
         return br::app::runScenarioFiles(files, options);
     }
 
+    std::string adError;
+    const auto adNetwork = br::app::adNetworkFrom(adArguments, adError);
+    if (!adNetwork) {
+        std::cerr << adError << '\n';
+        return 2;
+    }
+
     br::app::HeadlessOptions options;
+    options.ads = *adNetwork;
+    options.ads.autoClose = true;  // headless, nobody is there to close an ad
     options.contentDir = content;
     options.sceneFiles = sceneFiles;
     options.seed = seed;
@@ -127,6 +146,9 @@ int main(int argc, char** argv) {
             win::WindowOptions windowOptions;
             // The game starts from what the headless run would have; only the runner's own choices differ.
             static_cast<br::app::GameStart&>(windowOptions) = options;
+            windowOptions.ads = *adNetwork;
+            // A counted run is repeatable (screenshots are compared), so its ads answer on game time.
+            windowOptions.ads.stepped = frames || seconds;
             if (frames || seconds) windowOptions.frames = options.frames;
             if (screenshot) windowOptions.screenshot = *screenshot;
             return win::runWindowed(*window, windowOptions);

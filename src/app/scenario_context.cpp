@@ -49,6 +49,9 @@ void ScenarioContext::startSession() {
     config.sceneFiles = sceneFiles_;
     config.dataDir = dataDir_;
     config.clock = &clock_;
+    // A scenario never reads the machine's network; its ad network answers only when a step asks.
+    config.ads.online = networkOnline;
+    config.ads.stepped = true;
     session_ = std::make_unique<GameSession>(config);
     session_->log().setListener([this](const std::string& line) { out_ << line << '\n'; });
     logCursor = 0;

@@ -41,6 +41,8 @@ public:
     int hapticsSeen = 0;
     // Notifications shown already counted by an expect-shown.
     std::size_t shownSeen = 0;
+    // The network state of the file's sessions: up at the start, kept across a relaunch.
+    bool networkOnline = true;
 
     // The local clock of every session of the file: it stands still unless a step moves it, and
     // keeps its reading across a relaunch.

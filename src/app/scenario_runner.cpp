@@ -4,6 +4,7 @@
 
 #include "app/game_classes.h"
 #include "app/scenario_actions.h"
+#include "app/scenario_ad_steps.h"
 #include "app/scenario_context.h"
 #include "app/scenario_expectations.h"
 #include "app/scenario_notification_steps.h"
@@ -19,6 +20,7 @@ const scenario::ScenarioSteps& everyStep() {
         scenario::addActingSteps(all);
         scenario::addExpectations(all);
         scenario::addNotificationSteps(all);
+        scenario::addAdSteps(all);
         return all;
     }();
     return steps;

@@ -7,6 +7,8 @@
 #include "platform/device_log.h"
 #include "platform/haptics.h"
 #include "platform/links.h"
+#include "platform/network_probe.h"
+#include "platform/ads.h"
 #include "platform/app_settings.h"
 #include "platform/local_clock.h"
 #include "platform/notifications.h"
@@ -83,6 +85,68 @@ public:
     std::string productName() const override { return {}; }
 };
 
+// Ad objects that never load and send no event; nothing the game asks of them happens.
+class InertBanner final : public ads::IBannerView {
+public:
+    void LoadAd(const ads::AdRequest&) override {}
+    void Show() override {}
+    void Hide() override {}
+    void SetPosition(int) override {}
+    void Destroy() override {}
+    void OnAdLoaded(ads::Handler) override {}
+    void OnAdFailedToLoad(ads::ErrorHandler) override {}
+    void OnAdOpening(ads::Handler) override {}
+    void OnAdClosed(ads::Handler) override {}
+};
+class InertInterstitial final : public ads::IInterstitialAd {
+public:
+    void LoadAd(const ads::AdRequest&) override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+    void Destroy() override {}
+    void OnAdLoaded(ads::Handler) override {}
+    void OnAdFailedToLoad(ads::ErrorHandler) override {}
+    void OnAdOpening(ads::Handler) override {}
+    void OnAdClosed(ads::Handler) override {}
+};
+class InertRewarded final : public ads::IRewardedAd {
+public:
+    void LoadAd(const ads::AdRequest&) override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+    void Destroy() override {}
+    void OnAdLoaded(ads::Handler) override {}
+    void OnAdFailedToLoad(ads::ErrorHandler) override {}
+    void OnAdOpening(ads::Handler) override {}
+    void OnAdFailedToShow(ads::ErrorHandler) override {}
+    void OnAdClosed(ads::Handler) override {}
+    void OnUserEarnedReward(ads::RewardHandler) override {}
+};
+class NoAdNetwork final : public ads::IAdClient {
+public:
+    void SetiOSAppPauseOnBackground(bool) override {}
+    void SetRequestConfiguration(const ads::RequestConfiguration&) override {}
+    void Initialize(std::function<void(const ads::InitializationStatus&)>) override {}
+    void ExecuteInMainThread(std::function<void()>) override {}
+    void RunOnClientThreadAfter(std::chrono::milliseconds, std::function<void()>) override {}
+    std::shared_ptr<ads::IBannerView> CreateBannerView(const std::string&, ads::AdSize, int) override {
+        return std::make_shared<InertBanner>();
+    }
+    std::shared_ptr<ads::IInterstitialAd> CreateInterstitialAd(const std::string&) override {
+        return std::make_shared<InertInterstitial>();
+    }
+    std::shared_ptr<ads::IRewardedAd> CreateRewardedAd(const std::string&) override {
+        return std::make_shared<InertRewarded>();
+    }
+    void LoadRewardedInterstitialAd(const std::string&, const ads::AdRequest&,
+                                    ads::RewardedInterstitialLoaded) override {}
+};
+
+class NoNetwork final : public INetworkProbe {
+public:
+    bool isNetworkAvailable() override { return false; }
+};
+
 template <class Interface, class StandIn>
 void fill(Interface*& service) {
     static StandIn standIn;
@@ -101,6 +165,8 @@ Services withNullServices(Services services) {
     fill<ILocalClock, EpochClock>(services.clock);
     fill<ILocalNotifications, NoNotifications>(services.notifications);
     fill<IAppSettings, UnnamedApp>(services.settings);
+    fill<ads::IAdClient, NoAdNetwork>(services.ads);
+    fill<INetworkProbe, NoNetwork>(services.network);
     return services;
 }
 

@@ -14,7 +14,8 @@ namespace br::engine {
 // - audio that plays nothing and reads its master volume as full, haptics that do nothing, a
 //   link opener that opens nothing, random values that are always the lowest of their range,
 //   a clock that stands at the Unix epoch in UTC, a notification service that schedules nothing,
-//   and settings with an empty product name.
+//   settings with an empty product name, an ad network whose ads never load and send nothing,
+//   and a network probe that finds no network.
 // The stand-ins hold no state, so one of each serves every runtime of the process.
 Services withNullServices(Services services);
 

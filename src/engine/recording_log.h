@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ public:
     void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
 private:
+    // The ad network's thread writes lines too; one writer at a time keeps lines whole.
     void add(std::string line) {
+        std::lock_guard lock(lock_);
         if (echo_) {
             std::fwrite(line.data(), 1, line.size(), echo_);
             std::fputc('\n', echo_);
@@ -38,6 +41,7 @@ private:
     std::FILE* echo_;
     std::function<void(const std::string&)> listener_;
     std::vector<std::string> lines_;
+    std::mutex lock_;
 };
 
 }  // namespace br::engine

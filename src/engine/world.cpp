@@ -16,7 +16,10 @@ constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
 constexpr float kSmoothingWeight = 0.2f;
 }  // namespace
 
-World::World(Services services) : services_(withNullServices(services)) {}
+World::World(Services services) : services_(withNullServices(services)) {
+    // The queue is the runtime's own (its phase 9), whatever set of services was chosen.
+    services_.mainThread = this;
+}
 
 World::~World() {
     // Objects go first, with their disabling and destruction steps; then any sequence frames left.

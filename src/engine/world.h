@@ -21,6 +21,7 @@
 #include "engine/sequence_scheduler.h"
 #include "engine/trigger_tracker.h"
 #include "platform/physics_step.h"
+#include "platform/main_thread_queue.h"
 #include "platform/runtime.h"
 
 namespace br::engine {
@@ -38,7 +39,7 @@ public:
                                                             std::vector<std::string>& errors) = 0;
 };
 
-class World final : public IRuntime, public ITime, public ISceneLoader {
+class World final : public IRuntime, public ITime, public ISceneLoader, public IMainThreadQueue {
 public:
     explicit World(Services services);
     ~World() override;
@@ -74,7 +75,7 @@ public:
     void queuePointerEvent(std::function<void()> event);
     // Thread-safe: runs on the main thread at the next queue phase (this frame's, if it is still to
     // come), in posting order.
-    void post(std::function<void()> action);
+    void post(std::function<void()> action) override;
 
     // ---- triggers ----
     // Overlap reports between the object owning a moving body and a trigger's object. Entry is
@@ -108,6 +109,7 @@ public:
     // For SceneObject, which keeps it up to date.
     SceneIndex& sceneIndex() const { return index_; }
     Flicks nowFlicks() const { return now_; }
+    Flicks unscaledNowFlicks() const { return unscaledNow_; }
     // The fields and operations of the class of a component of this world.
     const ClassTable& classOf(const Component& c) const { return *records_[c.slot().index].table; }
 

@@ -13,6 +13,11 @@ class IRandom;
 class ILocalClock;
 class ILocalNotifications;
 class IAppSettings;
+class IMainThreadQueue;
+class INetworkProbe;
+namespace ads {
+class IAdClient;
+}
 
 struct Services {
     IPreferences* prefs = nullptr;
@@ -24,6 +29,9 @@ struct Services {
     ILocalClock* clock = nullptr;
     ILocalNotifications* notifications = nullptr;
     IAppSettings* settings = nullptr;
+    ads::IAdClient* ads = nullptr;
+    INetworkProbe* network = nullptr;
+    IMainThreadQueue* mainThread = nullptr;  // always the runtime's own queue
 };
 
 }  // namespace br

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/bus_ads_manager.h"
 #include "game_common/prefs_keys.h"
 #include "game_common/scene_checks.h"
 #include "game_common/stored_values.h"
@@ -63,7 +64,10 @@ void GameManager::Awake() {
     Log(std::to_string(LevelNumber));
     tIndex = tIndexFor(LevelNumber);
     Log(std::to_string(tIndex) + "  t index");
-    // The smart banner is the ad manager's to show; this build has no ad manager, so nothing is asked.
+    if (BusAdsManager* ads = BusAdsManager::Instance.get())
+        ads->ShowSmartBanner();
+    else
+        reportProblem(*this, "there is no BusAdsManager; the smart banner is not asked for");
 }
 
 void GameManager::loadSavedProgress() {

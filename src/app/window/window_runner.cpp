@@ -9,6 +9,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/ad_layout.h"
+#include "app/window/ad_painter.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
@@ -43,7 +45,8 @@ std::optional<int> itemOf(const UiFrame& frame, const Press& press) {
 
 class FrontEnd {
 public:
-    FrontEnd(GlWindow& window, engine::World& world) : window_(window), world_(world) {
+    FrontEnd(GlWindow& window, engine::World& world, sim_ads::SimAdClient& ads)
+        : window_(window), world_(world), ads_(ads) {
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
@@ -107,6 +110,22 @@ private:
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
         paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
+        // Ads lie over the game's UI, as a phone's ad views do.
+        const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), adsShown_);
+        paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
+    }
+
+    // A full-screen ad takes every click (its close button closes it); a banner takes its own.
+    bool adTakes(int x, int y) {
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        if (adsShown_.fullScreen) {
+            if (adsShown_.fullScreen->closeButton.contains(px, py)) ads_.closeShownAd();
+            return true;
+        }
+        for (const auto& b : adsShown_.banners)
+            if (b.rect.contains(px, py)) return true;
+        return false;
     }
 
     // Clicks go to what the player saw: the UI drawn in the last frame.
@@ -116,6 +135,7 @@ private:
 
     void pointerDown(int x, int y) {
         press_ = {};
+        if (adTakes(x, y)) return;
         const auto i = itemAt(x, y);
         if (!i) return;
         const UiItem& item = shown_.items[*i];
@@ -148,6 +168,8 @@ private:
 
     GlWindow& window_;
     engine::World& world_;
+    sim_ads::SimAdClient& ads_;
+    AdFrame adsShown_;
     SceneRenderer renderer_;
     UiFrame shown_;
     Press press_;
@@ -169,7 +191,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
 
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        frontEnd = std::make_unique<FrontEnd>(window, world);
+        frontEnd = std::make_unique<FrontEnd>(window, world, session->ads());
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());
         return 2;
@@ -196,6 +218,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         front.driveFromKeyboard();
         window.beginFrame();
         world.step(frameTime);
+        session->deliverAdAnswers();
         session->deliverDueNotifications();
         window.endFrame();
         const bool lastFrame = options.frames && frame + 1 == *options.frames;

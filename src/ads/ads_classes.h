@@ -1,0 +1,10 @@
+// Registration of the advertising classes.
+#pragma once
+
+#include "platform/registration.h"
+
+namespace br {
+
+void registerAdsClasses(ClassRegistrar& registrar);
+
+}  // namespace br

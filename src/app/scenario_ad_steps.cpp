@@ -1,0 +1,124 @@
+#include "app/scenario_ad_steps.h"
+
+#include <string>
+
+#include "app/scenario_values.h"
+
+namespace br::app::scenario {
+
+namespace {
+
+using sim_ads::Answer;
+using sim_ads::BannerKind;
+
+void stepNetwork(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "network on|off")) return;
+    const std::string& state = l.words[1].text;
+    if (state != "on" && state != "off") return run.stepError(l, "the network is on or off, not \"" + state + "\"");
+    run.networkOnline = state == "on";
+    if (FixedNetworkProbe* probe = run.session().networkSwitch()) probe->set(run.networkOnline);
+}
+
+void stepAnswer(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "ads-answer fill|no-fill|error|drawn")) return;
+    const std::string& a = l.words[1].text;
+    Answer answer;
+    if (a == "fill")
+        answer = Answer::Fill;
+    else if (a == "no-fill")
+        answer = Answer::NoFill;
+    else if (a == "error")
+        answer = Answer::Error;
+    else if (a == "drawn")
+        answer = Answer::Drawn;
+    else
+        return run.stepError(l, "the answer is fill, no-fill, error or drawn, not \"" + a + "\"");
+    run.session().ads().setAnswer(answer);
+}
+
+void stepLatency(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "ads-latency MILLISECONDS")) return;
+    const auto ms = parseInt(l.words[1].text);
+    if (!ms || *ms < sim_ads::SimAdSettings::kMinLatencyMs || *ms > 600'000)
+        return run.stepError(l, "the latency is a whole number of milliseconds from 100 to 600000");
+    run.session().ads().setLatencyMs(*ms);
+}
+
+void stepDeliver(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 0, 0, "ads-deliver")) return;
+    run.session().ads().deliverDue();
+}
+
+void stepClose(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 0, 0, "ads-close")) return;
+    auto& ads = run.session().ads();
+    if (!ads.shownAd()) return run.stepError(l, "no full-screen ad is on screen");
+    ads.closeShownAd();
+    ads.deliverDue();
+}
+
+void stepWatch(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 0, 0, "ads-watch")) return;
+    auto& ads = run.session().ads();
+    if (!ads.shownAd()) return run.stepError(l, "no full-screen ad is on screen");
+    ads.watchShownAdToEnd();
+    ads.deliverDue();
+}
+
+std::optional<BannerKind> bannerKind(const std::string& word) {
+    for (BannerKind k : {BannerKind::Standard, BannerKind::Smart, BannerKind::MediumRectangle})
+        if (word == sim_ads::bannerKindName(k)) return k;
+    return std::nullopt;
+}
+
+void expectBanner(ScenarioContext& run, const ScenarioLine& l) {
+    const char* usage = "expect-banner standard|smart|medium-rectangle visible|hidden [POSITION]";
+    if (!run.arity(l, 2, 3, usage)) return;
+    const auto kind = bannerKind(l.words[1].text);
+    if (!kind) return run.stepError(l, "the kind is standard, smart or medium-rectangle");
+    const std::string& state = l.words[2].text;
+    if (state != "visible" && state != "hidden") return run.stepError(l, "the state is visible or hidden");
+    std::optional<int> position;
+    if (l.words.size() == 4) {
+        position = parseInt(l.words[3].text);
+        if (!position || *position < 0 || *position > 6) return run.stepError(l, "POSITION is a code from 0 to 6");
+    }
+    std::string seen;
+    bool found = false;
+    for (const auto& b : run.session().ads().banners()) {
+        if (b.kind != *kind) continue;
+        seen += " " + std::string(b.visible() ? "visible" : "hidden") + " at " + std::to_string(b.position);
+        if (b.visible() && (!position || b.position == *position)) found = true;
+    }
+    if (seen.empty()) seen = " none";
+    const bool ok = state == "visible" ? found : !found;
+    std::string where = position ? " at " + std::to_string(*position) : "";
+    run.check(l.number, ok,
+              "expect-banner: expected a " + l.words[1].text + " banner " + state + where + "; " + l.words[1].text +
+                  " banners:" + seen);
+}
+
+void expectFullScreen(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "expect-fullscreen interstitial|rewarded|rewarded-interstitial|none")) return;
+    const auto shown = run.session().ads().shownAd();
+    const std::string got = shown ? std::string(sim_ads::fullScreenKindName(shown->kind)) : "none";
+    const std::string& want = l.words[1].text;
+    if (want != "none" && want != "interstitial" && want != "rewarded" && want != "rewarded-interstitial")
+        return run.stepError(l, "the kind is interstitial, rewarded, rewarded-interstitial or none");
+    run.check(l.number, got == want, "expect-fullscreen: expected " + want + ", got " + got);
+}
+
+}  // namespace
+
+void addAdSteps(ScenarioSteps& steps) {
+    steps["network"] = stepNetwork;
+    steps["ads-answer"] = stepAnswer;
+    steps["ads-latency"] = stepLatency;
+    steps["ads-deliver"] = stepDeliver;
+    steps["ads-close"] = stepClose;
+    steps["ads-watch"] = stepWatch;
+    steps["expect-banner"] = expectBanner;
+    steps["expect-fullscreen"] = expectFullScreen;
+}
+
+}  // namespace br::app::scenario

@@ -1,0 +1,291 @@
+#include "backends/sim_ads/sim_ad_objects.h"
+
+#include <atomic>
+
+namespace br::sim_ads {
+
+namespace {
+
+// What every ad object has: its network, its id and the lock of its own state.
+class AdBase {
+protected:
+    explicit AdBase(const std::shared_ptr<SimNetwork>& network) : network_(network), id_(network->nextId()) {}
+
+    // Runs `task` on the network's thread after `delay`, unless the network is gone.
+    template <class Self>
+    void later(Ticks delay, std::shared_ptr<Self> self, void (Self::*fn)()) {
+        if (auto n = network_.lock()) n->thread().after(delay, [self, fn] { ((*self).*fn)(); });
+    }
+    void diagnostic(const std::string& line) {
+        if (auto n = network_.lock()) n->log().diagnostic("ad network: " + line);
+    }
+    Ticks latency() {
+        auto n = network_.lock();
+        return n ? n->latency() : Ticks{0};
+    }
+    std::optional<ads::AdError> answer() {
+        auto n = network_.lock();
+        return n ? n->drawAnswer() : std::optional<ads::AdError>{ads::AdError{0, "the ad network is gone"}};
+    }
+    template <class... A, class... V>
+    void fire(EventSlot<A...>& slot, const std::string& what, V&&... args) {
+        if (auto n = network_.lock()) slot.fire(n->log(), what, std::forward<V>(args)...);
+    }
+
+    std::weak_ptr<SimNetwork> network_;
+    const std::uint64_t id_;
+    std::atomic<bool> destroyed_{false};
+    std::atomic<bool> loaded_{false};
+    std::atomic<bool> loading_{false};
+};
+
+class SimBanner final : public ads::IBannerView, public AdBase, public std::enable_shared_from_this<SimBanner> {
+public:
+    SimBanner(const std::shared_ptr<SimNetwork>& network, ads::AdSize size, int position)
+        : AdBase(network), size_(size), position_(position) {}
+
+    std::uint64_t id() const { return id_; }
+    BannerState state() const {
+        return {id_, bannerKindOf(size_), size_, position_.load(), loaded_.load(), hidden_.load(), destroyed_.load()};
+    }
+
+    void LoadAd(const ads::AdRequest&) override {
+        if (destroyed_) return diagnostic("a destroyed banner was asked to load; nothing happens");
+        later(latency(), shared_from_this(), &SimBanner::answerLoad);
+    }
+    void Show() override { hidden_ = false; }
+    void Hide() override { hidden_ = true; }
+    void SetPosition(int adPosition) override { position_ = adPosition; }
+    void Destroy() override { destroyed_ = true; }
+    void OnAdLoaded(ads::Handler h) override { loaded.add([h] { h(); }); }
+    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
+    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
+    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
+
+private:
+    std::string name(const char* event) const { return std::string(bannerKindName(bannerKindOf(size_))) + " banner " + event; }
+    void answerLoad() {
+        if (destroyed_) return;
+        if (auto error = answer()) {
+            loaded_ = false;
+            fire(failed, name("failed to load"), *error);
+        } else {
+            loaded_ = true;
+            fire(loaded, name("loaded"));
+        }
+    }
+
+    const ads::AdSize size_;
+    std::atomic<int> position_;
+    std::atomic<bool> hidden_{false};
+    EventSlot<> loaded, opening, closedSlot;
+    EventSlot<const ads::AdError&> failed;
+};
+
+// A full-screen ad's load and its time on screen, shared by the three kinds.
+class FullScreenBase : public AdBase, public ShownFullScreen {
+protected:
+    explicit FullScreenBase(const std::shared_ptr<SimNetwork>& network) : AdBase(network) {}
+    bool show(FullScreenKind kind, bool rewarded, std::shared_ptr<ShownFullScreen> self) {
+        auto n = network_.lock();
+        return n && n->putOnScreen(kind, id_, rewarded, std::move(self));
+    }
+    void offScreen() {
+        if (auto n = network_.lock()) n->takeOffScreen(id_);
+    }
+};
+
+class SimInterstitial final : public ads::IInterstitialAd,
+                              public FullScreenBase,
+                              public std::enable_shared_from_this<SimInterstitial> {
+public:
+    explicit SimInterstitial(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
+
+    void LoadAd(const ads::AdRequest&) override {
+        if (destroyed_) return diagnostic("a destroyed interstitial was asked to load; nothing happens");
+        later(latency(), shared_from_this(), &SimInterstitial::answerLoad);
+    }
+    bool IsLoaded() const override { return loaded_ && !destroyed_; }
+    void Show() override {
+        if (destroyed_) return diagnostic("a destroyed interstitial was asked to show; nothing is shown");
+        if (!loaded_) return diagnostic("an interstitial that has not loaded was asked to show; nothing is shown");
+        if (!show(FullScreenKind::Interstitial, false, shared_from_this()))
+            return diagnostic("an interstitial was asked to show while another ad is on screen; nothing is shown");
+        loaded_ = false;  // an interstitial is shown once
+        later(Ticks{0}, shared_from_this(), &SimInterstitial::opened);
+    }
+    void Destroy() override {
+        destroyed_ = true;
+        loaded_ = false;
+        offScreen();
+    }
+    void OnAdLoaded(ads::Handler h) override { loadedSlot.add([h] { h(); }); }
+    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
+    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
+    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
+
+    void paid() override {}
+    void closed() override { fire(closedSlot, std::string("interstitial closed")); }
+
+private:
+    void opened() { fire(opening, std::string("interstitial opening")); }
+    void answerLoad() {
+        if (destroyed_) return;
+        if (auto error = answer()) {
+            fire(failed, std::string("interstitial failed to load"), *error);
+        } else {
+            loaded_ = true;
+            fire(loadedSlot, std::string("interstitial loaded"));
+        }
+    }
+    EventSlot<> loadedSlot, opening, closedSlot;
+    EventSlot<const ads::AdError&> failed;
+};
+
+class SimRewarded final : public ads::IRewardedAd,
+                          public FullScreenBase,
+                          public std::enable_shared_from_this<SimRewarded> {
+public:
+    explicit SimRewarded(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
+
+    void LoadAd(const ads::AdRequest&) override {
+        if (destroyed_) return diagnostic("a destroyed rewarded ad was asked to load; nothing happens");
+        later(latency(), shared_from_this(), &SimRewarded::answerLoad);
+    }
+    bool IsLoaded() const override { return loaded_ && !destroyed_; }
+    void Show() override {
+        if (destroyed_) return diagnostic("a destroyed rewarded ad was asked to show; nothing is shown");
+        if (!loaded_ || !show(FullScreenKind::Rewarded, true, shared_from_this())) {
+            later(Ticks{0}, shared_from_this(), &SimRewarded::refused);
+            return;
+        }
+        loaded_ = false;
+        later(Ticks{0}, shared_from_this(), &SimRewarded::opened);
+    }
+    void Destroy() override {
+        destroyed_ = true;
+        loaded_ = false;
+        offScreen();
+    }
+    void OnAdLoaded(ads::Handler h) override { loadedSlot.add([h] { h(); }); }
+    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
+    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
+    void OnAdFailedToShow(ads::ErrorHandler h) override { failedToShow.add(std::move(h)); }
+    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
+    void OnUserEarnedReward(ads::RewardHandler h) override { reward.add(std::move(h)); }
+
+    void paid() override { fire(reward, std::string("rewarded ad reward"), ads::Reward{"coins", 50}); }
+    void closed() override { fire(closedSlot, std::string("rewarded ad closed")); }
+
+private:
+    void opened() { fire(opening, std::string("rewarded ad opening")); }
+    void refused() {
+        fire(failedToShow, std::string("rewarded ad failed to show"), ads::AdError{0, "the ad is not ready"});
+    }
+    void answerLoad() {
+        if (destroyed_) return;
+        if (auto error = answer()) {
+            fire(failed, std::string("rewarded ad failed to load"), *error);
+        } else {
+            loaded_ = true;
+            fire(loadedSlot, std::string("rewarded ad loaded"));
+        }
+    }
+    EventSlot<> loadedSlot, opening, closedSlot;
+    EventSlot<const ads::AdError&> failed, failedToShow;
+    EventSlot<const ads::Reward&> reward;
+};
+
+class SimRewardedInterstitial final : public ads::IRewardedInterstitialAd,
+                                      public FullScreenBase,
+                                      public std::enable_shared_from_this<SimRewardedInterstitial> {
+public:
+    explicit SimRewardedInterstitial(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
+
+    void Show(ads::RewardHandler onReward) override {
+        if (destroyed_) return diagnostic("a destroyed rewarded interstitial was asked to show; nothing is shown");
+        // Shown once: the same ad asked again is refused, as the network refuses a used ad.
+        if (used_.exchange(true) || !show(FullScreenKind::RewardedInterstitial, true, shared_from_this())) {
+            later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::refused);
+            return;
+        }
+        {
+            std::lock_guard lock(lock_);
+            onReward_ = std::move(onReward);
+        }
+        later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::presented);
+    }
+    void Destroy() override {
+        destroyed_ = true;
+        offScreen();
+    }
+    void OnAdFailedToPresentFullScreenContent(ads::ErrorHandler h) override { failedToPresent.add(std::move(h)); }
+    void OnAdDidPresentFullScreenContent(ads::Handler h) override { presentedSlot.add([h] { h(); }); }
+    void OnAdDidDismissFullScreenContent(ads::Handler h) override { dismissed.add([h] { h(); }); }
+    void OnPaidEvent(ads::PaidHandler h) override { paidSlot.add(std::move(h)); }
+
+    void paid() override {
+        ads::RewardHandler onReward;
+        {
+            std::lock_guard lock(lock_);
+            onReward = std::move(onReward_);
+            onReward_ = nullptr;
+        }
+        if (onReward) onReward(ads::Reward{"coins", 50});
+    }
+    void closed() override { fire(dismissed, std::string("rewarded interstitial dismissed")); }
+
+private:
+    void refused() {
+        fire(failedToPresent, std::string("rewarded interstitial failed to present"),
+             ads::AdError{0, "the ad was shown already or the screen is taken"});
+    }
+    void presented() {
+        fire(presentedSlot, std::string("rewarded interstitial presented"));
+        fire(paidSlot, std::string("rewarded interstitial paid"), ads::AdValue{1000, "USD"});
+    }
+    std::atomic<bool> used_{false};
+    std::mutex lock_;
+    ads::RewardHandler onReward_;
+    EventSlot<> presentedSlot, dismissed;
+    EventSlot<const ads::AdError&> failedToPresent;
+    EventSlot<const ads::AdValue&> paidSlot;
+};
+
+}  // namespace
+
+std::shared_ptr<ads::IBannerView> makeBanner(const std::shared_ptr<SimNetwork>& network, ads::AdSize size,
+                                             int position) {
+    auto banner = std::make_shared<SimBanner>(network, size, position);
+    std::weak_ptr<SimBanner> weak = banner;
+    network->recordBanner(banner->id(), [weak]() -> BannerState {
+        if (auto b = weak.lock()) return b->state();
+        BannerState gone;
+        gone.destroyed = true;
+        return gone;
+    });
+    return banner;
+}
+
+std::shared_ptr<ads::IInterstitialAd> makeInterstitial(const std::shared_ptr<SimNetwork>& network) {
+    return std::make_shared<SimInterstitial>(network);
+}
+
+std::shared_ptr<ads::IRewardedAd> makeRewarded(const std::shared_ptr<SimNetwork>& network) {
+    return std::make_shared<SimRewarded>(network);
+}
+
+void loadRewardedInterstitial(const std::shared_ptr<SimNetwork>& network, ads::RewardedInterstitialLoaded completion) {
+    std::weak_ptr<SimNetwork> weak = network;
+    network->thread().after(network->latency(), [weak, completion = std::move(completion)] {
+        auto n = weak.lock();
+        if (!n) return;
+        if (auto error = n->drawAnswer()) {
+            completion(nullptr, &*error);
+        } else {
+            completion(std::make_shared<SimRewardedInterstitial>(n), nullptr);
+        }
+    });
+}
+
+}  // namespace br::sim_ads
