@@ -118,7 +118,8 @@ NotificationStore::NotificationStore(const fs::path& dataDir, IDeviceLog& log, M
     std::error_code ec;
     if (missing == Missing::LeaveAbsent && !fs::exists(path_, ec)) return;
 
-    auto problem = openFile(true);
+    // Looking at a store never makes one, even when its file goes between the check above and here.
+    auto problem = openFile(missing == Missing::Create);
     if (problem && problem->damaged) {
         close();
         const AsideResult aside = moveStoreAside(path_);
