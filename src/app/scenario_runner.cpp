@@ -8,6 +8,7 @@
 #include "app/scenario_context.h"
 #include "app/scenario_expectations.h"
 #include "app/scenario_notification_steps.h"
+#include "app/scenario_route_steps.h"
 #include "app/scenario_script.h"
 
 namespace br::app {
@@ -20,6 +21,7 @@ const scenario::ScenarioSteps& everyStep() {
         scenario::addActingSteps(all);
         scenario::addExpectations(all);
         scenario::addNotificationSteps(all);
+        scenario::addRouteSteps(all);
         scenario::addAdSteps(all);
         return all;
     }();

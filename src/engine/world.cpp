@@ -233,7 +233,8 @@ void World::step(Flicks frameTime) {
     runStep(1);
     // 7. Timed sequences whose wait has expired.
     sequences_.runDue(now_, frame_);
-    // 8. Tweens and their completion actions (none are driven by the runtime yet).
+    // 8. Tweens and their completion actions.
+    tweens_.advance(delta_);
     // 9. The main-thread queue.
     runMainThreadQueue();
     // 10. After-frame steps.

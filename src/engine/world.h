@@ -20,8 +20,9 @@
 #include "engine/physics_scene_view.h"
 #include "engine/sequence_scheduler.h"
 #include "engine/trigger_tracker.h"
-#include "platform/physics_step.h"
+#include "engine/tweens.h"
 #include "platform/main_thread_queue.h"
+#include "platform/physics_step.h"
 #include "platform/runtime.h"
 
 namespace br::engine {
@@ -117,6 +118,8 @@ public:
     const Services& services() const override { return services_; }
     ITime& time() override { return *this; }
     ISceneLoader& scenes() override { return *this; }
+    ITweens& tweens() override { return tweens_; }
+    std::size_t runningTweens() const { return tweens_.running(); }
     void startSequence(Component& host, Sequence sequence) override;
     void invoke(Component& host, std::string_view operation, float seconds) override;
     void enabledChanged(Component& component) override;
@@ -177,6 +180,7 @@ private:
     bool stepsDirty_[3] = {false, false, false};
     SequenceScheduler sequences_;
     DelayedCalls delayed_;
+    TweenRunner tweens_{frame_};
     std::vector<SlotId> removalQueue_;
     std::vector<std::function<void()>> pointerEvents_;
     std::mutex queueLock_;

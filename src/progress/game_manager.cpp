@@ -45,6 +45,7 @@ void GameManager::describe(Describer& d) {
     d.field("tIndex", tIndex);
     d.field("isComplete", isComplete);
     d.field("levelComplete", levelComplete);
+    d.field("levelFailed", levelFailed);
     d.op("StartLevelLoads", this, &GameManager::StartLevelLoads);
     d.op("LeveComplete", this, &GameManager::LeveComplete);
     d.op("Vibrate", this, &GameManager::Vibrate);
@@ -85,6 +86,13 @@ void GameManager::loadSavedProgress() {
                                  std::to_string(wrapped) + " is played instead");
         LevelNumber = wrapped;
     }
+    // A stored vehicle this scene lacks would spawn nothing; vehicle 0 is always owned.
+    const int vehicles = static_cast<int>(VehicleModels.size());
+    if (vehicles > 0 && (VehicleNumber < 0 || VehicleNumber >= vehicles)) {
+        reportProblem(*this, "stored \"CarSelected\" " + std::to_string(VehicleNumber) + " is outside the " +
+                                 std::to_string(vehicles) + " vehicles of this scene; vehicle 0 is driven instead");
+        VehicleNumber = 0;
+    }
 }
 
 void GameManager::StartLevelLoads() {
@@ -98,7 +106,8 @@ void GameManager::StartLevelLoads() {
 }
 
 void GameManager::LeveComplete() {
-    if (levelComplete) return;
+    // A failed level stays failed: a finish reached after the clock ran out completes nothing.
+    if (levelComplete || levelFailed) return;
     StartSequence(CompleteCor());
     levelComplete = true;
 }
