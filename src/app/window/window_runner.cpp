@@ -84,20 +84,39 @@ public:
         return !quit_;
     }
 
-    // Arrows or WASD drive the active vehicle, Space is the hand brake; nothing when none is active.
+    // Arrows or WASD and Space press and release the scene's driving buttons (throttle, brake,
+    // left, right, hand brake), so a key acts as the on-screen button does, feedback included. A
+    // scene without driving buttons has its active vehicle's inputs set from the keys directly.
     void driveFromKeyboard() {
-        VehicleController* vehicle = activeVehicle(world_);
-        if (!vehicle) return;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-        const bool up = held(SDL_SCANCODE_UP, SDL_SCANCODE_W);
-        const bool down = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
-        const bool left = held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
-        const bool right = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D);
-        vehicle->setThrottleInput(up ? 1.0f : 0.0f);
-        vehicle->setBrakeInput(down ? 1.0f : 0.0f);
-        vehicle->setSteerInput((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f));
-        vehicle->setHandbrakeInput(keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f);
+        const bool now[kDrivingKeys] = {held(SDL_SCANCODE_UP, SDL_SCANCODE_W), held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S),
+                                        held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+                                        held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D),
+                                        held(SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE)};
+        engine::DrivingInputs* controls = nullptr;
+        for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
+            controls = c;
+            break;
+        }
+        if (controls) {
+            const Ref<Button> buttons[kDrivingKeys] = {controls->throttle, controls->brake, controls->left,
+                                                       controls->right, controls->handbrake};
+            for (int i = 0; i < kDrivingKeys; ++i) {
+                if (now[i] == keysHeld_[i]) continue;
+                keysHeld_[i] = now[i];
+                world_.queuePointerEvent([button = buttons[i], down = now[i]] {
+                    if (Button* b = button.get()) down ? b->pointerDown() : b->pointerUp();
+                });
+            }
+            return;
+        }
+        VehicleController* vehicle = activeVehicle(world_);
+        if (!vehicle) return;
+        vehicle->setThrottleInput(now[0] ? 1.0f : 0.0f);
+        vehicle->setBrakeInput(now[1] ? 1.0f : 0.0f);
+        vehicle->setSteerInput((now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f));
+        vehicle->setHandbrakeInput(now[4] ? 1.0f : 0.0f);
     }
 
 private:
@@ -139,7 +158,13 @@ private:
         const auto i = itemAt(x, y);
         if (!i) return;
         const UiItem& item = shown_.items[*i];
-        if (item.kind == UiItem::Kind::Button && item.interactable) press_.button = item.button;
+        if (item.kind == UiItem::Kind::Button && item.interactable) {
+            press_.button = item.button;
+            // Held from here until the pointer comes up, wherever it is then.
+            world_.queuePointerEvent([button = press_.button] {
+                if (auto* b = button.get()) b->pointerDown();
+            });
+        }
         if (item.kind == UiItem::Kind::Slider) {
             press_.slider = item.slider;
             dragSlider(static_cast<float>(x));
@@ -147,6 +172,10 @@ private:
     }
 
     void pointerUp(int x, int y) {
+        if (press_.button)
+            world_.queuePointerEvent([button = press_.button] {
+                if (auto* b = button.get()) b->pointerUp();
+            });
         const auto i = itemAt(x, y);
         if (press_.button && i && shown_.items[*i].button == press_.button) {
             world_.queuePointerEvent([button = press_.button] {
@@ -173,6 +202,8 @@ private:
     SceneRenderer renderer_;
     UiFrame shown_;
     Press press_;
+    static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
+    bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
     bool quit_ = false;
 };
