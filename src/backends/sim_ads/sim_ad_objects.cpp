@@ -205,13 +205,23 @@ public:
     void Show(ads::RewardHandler onReward) override {
         if (destroyed_) return diagnostic("a destroyed rewarded interstitial was asked to show; nothing is shown");
         // Shown once: the same ad asked again is refused, as the network refuses a used ad.
-        if (used_.exchange(true) || !show(FullScreenKind::RewardedInterstitial, true, shared_from_this())) {
+        if (used_.exchange(true)) {
             later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::refused);
             return;
         }
+        // In place before the ad is on screen: its countdown may end on the network's thread at once.
         {
             std::lock_guard lock(lock_);
             onReward_ = std::move(onReward);
+        }
+        if (!show(FullScreenKind::RewardedInterstitial, true, shared_from_this())) {
+            {
+                std::lock_guard lock(lock_);
+                onReward_ = nullptr;
+            }
+            used_ = false;  // never on screen: it may be shown later
+            later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::refused);
+            return;
         }
         later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::presented);
     }
