@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/bus_ads_manager.h"
 #include "app/scenario_values.h"
 
 namespace br::app::scenario {
@@ -65,6 +66,32 @@ void stepWatch(ScenarioContext& run, const ScenarioLine& l) {
     ads.deliverDue();
 }
 
+// The manager's own banner request, which no operation of a scene reaches with a kind of the
+// caller's choosing. The size follows the kind; a kind outside 0 to 2 takes the standard size.
+void stepRequestBanner(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 2, 2, "ads-request-banner KIND POSITION")) return;
+    const auto bt = parseInt(l.words[1].text);
+    const auto position = parseInt(l.words[2].text);
+    if (!bt) return run.stepError(l, "KIND is a whole number (0 standard, 1 smart, 2 medium rectangle)");
+    if (!position || *position < 0 || *position > 6) return run.stepError(l, "POSITION is a code from 0 to 6");
+    BusAdsManager* manager = BusAdsManager::Instance.get();
+    if (!manager) return run.stepError(l, "no ad manager lives");
+    const ads::AdSize size = *bt == BusAdsManager::SmartBannner ? ads::AdSize::SmartBanner()
+                             : *bt == BusAdsManager::MediumRec  ? ads::AdSize::MediumRectangle()
+                                                                : ads::AdSize::Banner();
+    manager->RequestBannerAd(*bt, size, *position);
+}
+
+void stepCustomReward(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "ads-custom-reward AMOUNT")) return;
+    const auto amount = parseInt(l.words[1].text);
+    if (!amount) return run.stepError(l, "AMOUNT is a whole number of coins");
+    BusAdsManager* manager = BusAdsManager::Instance.get();
+    if (!manager) return run.stepError(l, "no ad manager lives");
+    manager->isDoReward = true;
+    manager->RewardAmont = *amount;
+}
+
 std::optional<BannerKind> bannerKind(const std::string& word) {
     for (BannerKind k : {BannerKind::Standard, BannerKind::Smart, BannerKind::MediumRectangle})
         if (word == sim_ads::bannerKindName(k)) return k;
@@ -117,6 +144,8 @@ void addAdSteps(ScenarioSteps& steps) {
     steps["ads-deliver"] = stepDeliver;
     steps["ads-close"] = stepClose;
     steps["ads-watch"] = stepWatch;
+    steps["ads-request-banner"] = stepRequestBanner;
+    steps["ads-custom-reward"] = stepCustomReward;
     steps["expect-banner"] = expectBanner;
     steps["expect-fullscreen"] = expectFullScreen;
 }
