@@ -58,11 +58,15 @@ void Autopilot::drive() {
                 goal = o;
             }
         }
-    vehicle->setThrottleInput(goal ? 1.0f : 0.0f);
-    if (!goal) return;
-    const Vec3 to = vehicle->transform().rotation().conjugate().rotate(goal->position() - at);
-    const float angle = std::atan2(to.x, to.z);
-    vehicle->setSteerInput(std::fmax(-1.0f, std::fmin(1.0f, angle * 2.0f)));
+    // Driven as a player drives: through the player's controls, never the scripted inputs.
+    VehicleController::DriverControls c = vehicle->driverControls();
+    c.throttle = goal ? 1.0f : 0.0f;
+    if (goal) {
+        const Vec3 to = vehicle->transform().rotation().conjugate().rotate(goal->position() - at);
+        const float angle = std::atan2(to.x, to.z);
+        c.steer = std::fmax(-1.0f, std::fmin(1.0f, angle * 2.0f));
+    }
+    vehicle->setDriverControls(c);
 }
 
 }  // namespace br::app

@@ -1,6 +1,7 @@
 #include "app/game_classes.h"
 
 #include "ads/ads_classes.h"
+#include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/kinematic_vehicle.h"
@@ -15,9 +16,11 @@ void registerGameClasses() {
     static const bool done = [] {
         auto& registry = engine::ComponentRegistry::global();
         engine::registerEngineComponents();
-        // The vehicle the game drives. A physics vehicle, when there is one, is registered here
-        // in its place.
-        registry.add<engine::KinematicVehicle>(VehicleController::kTypeName);
+        // The vehicle the game drives, on the physics every session steps (tests that want no
+        // physics attach engine::KinematicVehicle themselves).
+        registry.add<BulletVehicleController>(VehicleController::kTypeName);
+        // For fixtures whose checks need a vehicle moved exactly, free of physics.
+        registry.add<engine::KinematicVehicle>("KinematicVehicle");
         registerProgressClasses(registry);
         registerRouteClasses(registry);
         registerScreensClasses(registry);

@@ -33,7 +33,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         ownClock_ = std::make_unique<SystemClock>();
         clock_ = ownClock_.get();
     }
-    settings_ = std::make_unique<BuildSettings>();
+    settings_ = std::make_unique<BuildSettings>(config.contentDir, log_);
     notificationStore_ = std::make_unique<NotificationStore>(config.dataDir, log_);
     if (config.realDevices)
         notificationDisplay_ = std::make_unique<DesktopDisplay>(settings_->productName());
@@ -69,6 +69,10 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     services.network = network_.get();
     world_ = std::make_unique<engine::World>(services);
     ads_->attachMainThread(*world_);
+    if (config.physics) {
+        physics_ = std::make_unique<BulletPhysicsStep>();
+        world_->setPhysics(physics_.get());
+    }
 
     auto source = std::make_unique<engine::SceneFileSource>(config.contentDir, config.sceneFiles);
     scenesReadable_ = source->ok();
@@ -87,6 +91,7 @@ GameSession::~GameSession() {
     // The ad network's thread calls into components and posts to the runtime: it is joined first.
     ads_->shutdown();
     world_.reset();  // components still use the services while they are destroyed
+    physics_.reset();
 }
 
 }  // namespace br::app

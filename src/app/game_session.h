@@ -8,6 +8,7 @@
 
 #include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
+#include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/network_probe/kernel_network_probe.h"
 #include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
@@ -50,6 +51,9 @@ struct SessionConfig {
     // otherwise the system's.
     ILocalClock* clock = nullptr;
     AdNetworkConfig ads;
+    // Bodies, colliders and vehicles on Bullet; off, nothing moves by physics and overlaps come
+    // only from the scenario runner and tests.
+    bool physics = true;
 };
 
 class GameSession {
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<INetworkProbe> network_;
     FixedNetworkProbe* networkSwitch_ = nullptr;
     std::unique_ptr<sim_ads::SimAdClient> ads_;
+    std::unique_ptr<BulletPhysicsStep> physics_;
     std::unique_ptr<engine::SceneSource> scenes_;
     bool scenesReadable_ = false;
     std::unique_ptr<engine::World> world_;

@@ -61,10 +61,13 @@ void stepDrive(ScenarioContext& run, const ScenarioLine& l) {
         return run.stepError(l, input + " takes " + formatFloat(low) + " to 1, not " + l.words[2].text);
     VehicleController* vehicle = activeVehicle(run);
     if (!vehicle) return run.stepError(l, "no vehicle is being driven (none is active)");
-    if (input == "throttle") vehicle->setThrottleInput(*value);
-    if (input == "brake") vehicle->setBrakeInput(*value);
-    if (input == "steer") vehicle->setSteerInput(*value);
-    if (input == "handbrake") vehicle->setHandbrakeInput(*value);
+    // The player's controls, as the driving buttons give them.
+    VehicleController::DriverControls c = vehicle->driverControls();
+    if (input == "throttle") c.throttle = *value;
+    if (input == "brake") c.brake = *value;
+    if (input == "steer") c.steer = *value;
+    if (input == "handbrake") c.handbrake = *value;
+    vehicle->setDriverControls(c);
 }
 
 // Three numbers from word `first` on, and an optional tolerance after them.

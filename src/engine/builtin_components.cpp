@@ -83,11 +83,14 @@ void DrivingInputs::write(const Held& now) {
         break;
     }
     if (vehicle) {
-        if (now.throttle != last_.throttle) vehicle->setThrottleInput(now.throttle ? 1.0f : 0.0f);
-        if (now.brake != last_.brake) vehicle->setBrakeInput(now.brake ? 1.0f : 0.0f);
+        // The player's channel: a scripted stop's inputs stay as game code wrote them.
+        VehicleController::DriverControls c = vehicle->driverControls();
+        if (now.throttle != last_.throttle) c.throttle = now.throttle ? 1.0f : 0.0f;
+        if (now.brake != last_.brake) c.brake = now.brake ? 1.0f : 0.0f;
         if (now.left != last_.left || now.right != last_.right)
-            vehicle->setSteerInput((now.right ? 1.0f : 0.0f) - (now.left ? 1.0f : 0.0f));
-        if (now.handbrake != last_.handbrake) vehicle->setHandbrakeInput(now.handbrake ? 1.0f : 0.0f);
+            c.steer = (now.right ? 1.0f : 0.0f) - (now.left ? 1.0f : 0.0f);
+        if (now.handbrake != last_.handbrake) c.handbrake = now.handbrake ? 1.0f : 0.0f;
+        vehicle->setDriverControls(c);
     }
     last_ = now;
 }

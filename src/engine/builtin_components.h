@@ -186,6 +186,9 @@ public:
     Vec3 center() const override { return center_; }
     Vec3 size() const override { return size_; }
     bool isTrigger() const override { return trigger_; }
+    void setCenter(Vec3 c) { center_ = c; }
+    void setSize(Vec3 s) { size_ = s; }
+    void setTrigger(bool on) { trigger_ = on; }
     void describe(Describer& d) override {
         d.field("center", center_);
         d.field("size", size_);
@@ -202,16 +205,32 @@ private:
 class RigidbodyComponent final : public Rigidbody {
 public:
     const char* typeName() const override { return kTypeName; }
+    float mass() const override { return mass_; }
+    void setMass(float kg) override { mass_ = kg; }
     unsigned freezes() const override { return static_cast<unsigned>(freezes_) & kFreezeAll; }
     void setFreezes(unsigned axes) override { freezes_ = static_cast<int>(axes & kFreezeAll); }
+    Vec3 velocity() const override { return velocity_; }
+    void setVelocity(Vec3 v) override {
+        velocity_ = v;
+        velocityRequested_ = true;
+    }
+    bool takeVelocityRequest(Vec3& v) override {
+        if (!velocityRequested_) return false;
+        velocityRequested_ = false;
+        v = velocity_;
+        return true;
+    }
+    void reportVelocity(Vec3 v) override { velocity_ = v; }
     void describe(Describer& d) override {
-        d.field("mass", mass);
+        d.field("mass", mass_);
         d.field("freezes", freezes_);  // the bits of br::Freeze: 63 holds every axis
     }
-    float mass = 1;
 
 private:
+    float mass_ = 1;
     int freezes_ = 0;
+    Vec3 velocity_;
+    bool velocityRequested_ = false;
 };
 
 // Keeps its object behind and above the target vehicle, looking at it.

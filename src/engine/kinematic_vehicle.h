@@ -24,6 +24,14 @@ public:
     void setBrakeInput(float v) override { brake_ = v; }
     void setHandbrakeInput(float v) override { handbrake_ = v; }
     void setSteerInput(float v) override { steer_ = v; }
+    // Without physics there is one set of inputs: the player's controls are written into it.
+    DriverControls driverControls() const override { return {throttle_, brake_, handbrake_, steer_}; }
+    void setDriverControls(const DriverControls& c) override {
+        throttle_ = c.throttle;
+        brake_ = c.brake;
+        handbrake_ = c.handbrake;
+        steer_ = c.steer;
+    }
     void FixedUpdate() override;
     void describe(Describer& d) override {
         d.field("maxSpeed", maxSpeed);

@@ -33,8 +33,22 @@ enum Freeze : unsigned {
 class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
+    // Kilograms; 0 or less makes a body nothing moves.
+    virtual float mass() const = 0;
+    virtual void setMass(float kg) = 0;
     virtual unsigned freezes() const = 0;
     virtual void setFreezes(unsigned axes) = 0;
+    void freezeAll() { setFreezes(kFreezeAll); }
+    void clearFreezes() { setFreezes(kFreezeNone); }
+    // Metres per second along the world axes, as the last physics step left it. A velocity set by
+    // game code replaces it at the next step (and reads back at once); frozen axes keep none.
+    virtual Vec3 velocity() const = 0;
+    virtual void setVelocity(Vec3 metresPerSecond) = 0;
+
+    // The physics engine's side. takeVelocityRequest hands over, once, a velocity game code set since
+    // the last step; reportVelocity records what the step left.
+    virtual bool takeVelocityRequest(Vec3& velocity) = 0;
+    virtual void reportVelocity(Vec3 velocity) = 0;
 };
 
 }  // namespace br

@@ -48,13 +48,13 @@ TEST(BulletBodies, StaticBodiesStayWhereTheyArePut) {
 // axis and spins it, and checks that exactly the frozen axes held.
 struct FreezeCase {
     const char* name;
-    Freeze freeze;
+    AxisLock freeze;
 };
 
 TEST(BulletBodies, FrozenAxesHoldWhileTheOthersMove) {
     const FreezeCase cases[] = {
-        {"freeze all", Freeze::all()},
-        {"clear all", Freeze::none()},
+        {"freeze all", AxisLock::all()},
+        {"clear all", AxisLock::none()},
         {"position y", {.positionY = true}},
         {"position x and z, all rotation", {true, false, true, true, true, true}},
         {"rotation y", {.rotationY = true}},
@@ -88,17 +88,17 @@ TEST(BulletBodies, FrozenAxesHoldWhileTheOthersMove) {
             else
                 EXPECT_NEAR(spins[axis], 1, 1e-3) << "rotation axis " << axis;
         }
-        if (c.freeze == Freeze::all()) EXPECT_EQ(after.rotation, before.rotation);
+        if (c.freeze == AxisLock::all()) EXPECT_EQ(after.rotation, before.rotation);
     }
 }
 
 TEST(BulletBodies, ClearingAFreezeLetsTheBodyFallAgain) {
     BulletWorld world;
     const BodyId box = world.addBody(unitBox(10, {0, 10, 0}));
-    world.setFreeze(box, Freeze::all());
+    world.setFreeze(box, AxisLock::all());
     run(world, 50);
     EXPECT_EQ(world.pose(box).position.y, 10);
-    world.setFreeze(box, Freeze::none());
+    world.setFreeze(box, AxisLock::none());
     run(world, 50);
     EXPECT_LT(world.pose(box).position.y, 7);
 }

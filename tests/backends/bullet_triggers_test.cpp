@@ -113,7 +113,7 @@ TEST(BulletTriggers, ATriggerOnALayerTheBodyDoesNotMeetIsNotEntered) {
     onEight.layer = 8;
     BodyDesc onNine = unitBox(kBox + 1, {1, 0, 0});
     onNine.layer = 9;
-    for (BodyDesc* d : {&onEight, &onNine}) d->freeze = Freeze::all();
+    for (BodyDesc* d : {&onEight, &onNine}) d->freeze = AxisLock::all();
     world.addBody(onEight);
     world.addBody(onNine);
     world.step(kStep);
@@ -140,7 +140,7 @@ TEST(BulletTriggers, SwitchingOffOrRemovingEitherSideEndsTheOverlap) {
         BulletWorld world;
         const TriggerId trigger = world.addTrigger({.owner = kGate, .pose = {{0, 0, 0}, {}}, .box = {{}, {4, 4, 4}}});
         BodyDesc desc = unitBox(kBox, {0, 0, 0});
-        desc.freeze = Freeze::all();
+        desc.freeze = AxisLock::all();
         const BodyId box = world.addBody(desc);
         world.step(kStep);
         ASSERT_EQ(events(world), (std::vector<OverlapEvent>{began(kBox, kGate)}));
@@ -163,7 +163,7 @@ TEST(BulletTriggers, AMovedTriggerFindsWhatIsAtItsNewPlace) {
     BulletWorld world;
     const TriggerId trigger = world.addTrigger({.owner = kGate, .pose = {{0, 0, 0}, {}}, .box = {{}, {2, 2, 2}}});
     BodyDesc desc = unitBox(kBox, {10, 0, 0});
-    desc.freeze = Freeze::all();
+    desc.freeze = AxisLock::all();
     world.addBody(desc);
     world.step(kStep);
     EXPECT_TRUE(world.overlaps().empty());

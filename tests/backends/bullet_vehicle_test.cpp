@@ -216,7 +216,7 @@ TEST(BusFreezes, AFrozenBusStaysPutUnderFullThrottle) {
 
     // As the boarding does: place the bus at its pose, then freeze it.
     world.setPose(body, {{5, 0.2f, 5}, Quat::fromEulerDegrees({0, 90, 0})});
-    world.setFreeze(body, Freeze::all());
+    world.setFreeze(body, AxisLock::all());
     const Pose placed = world.pose(body);
     run(world, 100);
     const Pose held = world.pose(body);
@@ -225,7 +225,7 @@ TEST(BusFreezes, AFrozenBusStaysPutUnderFullThrottle) {
     EXPECT_NEAR(held.rotation.x, placed.rotation.x, 1e-6);
     EXPECT_NEAR(held.rotation.z, placed.rotation.z, 1e-6);
 
-    world.setFreeze(body, Freeze::none());
+    world.setFreeze(body, AxisLock::none());
     run(world, 100);
     EXPECT_GT(world.pose(body).position.x, 8) << "cleared, the bus drives off along its new heading";
 }

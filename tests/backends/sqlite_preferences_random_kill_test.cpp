@@ -237,7 +237,8 @@ void killTheGame(const Budget& budget) {
         engine::RecordingLog log;
         SqlitePreferences prefs(data.path(), log);
         EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
-        EXPECT_EQ(prefs.GetInt("TotalCoins"), 777);
+        // The autopilot may complete a level and earn coins before the kill; nothing saved is lost.
+        EXPECT_GE(prefs.GetInt("TotalCoins"), 777);
         EXPECT_EQ(prefs.GetInt("Buy2"), 1);
     }
 }

@@ -18,8 +18,14 @@ using ::testing::IsEmpty;
 class PlainBody final : public Rigidbody {
 public:
     const char* typeName() const override { return kTypeName; }
+    float mass() const override { return 1; }
+    void setMass(float) override {}
     unsigned freezes() const override { return 0; }
     void setFreezes(unsigned) override {}
+    Vec3 velocity() const override { return {}; }
+    void setVelocity(Vec3) override {}
+    bool takeVelocityRequest(Vec3&) override { return false; }
+    void reportVelocity(Vec3) override {}
 };
 
 // Runs `act` in each step and keeps the names of the objects of what it was shown.

@@ -113,10 +113,8 @@ public:
         }
         VehicleController* vehicle = activeVehicle(world_);
         if (!vehicle) return;
-        vehicle->setThrottleInput(now[0] ? 1.0f : 0.0f);
-        vehicle->setBrakeInput(now[1] ? 1.0f : 0.0f);
-        vehicle->setSteerInput((now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f));
-        vehicle->setHandbrakeInput(now[4] ? 1.0f : 0.0f);
+        vehicle->setDriverControls({now[0] ? 1.0f : 0.0f, now[1] ? 1.0f : 0.0f, now[4] ? 1.0f : 0.0f,
+                                    (now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f)});
     }
 
 private:

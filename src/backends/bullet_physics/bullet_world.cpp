@@ -133,7 +133,7 @@ BodyId BulletWorld::Impl::addBody(const BodyDesc& desc, bool chassis) {
                        static_cast<int>(layers.mask(desc.layer)));
     BodyRecord& kept = *record;
     const BodyId id = bodies.insert(std::move(record));
-    if (desc.freeze != Freeze::none()) {
+    if (desc.freeze != AxisLock::none()) {
         kept.freeze = desc.freeze;
         kept.body->setLinearFactor(factors(desc.freeze.positionX, desc.freeze.positionY, desc.freeze.positionZ));
         kept.body->setAngularFactor(factors(desc.freeze.rotationX, desc.freeze.rotationY, desc.freeze.rotationZ));
@@ -215,7 +215,7 @@ void BulletWorld::setVelocity(BodyId id, Vec3 linear, Vec3 angular) {
     b.body->activate(true);
 }
 
-void BulletWorld::setFreeze(BodyId id, Freeze freeze) {
+void BulletWorld::setFreeze(BodyId id, AxisLock freeze) {
     BodyRecord& b = impl_->body(id);
     b.freeze = freeze;
     const btVector3 linear = factors(freeze.positionX, freeze.positionY, freeze.positionZ);
@@ -228,7 +228,7 @@ void BulletWorld::setFreeze(BodyId id, Freeze freeze) {
     b.body->activate(true);
 }
 
-Freeze BulletWorld::freeze(BodyId id) const { return impl_->body(id).freeze; }
+AxisLock BulletWorld::freeze(BodyId id) const { return impl_->body(id).freeze; }
 
 void BulletWorld::setCollisionEnabled(BodyId id, bool on) {
     BodyRecord& b = impl_->body(id);

@@ -45,8 +45,8 @@ public:
     // Ignored for a static body; frozen axes keep no velocity.
     void setVelocity(BodyId id, Vec3 linear, Vec3 angular);
     // Frozen axes keep their position or rotation; the velocity along them is dropped at once.
-    void setFreeze(BodyId id, Freeze freeze);
-    Freeze freeze(BodyId id) const;
+    void setFreeze(BodyId id, AxisLock freeze);
+    AxisLock freeze(BodyId id) const;
     // A body whose colliders are off still falls, but touches nothing and enters no trigger.
     void setCollisionEnabled(BodyId id, bool on);
     bool isCollisionEnabled(BodyId id) const;

@@ -25,7 +25,7 @@ struct BodyRecord {
     bool dynamic = false;
     bool collisionEnabled = true;
     bool chassis = false;
-    Freeze freeze;
+    AxisLock freeze;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's shape last, its parts before it
     std::unique_ptr<btRigidBody> body;
 };

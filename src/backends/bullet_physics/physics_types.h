@@ -39,12 +39,12 @@ struct VehicleId {
 };
 
 // Which axes the physics may not move: position along and rotation about each world axis.
-struct Freeze {
+struct AxisLock {
     bool positionX = false, positionY = false, positionZ = false;
     bool rotationX = false, rotationY = false, rotationZ = false;
-    static constexpr Freeze all() { return {true, true, true, true, true, true}; }
-    static constexpr Freeze none() { return {}; }
-    friend bool operator==(Freeze, Freeze) = default;
+    static constexpr AxisLock all() { return {true, true, true, true, true, true}; }
+    static constexpr AxisLock none() { return {}; }
+    friend bool operator==(AxisLock, AxisLock) = default;
 };
 
 // A box in its owner's frame: `size` is the full edge length along each local axis.
@@ -60,7 +60,7 @@ struct BodyDesc {
     int layer = 0;   // 0..31
     std::vector<Box> boxes{Box{}};
     bool canSleep = true;
-    Freeze freeze;
+    AxisLock freeze;
 };
 
 struct TriggerDesc {

@@ -1,0 +1,45 @@
+// The runtime's physics step on a Bullet world (platform/physics_step.h): the scene's enabled
+// Rigidbody, BoxCollider and BulletVehicleController components are mirrored into a BulletWorld, keyed
+// by component slot, the world is stepped, the poses it moved are written back and its trigger
+// overlaps are reported per (body object, trigger object) pair.
+//
+// What becomes what:
+//   - a trigger collider is a trigger volume at its object's pose, whoever owns it;
+//   - a solid collider belongs to the Rigidbody on its object or its nearest ancestor with one, as a
+//     box of that body (placed by its offset; a turn relative to the body is not followed); one that
+//     belongs to no body is a static box (ground, road, buildings);
+//   - a Rigidbody with no solid collider of its own takes no part; one on the object of a vehicle of
+//     another class (one that moves its object itself) is a static box that follows the object;
+//   - a BulletVehicleController is a raycast vehicle whose chassis is the first solid collider on its
+//     own object, with the mass and freezes of the Rigidbody there (1500 kg without one);
+//   - a change of a box, mass or layer rebuilds what it belongs to, keeping its velocity; a pose set
+//     by game code since the last step moves the body there.
+#pragma once
+
+#include <memory>
+
+#include "platform/physics_step.h"
+
+namespace br {
+
+class BulletWorld;
+
+class BulletPhysicsStep final : public PhysicsStep {
+public:
+    BulletPhysicsStep();
+    ~BulletPhysicsStep() override;
+    BulletPhysicsStep(const BulletPhysicsStep&) = delete;
+    BulletPhysicsStep& operator=(const BulletPhysicsStep&) = delete;
+
+    void step(PhysicsScene& scene, float seconds) override;
+
+    // The world behind it, for tests and benchmarks that look inside.
+    BulletWorld& world();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace br

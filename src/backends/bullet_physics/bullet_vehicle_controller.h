@@ -1,0 +1,83 @@
+// The vehicle the game drives under real physics: a raycast vehicle of the Bullet world, its chassis
+// the object's box collider and its mass the object's Rigidbody. BulletPhysicsStep finds it among the
+// scene's vehicles and drives it each fixed step.
+#pragma once
+
+#include <optional>
+
+#include "backends/bullet_physics/physics_types.h"
+#include "platform/vehicle.h"
+
+namespace br {
+
+class BulletVehicleController final : public VehicleController {
+public:
+    const char* typeName() const override { return kTypeName; }
+
+    // As of the last physics step; a speed just set reads back until the next.
+    float speed() const override { return speed_; }
+    // Takes effect at the next step, along the vehicle's forward axis; 0 also stops it turning.
+    void setSpeed(float kmh) override;
+    bool canControl() const override { return canControl_; }
+    void setCanControl(bool on) override { canControl_ = on; }
+    bool engineRunning() const override { return engineRunning_; }
+    void setEngineRunning(bool on) override { engineRunning_ = on; }
+    float brakeTorque() const override { return brakeTorque_; }
+    void setBrakeTorque(float torque) override { brakeTorque_ = torque; }
+    void setThrottleInput(float v) override { throttleInput_ = v; }
+    void setBrakeInput(float v) override { brakeInput_ = v; }
+    void setHandbrakeInput(float v) override { handbrakeInput_ = v; }
+    void setSteerInput(float v) override { steerInput_ = v; }
+    float throttleInput() const { return throttleInput_; }
+    float brakeInput() const { return brakeInput_; }
+    float handbrakeInput() const { return handbrakeInput_; }
+    float steerInput() const { return steerInput_; }
+    DriverControls driverControls() const override { return driver_; }
+    void setDriverControls(const DriverControls& controls) override { driver_ = controls; }
+
+    void describe(Describer& d) override;
+
+    // The wheels and limits, from the fields. `chassis` is the chassis box in the object's frame; a
+    // wheel count other than 4 or 6 is taken as 4 (`wheelCountProblem` says so).
+    VehicleDesc vehicleDesc(const Box& chassis, float mass) const;
+    bool wheelCountProblem() const { return wheelCount != 4 && wheelCount != 6; }
+    // What the wheels are asked for this step at `speedKmh`: the player's controls while control is
+    // on, else the written inputs and brake torque within what the wheels can take.
+    VehicleControls controlsFor(float speedKmh) const;
+    std::optional<float> takeSpeedRequest();
+    void reportSpeed(float kmh) { speed_ = kmh; }
+
+    // Wheels: 4 (one steered front axle, one driven rear axle) or 6 (a second driven rear axle).
+    int wheelCount = 4;
+    float wheelRadius = 0.5f;
+    float track = 2.1f;            // between the left and right wheels, metres
+    float frontAxle = 3.5f;        // along +Z from the object's origin
+    float rearAxle = -3.0f;
+    float secondRearAxle = -4.4f;  // the 6-wheeler's other rear axle
+    float wheelHeight = 0.6f;      // top of the suspension above the object's origin
+    float suspensionRestLength = 0.4f;
+    float suspensionTravel = 0.3f;
+    float suspensionStiffness = 20;
+    float frictionSlip = 1.6f;
+    float rollInfluence = 0.05f;
+    // Torques per wheel, newton metres: the engine's at full throttle on each driven wheel, the most
+    // the brakes and the hand brake can hold.
+    float engineTorque = 4000;
+    float maxBrakeTorque = 12000;
+    float maxHandbrakeTorque = 20000;
+    // Steering narrows with speed, from maxSteerAngle standing to highSpeedSteerAngle at
+    // highSpeed km/h and above; the engine gives nothing beyond maxSpeed.
+    float maxSteerAngle = 35;
+    float highSpeedSteerAngle = 8;
+    float highSpeed = 80;
+    float maxSpeed = 90;
+
+private:
+    float speed_ = 0;
+    std::optional<float> speedRequest_;
+    bool canControl_ = true, engineRunning_ = true;
+    float brakeTorque_ = 0, throttleInput_ = 0, brakeInput_ = 0, handbrakeInput_ = 0, steerInput_ = 0;
+    DriverControls driver_;
+};
+
+}  // namespace br
