@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "ads_fixture.h"
 
@@ -7,19 +12,52 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A device log that counts the lines of interest as they are written, from any thread, and keeps
+// none: a long run writes millions.
+class CountingLog final : public IDeviceLog {
+public:
+    std::atomic<long> loads{0}, events{0}, grants{0}, interstitials{0};
+
+    void write(std::string_view line) override {
+        if (line == " adOpens") ++interstitials;
+        if (line == "R ad Loaded" || line == " AdLoaded" || line == "on AdLoad")
+            ++loads;
+        else if (line == "User Earn  Reward")
+            ++grants;
+        else if (line == "R ad opened" || line == "R closed" || line == " adOpens" || line == " adClosed" ||
+                 line == "Ad did to Load" || line == "Ad Dismiss to Load" || line == "Ad Failed to Load" ||
+                 line == "R ad failed to show")
+            ++events;
+    }
+    void diagnostic(std::string_view) override {}
+};
+
+struct StressTargets {
+    long loads, events, grants, interstitials;
+    std::chrono::seconds bound;
+};
+
 // The ad network's thread loads, answers, shows and pays on its own clock while the main thread
-// shows, destroys and asks for more every frame: no data race (the suite runs once under
-// ThreadSanitizer), and every reward the network paid reaches the balance exactly once. Countdowns
-// of 0 s put each reward on the network's thread the moment its ad is shown.
+// shows, destroys and asks for more every frame: no data race (the suite runs under
+// ThreadSanitizer), and every reward the network paid reaches the balance exactly once.
+//
+// One manager holds one ad of a kind, and every load takes at least 100 ms, so its own show
+// operations alone pay a few rewards a second. The main thread therefore also keeps the rewarded
+// ads it read from the manager's handle, as any reader of a handle may, and shows those once
+// they have loaded: each carries the manager's own handlers, so its reward takes the real path
+// (the network's thread, the main-thread executor, the grant). Countdowns of 0 s end on the
+// network's thread the moment an ad is on screen, and the network closes each ad at once.
 class AdsStress : public AdsTest {
 protected:
+    CountingLog counts;
+
     void startFreeRunning() {
-        adSettings.latencyMs = 100;
+        adSettings.latencyMs = sim_ads::SimAdSettings::kMinLatencyMs;
         adSettings.rewardSeconds = 0;
-        ads = std::make_unique<sim_ads::SimAdClient>(adSettings, log);  // free-running
+        ads = std::make_unique<sim_ads::SimAdClient>(adSettings, counts);  // free-running
         ads->setAutoClose(true);
         world = std::make_unique<World>(Services{.prefs = &prefs,
-                                                 .log = &log,
+                                                 .log = &counts,
                                                  .audio = &audio,
                                                  .haptics = &haptics,
                                                  .links = &links,
@@ -33,39 +71,97 @@ protected:
         world->setSceneSource(&scenes);
         ASSERT_TRUE(world->loadSceneNow(kGameScene));
     }
-};
 
-TEST_F(AdsStress, ThousandsOfLoadsEventsAndGrantsLoseAndDoubleNoCoin) {
-    startFreeRunning();
-    const auto until = std::chrono::steady_clock::now() + 3s;
-    long frame = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        BusAdsManager& m = manager();
-        for (int i = 0; i < 4; ++i) {
+    long coinsGranted() { return prefs.GetInt("TotalCoins") / 50; }
+    bool reached(const StressTargets& t) {
+        return counts.loads >= t.loads && counts.events >= t.events && coinsGranted() >= t.grants &&
+               counts.interstitials >= t.interstitials;
+    }
+
+    void run(const StressTargets& targets) {
+        startFreeRunning();
+        const auto until = std::chrono::steady_clock::now() + targets.bound;
+        std::vector<Kept> kept;
+        long frame = 0;
+        auto nextInterstitial = std::chrono::steady_clock::now();
+        while (!reached(targets) && std::chrono::steady_clock::now() < until) {
+            BusAdsManager& m = manager();
             m.RequestAndLoadRewardedAd();
-            m.RequestAndLoadInterstitialAd();
             m.RequestAndLoadRewardedInterstitialAd();
             m.ShowRewardAds();
             m.ShowRewardedAd();
             m.ShowRewardedInterstitialAd();
-            m.ShowInterstitialAd();
+            // An interstitial shows only once loaded, and every call before restarts its load: it
+            // is asked for now and then, so it also loads, shows and closes.
+            const auto now = std::chrono::steady_clock::now();
+            if (const auto inter = m.interstitialAd.load(); (inter && inter->IsLoaded()) || now > nextInterstitial) {
+                m.ShowInterstitialAd();
+                nextInterstitial = now + 150ms;
+            }
+            if (frame % 4999 == 0) m.DestroyInterstitialAd();
+            if (frame % 5 == 0) m.ShowSmallBanner(static_cast<int>(frame % 7));
+            if (frame % 7 == 0) m.DestroySmallBanner();
+            if (frame % 499 == 498) network.set(frame % 3992 != 498);
+
+            showKeptAds(kept);
+
+            // The handle read before and after a frame: the same ad held across the frame's queue
+            // had the manager's handlers attached to it in that frame.
+            const auto before = m.rewardedAd.load();
+            world->step();
+            if (const auto after = manager().rewardedAd.load(); after && after == before) {
+                if (kept.empty() || kept.back().ad != after) kept.push_back({after, std::chrono::steady_clock::now()});
+            }
+            ++frame;
         }
-        if (frame % 3 == 0) m.DestroyInterstitialAd();
-        if (frame % 5 == 0) m.ShowSmallBanner(static_cast<int>(frame % 7));
-        if (frame % 7 == 0) m.DestroySmallBanner();
-        if (frame % 11 == 0) network.set(frame % 22 != 0);
-        world->step();
-        ++frame;
+        ads->shutdown();
+        world->step();  // the grants the network posted before it stopped
+        RecordProperty("frames", static_cast<int>(frame));
+        RecordProperty("loads", static_cast<int>(counts.loads));
+        RecordProperty("events", static_cast<int>(counts.events));
+        RecordProperty("rewards", ads->rewardsPaid());
+        RecordProperty("grants", static_cast<int>(coinsGranted()));
+        EXPECT_TRUE(reached(targets)) << "in " << targets.bound.count() << " s: " << counts.loads << " loads, "
+                                      << counts.events << " events, " << coinsGranted() << " grants, " << counts.interstitials
+                                      << " interstitials shown";
+        EXPECT_EQ(prefs.GetInt("TotalCoins"), 50 * ads->rewardsPaid());
+        // Both grant paths were taken: the rewarded ad's (its line) and the rewarded interstitial's.
+        EXPECT_GT(counts.grants, 0);
+        EXPECT_GT(coinsGranted() - counts.grants, 0);
     }
-    ads->shutdown();
-    world->step();  // the grants the network posted before it stopped
-    const int paid = ads->rewardsPaid();
-    RecordProperty("rewards", paid);
-    RecordProperty("loads", static_cast<int>(logCount("R ad Loaded") + logCount(" AdLoaded")));
-    // One full-screen ad at a time, each after a load of at least 100 ms: tens of rewards.
-    EXPECT_GT(paid, 5);
-    EXPECT_GT(logCount("R ad Loaded") + logCount(" AdLoaded"), 1000);
-    EXPECT_EQ(prefs.GetInt("TotalCoins"), 50 * paid);
+
+    struct Kept {
+        std::shared_ptr<ads::IRewardedAd> ad;
+        std::chrono::steady_clock::time_point since;
+    };
+
+    // The screen holds one ad; the network frees it on its thread the moment the ad's countdown
+    // of 0 s has ended. A refused show leaves the ad loaded for a later turn.
+    void showKeptAds(std::vector<Kept>& kept) {
+        for (int turn = 0; turn < 8; ++turn) {
+            auto next = std::find_if(kept.begin(), kept.end(), [](const Kept& k) { return k.ad->IsLoaded(); });
+            if (next == kept.end()) break;
+            if (ads->shownAd()) {
+                std::this_thread::yield();
+                continue;
+            }
+            next->ad->Show();
+            if (!next->ad->IsLoaded()) kept.erase(next);
+        }
+        // An ad that has not loaded in a second never will (destroyed, or the network was down).
+        const auto old = std::chrono::steady_clock::now() - 1s;
+        std::erase_if(kept, [old](const Kept& k) { return k.since < old && !k.ad->IsLoaded(); });
+    }
+};
+
+// A few seconds, for every run.
+TEST_F(AdsStress, ThousandsOfLoadsEventsAndGrantsLoseAndDoubleNoCoin) {
+    run({.loads = 3000, .events = 3000, .grants = 2000, .interstitials = 3, .bound = 30s});
+}
+
+// Ten times as many, for the runs that take their time.
+TEST_F(AdsStress, LongRunLosesAndDoublesNoCoin) {
+    run({.loads = 30000, .events = 30000, .grants = 20000, .interstitials = 30, .bound = 300s});
 }
 
 }  // namespace
