@@ -36,8 +36,10 @@ bool Autopilot::pressShownButtonBoundTo(std::string_view operation) {
 
 void Autopilot::act() {
     if (world_.frameCount() < waitUntilFrame_) return;
-    // Outcome screens first, then the way into play, then driving.
+    // Outcome screens first, then the way into play (the menu's Start, its Play button that opens
+    // a loading screen, the game's own Play), then driving.
     if (pressShownButtonBoundTo("RetryBtn") || pressShownButtonBoundTo("Restart")) return;
+    if (pressShownButtonBoundTo("MainStartBtn") || pressShownButtonBoundTo("ChangeToSpecific")) return;
     if (pressShownButtonBoundTo("PlayClick") || pressShownButtonBoundTo("SelectOrBuy")) return;
     if (pressShownButtonBoundTo("ClossInstructions")) return;
     drive();

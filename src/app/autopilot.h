@@ -1,4 +1,4 @@
-// Plays the game without a person: presses through the pre-game screens, drives the vehicle towards
+// Plays the game without a person: presses through the menu into a loading screen and the pre-game screens, drives the vehicle towards
 // the next active checkpoint or finish, and presses retry or restart on an outcome screen. It acts
 // only through what a player could use: shown buttons and the vehicle's driver inputs.
 #pragma once

@@ -33,7 +33,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         ownClock_ = std::make_unique<SystemClock>();
         clock_ = ownClock_.get();
     }
-    settings_ = std::make_unique<BuildSettings>();
+    settings_ = std::make_unique<BuildSettings>(config.contentDir, log_);
     notificationStore_ = std::make_unique<NotificationStore>(config.dataDir, log_);
     if (config.realDevices)
         notificationDisplay_ = std::make_unique<DesktopDisplay>(settings_->productName());

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     unsigned seed = 1;
-    int scene = 1;
+    int scene = 0;  // the menu
     bool noAutopilot = false;
     long long maxSceneFileMegabytes = 64;
     auto* headlessOpt =

@@ -8,6 +8,7 @@
 #include "app/scenario_values.h"
 #include "backends/haptics/recording_haptics.h"
 #include "backends/links/recording_link_opener.h"
+#include "backends/sdl_audio/null_audio.h"
 #include "platform/ui.h"
 
 namespace br::app::scenario {
@@ -139,6 +140,39 @@ void expectField(ScenarioContext& run, const ScenarioLine& l) {
               "expect-field " + l.words[2].text + ": expected " + l.words[3].text + ", got " + *reader.value);
 }
 
+void expectPlayerVolume(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "expect-player-volume V")) return;
+    const auto want = parseFloat(l.words[1].text);
+    if (!want) return run.stepError(l, "V must be a number");
+    const float got = run.session().audio().playerVolume();
+    run.check(l.number, std::fabs(got - *want) <= 1e-6f,
+              "expect-player-volume: expected " + l.words[1].text + ", got " + formatFloat(got));
+}
+
+// Plays of one clip since the last check of that clip's plays or the start of the session; the
+// recording is cleared, so every check counts afresh.
+void expectSounds(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 2, 2, "expect-sounds CLIP N")) return;
+    const auto want = parseInt(l.words[2].text);
+    if (!want) return run.stepError(l, "N must be a whole number");
+    auto* recording = dynamic_cast<NullAudio*>(&run.session().audio());
+    if (!recording) return run.stepError(l, "sounds are not recorded in this run");
+    const std::string& clip = l.words[1].text;
+    int got = 0;
+    std::vector<NullAudio::Played> rest;
+    for (const auto& p : recording->played()) {
+        if (p.clip == clip)
+            ++got;
+        else
+            rest.push_back(p);
+    }
+    recording->clear();
+    for (const auto& p : rest) recording->play(p.clip, p.volume);
+    run.check(l.number, got == *want,
+              "expect-sounds " + clip + ": expected " + l.words[2].text + " play(s) since the last check, got " +
+                  std::to_string(got));
+}
+
 void expectVolume(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 1, 1, "expect-volume V")) return;
     const auto want = parseFloat(l.words[1].text);
@@ -204,6 +238,8 @@ void addExpectations(ScenarioSteps& steps) {
         {"expect-active", &expectActive},
         {"expect-field", &expectField},
         {"expect-volume", &expectVolume},
+        {"expect-player-volume", &expectPlayerVolume},
+        {"expect-sounds", &expectSounds},
         {"expect-haptics", &expectHaptics},
         {"expect-link", &expectLink},
         {"expect-scene", &expectScene},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component_registry.h"
+#include "engine/mesh_renderer.h"
 #include "engine/world.h"
 #include "platform/runtime.h"
 
@@ -14,6 +15,8 @@ void registerEngineComponents() {
     r.add<TextLabel>(Text::kTypeName);
     r.add<ImageWidget>(Image::kTypeName);
     r.add<SliderWidget>(Slider::kTypeName);
+    r.add<ProgressFill>();
+    r.add<SceneLoader>();
     r.add<ButtonWidget>(Button::kTypeName);
     r.add<DrivingInputs>();
     r.add<AudioSourceComponent>(AudioSource::kTypeName);
@@ -21,6 +24,7 @@ void registerEngineComponents() {
     r.add<BoxColliderComponent>(BoxCollider::kTypeName);
     r.add<RigidbodyComponent>(Rigidbody::kTypeName);
     r.add<ChaseCamera>(FollowCamera::kTypeName);
+    r.add<MeshRenderer>();
 }
 
 void SliderWidget::setValue(float value) {
@@ -29,6 +33,21 @@ void SliderWidget::setValue(float value) {
     value_ = clamped;
     runBindings(static_cast<World&>(runtime()), onValueChanged, OpArg{value_});
 }
+
+void SliderWidget::endDrag() {
+    if (!isActiveAndEnabled()) return;
+    runBindings(static_cast<World&>(runtime()), onEndDrag, OpArg{value_});
+}
+
+void ProgressFill::Update() {
+    auto* slider = GetComponent<SliderWidget>();
+    if (!slider || seconds <= 0) return;
+    elapsed_ += runtime().time().deltaTime();
+    const float fraction = std::min(elapsed_ / seconds, 1.0f);
+    slider->setValue(slider->minValue + fraction * (slider->maxValue - slider->minValue));
+}
+
+void SceneLoader::LoadScene(int buildIndex) { runtime().scenes().LoadScene(buildIndex); }
 
 void ButtonWidget::click() {
     if (!interactable_ || !isActiveAndEnabled()) return;

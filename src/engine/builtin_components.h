@@ -85,21 +85,52 @@ public:
     const char* typeName() const override { return kTypeName; }
     float value() const override { return value_; }
     void setValue(float value) override;
+    void endDrag() override;
+    bool interactable() const override { return interactable_; }
     std::vector<Binding>* bindings(std::string_view event) override {
-        return event == "onValueChanged" ? &onValueChanged : nullptr;
+        if (event == "onValueChanged") return &onValueChanged;
+        if (event == "onEndDrag") return &onEndDrag;
+        return nullptr;
     }
     void describe(Describer& d) override {
         d.field("value", value_);
         d.field("minValue", minValue);
         d.field("maxValue", maxValue);
+        d.field("interactable", interactable_);
+        d.field("color", color);
         rect.describe(d);
+        d.op("SetValue", this, &SliderWidget::setValue);
+        d.op("EndDrag", this, &SliderWidget::endDrag);
     }
     float minValue = 0, maxValue = 1;
+    Color color{70 / 255.0f, 140 / 255.0f, 230 / 255.0f, 1};  // the filled part
     UiRect rect;
-    std::vector<Binding> onValueChanged;
+    std::vector<Binding> onValueChanged, onEndDrag;
 
 private:
     float value_ = 0;
+    bool interactable_ = true;
+};
+
+// Fills the slider of its object from its lowest to its highest value over `seconds` of game time
+// from when the object is first shown: a loading screen's progress bar.
+class ProgressFill final : public Component {
+public:
+    BR_COMPONENT_TYPE("ProgressFill")
+    void Update() override;
+    void describe(Describer& d) override { d.field("seconds", seconds); }
+    float seconds = 3;
+
+private:
+    float elapsed_ = 0;
+};
+
+// Loads a scene by build index from a binding (a "Menu" button of the game).
+class SceneLoader final : public Component {
+public:
+    BR_COMPONENT_TYPE("SceneLoader")
+    void LoadScene(int buildIndex);
+    void describe(Describer& d) override { d.op("LoadScene", this, &SceneLoader::LoadScene); }
 };
 
 class ButtonWidget final : public Button, public BindingHost {

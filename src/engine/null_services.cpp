@@ -49,6 +49,8 @@ public:
     void play(std::string_view, float) override {}
     void setMasterVolume(float) override {}
     float masterVolume() const override { return 1.0f; }
+    void setPlayerVolume(float) override {}
+    float playerVolume() const override { return 1.0f; }
 };
 
 class NoHaptics final : public IHaptics {
@@ -83,6 +85,8 @@ public:
 class UnnamedApp final : public IAppSettings {
 public:
     std::string productName() const override { return {}; }
+    std::string rateUsLink() const override { return {}; }
+    std::string moreAppsLink() const override { return {}; }
 };
 
 // Ad objects that never load and send no event; nothing the game asks of them happens.

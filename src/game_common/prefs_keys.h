@@ -13,7 +13,7 @@ inline constexpr std::string_view kTotalCoins = "TotalCoins";            // int:
 inline constexpr std::string_view kControls = "Controls";                // int: non-zero = steering wheel
 inline constexpr std::string_view kSelectedCar = "SelectedCar";          // int: vehicle of the key set-up
 inline constexpr std::string_view kLevelNumber = "LevelNumber";          // int: key set-up level, from 1
-inline constexpr std::string_view kVolume = "Volume";                    // float: master volume, 0 = full
+inline constexpr std::string_view kVolume = "Volume";                    // float: player volume, 0 = never set (full)
 inline constexpr std::string_view kIsFirstLaunch = "IsFirstLaunch";      // int: the reminder has been set up
 inline constexpr std::string_view kNotificationTime = "NotificationTime";  // string: first reminder run
 

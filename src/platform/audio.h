@@ -15,6 +15,10 @@ public:
     virtual void play(std::string_view clip, float volume) = 0;
     virtual void setMasterVolume(float volume) = 0;  // clamped to [0, 1]
     virtual float masterVolume() const = 0;
+    // The player's own volume (the menu's slider), applied beneath the master volume: what sounds is
+    // source volume x player volume x master volume, so the sound toggle never undoes the slider.
+    virtual void setPlayerVolume(float volume) = 0;  // clamped to [0, 1]
+    virtual float playerVolume() const = 0;
 };
 
 // A sound source on a scene object (fields: clip, volume, playOnEnable).

@@ -41,6 +41,10 @@ public:
     static constexpr const char* kTypeName = "Slider";
     virtual float value() const = 0;
     virtual void setValue(float value) = 0;  // runs the slider's change bindings
+    // The player let go of the slider: runs its "onEndDrag" bindings with the value.
+    virtual void endDrag() = 0;
+    // Whether a player may drag it (a progress bar is a slider that no one drags).
+    virtual bool interactable() const = 0;
 };
 
 class Button : public Component {

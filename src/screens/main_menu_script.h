@@ -1,5 +1,6 @@
-// The main menu's showroom: browse the vehicles with their specification cards, buy them with coins
-// and record the one chosen for play.
+// The main menu: one panel shown at a time, the player's volume restored at start, the two outside
+// links, and the showroom (browse the vehicles with their specification cards, buy them with coins
+// and record the one chosen for play).
 #pragma once
 
 #include <vector>
@@ -15,15 +16,23 @@ class MainMenuScript final : public Component {
 public:
     BR_COMPONENT_TYPE("MainMenuScript")
 
+    std::vector<ObjectRef> m_Panels;  // exactly one shown at a time; 0 at start, 1 after Start
     std::vector<ObjectRef> m_Cars;
     int m_currentCar = 0;
-    Ref<AudioSource> m_CLick;  // the click of every showroom button
+    Ref<AudioSource> m_CLick;  // the click of every menu button
+    Ref<Slider> m_VolumeSlider;
     Ref<Text> m_BtnText;
     Ref<Text> m_Price;
     std::vector<ObjectRef> TractorSpecs;  // one card per vehicle, in the order of m_Cars
 
     void describe(Describer& d) override;
     void Start() override;
+
+    void ChangeToSpecific(int Number);
+    void MainStartBtn();
+    void BackBtn1();
+    void RateUsButton();
+    void MoreAppsButton();
 
     void CarNext();
     void CarPre();
@@ -32,6 +41,7 @@ public:
 private:
     Showroom showroom();
     void ActivateCar();
+    void restoreVolume();
     void click();
 };
 

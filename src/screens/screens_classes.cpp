@@ -2,7 +2,11 @@
 
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
+#include "screens/loading.h"
 #include "screens/main_menu_script.h"
+#include "screens/menu_panel.h"
+#include "screens/player_volume.h"
+#include "screens/settings_state_label.h"
 #include "screens/verdict_panel.h"
 
 namespace br {
@@ -12,6 +16,11 @@ void registerScreensClasses(ClassRegistrar& registrar) {
     registrar.add<LevelCompletePanel>();
     registrar.add<VerdictPanel>();
     registrar.add<MainMenuScript>();
+    registrar.add<MenuPanel>();
+    registrar.add<PlayerVolume>();
+    registrar.add<SettingsStateLabel>();
+    registrar.add<Loading>();
+    registrar.add<AdsLoading>();
     registrar.addProcessReset(&GamePlayUIManager::resetProcessValues);
 }
 

@@ -60,8 +60,8 @@ class WindowScreenshot : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(dir_ / "data"); }
     // Runs busroute on the window fixtures; the exit code, with its output in output().
-    int run(const std::string& prefix, const std::string& arguments) {
-        const std::string command = prefix + " " + quoted(kExecutable) + " --content " + quoted(kWindowFixtures) +
+    int run(const std::string& prefix, const std::string& arguments, const fs::path& content = kWindowFixtures) {
+        const std::string command = prefix + " " + quoted(kExecutable) + " --content " + quoted(content) +
                                     " --data-dir " + quoted(dir_ / "data") + " " + arguments + " >" +
                                     quoted(dir_ / "out.txt") + " 2>&1";
         const int status = std::system(command.c_str());
@@ -99,8 +99,12 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
     EXPECT_TRUE(near(picture.at(160, 60), {128, 128, 0}));
     // The blue button, anchored at the bottom-right corner: 1070..1270 across, 620..700 down.
     EXPECT_TRUE(near(picture.at(1100, 640), {0, 0, 255}));
-    // Just outside both: the sky of the 3D view (no inactive full-screen picture drawn over it).
-    EXPECT_TRUE(near(picture.at(5, 5), {140, 191, 242}));
+    // Just outside both: the sky of the 3D view (no inactive full-screen picture drawn over it),
+    // blue deepening upwards from the pale horizon.
+    const Rgb sky = picture.at(5, 5), nearHorizon = picture.at(5, 170);
+    EXPECT_GT(sky.b, 200);
+    EXPECT_GT(sky.b - sky.r, 60);
+    EXPECT_LT(sky.r + sky.g, nearHorizon.r + nearHorizon.g);
     // Below the horizon, the ground: green-grey.
     const Rgb ground = picture.at(100, 650);
     EXPECT_GT(ground.g, ground.r);
@@ -110,6 +114,52 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
     EXPECT_GT(bus.r, 120);
     EXPECT_GT(bus.r - bus.g, 60);
     EXPECT_LT(bus.b, 80);
+}
+
+// The shipped game opens on its menu: the home panel's buttons and the volume slider at full.
+TEST_F(WindowScreenshot, TheShippedGameOpensOnTheMenuWithItsButtonsAndVolume) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir_ / "menu.png";
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+                         "xvfb-run -a -s '-screen 0 1280x720x24'",
+                         "--offline --frames 5 --screenshot " + quoted(shot), fs::path(BR_SOURCE_DIR) / "content");
+    ASSERT_EQ(code, 0) << output();
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << output();
+    // Start (green) at the middle, 62 % up; Quick play below it, blue (lighter when the pointer,
+    // which Xvfb leaves at the centre of the screen, is over it).
+    EXPECT_TRUE(near(picture.at(560, 274), {38, 153, 64}, 3));
+    const Rgb quickPlay = picture.at(560, 367);
+    EXPECT_GT(quickPlay.b - quickPlay.r, 120);
+    // Rate us and More games side by side lower down.
+    EXPECT_TRUE(near(picture.at(390, 454), {51, 115, 204}, 3));
+    EXPECT_TRUE(near(picture.at(890, 454), {51, 115, 204}, 3));
+    // The volume slider, 24 % up, filled to its right end at a fresh install's full volume.
+    EXPECT_TRUE(near(picture.at(520, 547), {70, 140, 230}, 3));
+    EXPECT_TRUE(near(picture.at(820, 547), {70, 140, 230}, 3));
+    // The showroom's panel is hidden: no vehicle caption or Play button where they would be.
+    EXPECT_FALSE(near(picture.at(1088, 648), {38, 153, 64}, 20));
+}
+
+// A loading screen half way through its three seconds: the bar filled to about its middle.
+TEST_F(WindowScreenshot, ALoadingScreenFillsItsBarOverThreeSeconds) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir_ / "loading.png";
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+                         "xvfb-run -a -s '-screen 0 1280x720x24'",
+                         "--scene 3 --frames 90 --screenshot " + quoted(shot));
+    ASSERT_EQ(code, 0) << output();
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << output();
+    // The bar runs from x 320 to 960 at 55 % down; orange is the filled part, the track the rest.
+    EXPECT_TRUE(near(picture.at(330, 396), {255, 128, 0}, 3));
+    EXPECT_TRUE(near(picture.at(620, 396), {255, 128, 0}, 3));
+    const Rgb track = picture.at(700, 396);
+    EXPECT_FALSE(near(track, {255, 128, 0}, 40));
+    EXPECT_LT(track.r, 90);
+    // Above and below the bar, the screen's own backdrop hides the 3D view.
+    EXPECT_TRUE(near(picture.at(100, 100), {20, 26, 41}, 3));
+    EXPECT_TRUE(near(picture.at(100, 650), {20, 26, 41}, 3));
 }
 
 TEST_F(WindowScreenshot, WithoutADisplayItSaysSoAndRunsHeadlessButRefusesAScreenshot) {

@@ -59,6 +59,8 @@ public:
 class NamedApp final : public IAppSettings {
 public:
     std::string productName() const override { return "Bus Route"; }
+    std::string rateUsLink() const override { return {}; }
+    std::string moreAppsLink() const override { return {}; }
 };
 
 inline LocalDateTime at(const char* roundTrip) { return *parseRoundTrip(roundTrip); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/mesh_renderer.h"
+
 namespace br::app::window {
 
 namespace {
@@ -52,6 +54,13 @@ namespace {
 
 const engine::SceneObject& objectOf(const Component& c) { return static_cast<const engine::SceneObject&>(c.gameObject()); }
 
+// An object with an enabled mesh renderer is drawn as its mesh, not as a box.
+bool drawnAsMesh(const engine::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c.get()); mesh && mesh->enabled()) return true;
+    return false;
+}
+
 // A vehicle is drawn as its first enabled collider, or without one as a bus-sized box.
 DrawBox vehicleBox(const engine::SceneObject& o) {
     for (const auto& c : o.components())
@@ -76,12 +85,13 @@ SceneSnapshot snapshotScene(const engine::World& world) {
         while (nextVehicle < vehicles.size() &&
                (vehicles[nextVehicle] == &o || world.precedesInScene(*vehicles[nextVehicle], o))) {
             lastVehicle = vehicles[nextVehicle++];
-            snap.boxes.push_back(vehicleBox(*lastVehicle));
+            if (!drawnAsMesh(*lastVehicle)) snap.boxes.push_back(vehicleBox(*lastVehicle));
         }
-        if (&o == lastVehicle) continue;  // the vehicle's body, drawn as the vehicle
+        if (&o == lastVehicle || drawnAsMesh(o)) continue;  // the vehicle's body, drawn as the vehicle
         snap.boxes.push_back(boxAt(o, box->center(), box->size(), boxColor(o.tag(), o.layer(), box->isTrigger())));
     }
-    for (; nextVehicle < vehicles.size(); ++nextVehicle) snap.boxes.push_back(vehicleBox(*vehicles[nextVehicle]));
+    for (; nextVehicle < vehicles.size(); ++nextVehicle)
+        if (!drawnAsMesh(*vehicles[nextVehicle])) snap.boxes.push_back(vehicleBox(*vehicles[nextVehicle]));
 
     const FollowCamera* camera = world.activeComponentsOf<FollowCamera>().front();
     snap.view = camera ? ViewPose{objectOf(*camera).position(), objectOf(*camera).rotation(), true}

@@ -73,7 +73,8 @@ void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintSt
                                    IM_COL32(60, 60, 70, 220), trackHalf);
                 const float knobX = item.rect.x + item.fraction * item.rect.w;
                 list.AddRectFilled(ImVec2(min.x, midY - trackHalf), ImVec2(knobX, midY + trackHalf),
-                                   IM_COL32(70, 140, 230, 255), trackHalf);
+                                   toImColor(item.color), trackHalf);
+                if (!item.interactable) break;  // a progress bar has no knob
                 const bool lit = state.hovered == i || state.pressed == i;
                 list.AddCircleFilled(ImVec2(knobX, midY), item.rect.h * 0.4f,
                                      lit ? IM_COL32(255, 255, 255, 255) : IM_COL32(225, 225, 230, 255));

@@ -58,9 +58,12 @@ struct Collector {
                 item.rect = layoutRect(s->rect, width, height);
                 const float span = s->maxValue - s->minValue;
                 item.fraction = span > 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+                item.color = s->color;
+                item.interactable = s->interactable();
                 item.slider = Ref<engine::SliderWidget>(s);
                 frame.items.push_back(item);
-                addTarget(item.rect, true);
+                // A progress bar takes no drag, but still hides what lies under it.
+                addTarget(item.rect, item.interactable);
             }
         }
         for (const auto& c : o.components())

@@ -11,7 +11,7 @@
 
 #include "app/ad_layout.h"
 #include "app/window/ad_painter.h"
-#include "app/window/scene_renderer.h"
+#include "app/render/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_painter.h"
@@ -45,8 +45,9 @@ std::optional<int> itemOf(const UiFrame& frame, const Press& press) {
 
 class FrontEnd {
 public:
-    FrontEnd(GlWindow& window, engine::World& world, sim_ads::SimAdClient& ads)
-        : window_(window), world_(world), ads_(ads) {
+    FrontEnd(GlWindow& window, engine::World& world, sim_ads::SimAdClient& ads,
+             const std::filesystem::path& contentDir, IDeviceLog& log)
+        : window_(window), world_(world), ads_(ads), renderer_(contentDir, log) {
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
@@ -120,7 +121,7 @@ public:
 private:
     // The draw phase of the frame: the 3D view, then the UI over it.
     void draw() {
-        renderer_.draw(snapshotScene(world_), window_.drawableSize());
+        renderer_.draw(world_, window_.drawableSize());
         const PixelSize size = window_.windowSize();
         shown_ = collectUi(world_, static_cast<float>(size.width), static_cast<float>(size.height));
         PaintState state;
@@ -163,13 +164,17 @@ private:
                 if (auto* b = button.get()) b->pointerDown();
             });
         }
-        if (item.kind == UiItem::Kind::Slider) {
+        if (item.kind == UiItem::Kind::Slider && item.interactable) {
             press_.slider = item.slider;
             dragSlider(static_cast<float>(x));
         }
     }
 
     void pointerUp(int x, int y) {
+        if (press_.slider)
+            world_.queuePointerEvent([slider = press_.slider] {
+                if (auto* s = slider.get()) s->endDrag();
+            });
         if (press_.button)
             world_.queuePointerEvent([button = press_.button] {
                 if (auto* b = button.get()) b->pointerUp();
@@ -197,7 +202,7 @@ private:
     engine::World& world_;
     sim_ads::SimAdClient& ads_;
     AdFrame adsShown_;
-    SceneRenderer renderer_;
+    render::SceneRenderer renderer_;
     UiFrame shown_;
     Press press_;
     static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
@@ -220,7 +225,8 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
 
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        frontEnd = std::make_unique<FrontEnd>(window, world, session->ads());
+        frontEnd = std::make_unique<FrontEnd>(window, world, session->ads(), session->config().contentDir,
+                                              session->log());
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());
         return 2;

@@ -21,6 +21,8 @@ public:
     void play(std::string_view clip, float volume) override { played_.push_back({std::string(clip), volume}); }
     void setMasterVolume(float volume) override { master_ = clampVolume(volume); }
     float masterVolume() const override { return master_; }
+    void setPlayerVolume(float volume) override { player_ = clampVolume(volume); }
+    float playerVolume() const override { return player_; }
 
     // Every play request since construction or the last clear(), oldest first.
     const std::vector<Played>& played() const { return played_; }
@@ -29,6 +31,7 @@ public:
 private:
     std::vector<Played> played_;
     float master_ = 1.0f;
+    float player_ = 1.0f;
 };
 
 }  // namespace br

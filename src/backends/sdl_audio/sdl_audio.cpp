@@ -42,10 +42,12 @@ void SdlAudio::mixInto(void* self, std::uint8_t* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
     // SDL holds the device lock around this call.
     audio.mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float),
-                     audio.master_.load());
+                     audio.master_.load() * audio.player_.load());
 }
 
 void SdlAudio::setMasterVolume(float volume) { master_.store(clampVolume(volume)); }
+
+void SdlAudio::setPlayerVolume(float volume) { player_.store(clampVolume(volume)); }
 
 void SdlAudio::play(std::string_view clip, float volume) {
     if (device_ == 0) return;

@@ -1,5 +1,5 @@
 // Sound through an SDL2 audio device: clips from content/sounds/<clip>.wav, or a tone made up for
-// the clip when it has no file, mixed at the source volume times the master volume.
+// the clip when it has no file, mixed at the source volume times the player's volume times the master volume.
 //
 // Works under SDL_AUDIODRIVER=dummy for headless runs. When no device can be opened it writes one
 // diagnostic line and stays silent, as the null audio does.
@@ -32,6 +32,8 @@ public:
     void play(std::string_view clip, float volume) override;
     void setMasterVolume(float volume) override;
     float masterVolume() const override { return master_.load(); }
+    void setPlayerVolume(float volume) override;
+    float playerVolume() const override { return player_.load(); }
 
     bool deviceOpen() const { return device_ != 0; }
     SampleFormat deviceFormat() const { return format_; }
@@ -56,6 +58,7 @@ private:
     std::uint32_t device_ = 0;
     SampleFormat format_;
     std::atomic<float> master_{1.0f};
+    std::atomic<float> player_{1.0f};
     Mixer mixer_;                                    // guarded by the device lock
     std::map<std::string, Clip, std::less<>> clips_;  // main thread only
 };

@@ -96,7 +96,7 @@ bool ClassInfo::hasEvent(std::string_view event) const {
 }
 
 bool ClassInfo::eventCarriesFloat(std::string_view event) const {
-    return dynamic_cast<Slider*>(sample.get()) && event == "onValueChanged";
+    return dynamic_cast<Slider*>(sample.get()) && (event == "onValueChanged" || event == "onEndDrag");
 }
 
 const ClassInfo* ClassCatalog::find(std::string_view name) {

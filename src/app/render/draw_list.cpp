@@ -1,0 +1,157 @@
+#include "app/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace br::app::render {
+
+namespace {
+
+constexpr float kUnitCubeRadius = 0.8660254f;
+// Casters this far beyond the shadow box towards the sun still throw shadows into it (a tall
+// building beside the road).
+constexpr float kShadowCasterReach = 100;
+constexpr std::uint8_t kSeenByCamera = 1, kSeenBySun = 2;
+
+Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
+
+void write(Instance& out, const RenderItem& item) {
+    std::copy(item.model.m.begin(), item.model.m.end(), out.model);
+    out.offset[0] = item.offset.u;
+    out.offset[1] = item.offset.v;
+    out.offset[2] = out.offset[3] = 0;
+}
+
+Mat4 translation(Vec3 t) {
+    Mat4 m;
+    m.at(0, 3) = t.x;
+    m.at(1, 3) = t.y;
+    m.at(2, 3) = t.z;
+    return m;
+}
+
+// The sun's view of a box of `radius` around `focus`, moved in whole shadow-map texels so the edges
+// of shadows stay put while the camera moves.
+Mat4 sunViewProj(Vec3 focus, float radius, int mapSize) {
+    const Mat4 view = window::viewFromPose({0, 0, 0}, window::lookRotation(normalised(kTowardsSun) * -1.0f));
+    const Vec3 f = window::transformPoint(view, focus);
+    const float texel = 2 * radius / static_cast<float>(std::max(1, mapSize));
+    const Vec3 snapped{std::floor(f.x / texel) * texel, std::floor(f.y / texel) * texel, f.z};
+    const float back = radius + kShadowCasterReach;
+    return orthographic(radius, radius, 0, back + radius) * translation({-snapped.x, -snapped.y, -(snapped.z + back)}) *
+           view;
+}
+
+}  // namespace
+
+Frustum Frustum::of(const Mat4& m) {
+    Frustum f;
+    // Gribb and Hartmann: each plane is the last row plus or minus one of the first three.
+    for (int i = 0; i < 3; ++i)
+        for (int sign : {1, -1}) {
+            auto& p = f.planes[static_cast<size_t>(i * 2 + (sign < 0 ? 1 : 0))];
+            for (int c = 0; c < 4; ++c) p[static_cast<size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
+            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (len > 0)
+                for (auto& v : p) v /= len;
+        }
+    return f;
+}
+
+bool Frustum::mayHoldSphere(Vec3 c, float r) const {
+    for (const auto& p : planes)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+    return true;
+}
+
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
+    Mat4 r;
+    r.at(0, 0) = 1 / halfWidth;
+    r.at(1, 1) = 1 / halfHeight;
+    r.at(2, 2) = -2 / (farPlane - nearPlane);
+    r.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return r;
+}
+
+void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
+                   int shadowMapSize, DrawList& out) {
+    out.instances.clear();
+    out.opaque.clear();
+    out.translucent.clear();
+    out.shadowCasters.clear();
+    out.eye = scene.view.position;
+    out.shadowDistance = std::max(0.0f, scene.shadowDistance);
+    out.viewProj = window::perspective(kFieldOfViewDegrees, aspect, kNearPlane, kFarPlane) *
+                   window::viewFromPose(scene.view.position, scene.view.rotation);
+    const float shadowRadius = std::max(1.0f, out.shadowDistance / 2);
+    const Vec3 forward = scene.view.rotation.rotate({0, 0, 1});
+    out.lightViewProj = sunViewProj(out.eye + forward * shadowRadius, shadowRadius, shadowMapSize);
+    const Frustum camera = Frustum::of(out.viewProj);
+    const Frustum sun = Frustum::of(out.lightViewProj);
+    const bool shadows = out.shadowDistance > 0;
+
+    const size_t materials = std::max<size_t>(1, scene.materials.size());
+    const size_t keys = scene.meshes.size() * materials;
+    auto& s = out.scratch;
+    s.count.assign(keys * 2, 0);  // the camera's opaque batches, then the sun's
+    s.seenBy.resize(scene.items.size());
+    s.translucent.clear();
+
+    for (size_t i = 0; i < scene.items.size(); ++i) {
+        const RenderItem& item = scene.items[i];
+        const size_t mesh = static_cast<size_t>(item.mesh);
+        const float radius =
+            item.scale * (mesh < meshRadius.size() ? meshRadius[mesh] : kUnitCubeRadius);
+        // The mesh's origin is the object's; its bounding sphere is centred there.
+        const Vec3 c{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+        const bool translucent = scene.materials[static_cast<size_t>(item.material)].translucent();
+        std::uint8_t seen = 0;
+        if (camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
+        if (shadows && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
+        s.seenBy[i] = seen;
+        const size_t key = mesh * materials + static_cast<size_t>(item.material);
+        if ((seen & kSeenByCamera) && translucent)
+            s.translucent.emplace_back((c - out.eye).length(), static_cast<std::uint32_t>(i));
+        else if (seen & kSeenByCamera)
+            ++s.count[key];
+        if (seen & kSeenBySun) ++s.count[keys + key];
+    }
+
+    // Batches in key order, each a run of the instance array.
+    s.next.assign(keys * 2, 0);
+    std::uint32_t at = 0;
+    for (size_t k = 0; k < keys * 2; ++k) {
+        if (s.count[k] == 0) continue;
+        const size_t key = k % keys;
+        Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k]};
+        (k < keys ? out.opaque : out.shadowCasters).push_back(b);
+        s.next[k] = at;
+        at += s.count[k];
+    }
+    out.instances.resize(at + s.translucent.size());
+    for (size_t i = 0; i < scene.items.size(); ++i) {
+        const std::uint8_t seen = s.seenBy[i];
+        if (!seen) continue;
+        const RenderItem& item = scene.items[i];
+        const size_t key = static_cast<size_t>(item.mesh) * materials + static_cast<size_t>(item.material);
+        if ((seen & kSeenByCamera) && !scene.materials[static_cast<size_t>(item.material)].translucent())
+            write(out.instances[s.next[key]++], item);
+        if (seen & kSeenBySun) write(out.instances[s.next[keys + key]++], item);
+    }
+
+    // Translucent items after everything solid, farthest first; equal distances keep scene order.
+    std::stable_sort(s.translucent.begin(), s.translucent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, i] : s.translucent) {
+        const RenderItem& item = scene.items[i];
+        write(out.instances[at], item);
+        if (!out.translucent.empty() && out.translucent.back().mesh == item.mesh &&
+            out.translucent.back().material == item.material)
+            ++out.translucent.back().count;
+        else
+            out.translucent.push_back({item.mesh, item.material, at, 1});
+        ++at;
+    }
+}
+
+}  // namespace br::app::render

@@ -1,0 +1,68 @@
+// One frame's drawing as the GPU takes it, built from a RenderSnapshot alone: the items the camera
+// can see, batched by mesh and material (each batch one instanced draw), translucent ones back to
+// front, and the shadow casters the sun's shadow map needs. Plain data: no GL, so it is tested and
+// timed on its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/render/render_snapshot.h"
+
+namespace br::app::render {
+
+inline constexpr float kFieldOfViewDegrees = 60;
+inline constexpr float kNearPlane = 0.3f;
+inline constexpr float kFarPlane = 3000;
+// Towards the sun: high, a little to the right and behind the usual view.
+inline constexpr Vec3 kTowardsSun{0.35f, 1.0f, -0.45f};
+
+// Six planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+    static Frustum of(const Mat4& viewProj);
+    bool mayHoldSphere(Vec3 centre, float radius) const;
+};
+
+// One instance as the vertex shader reads it: the model matrix, column by column, then the base
+// texture's offset.
+struct Instance {
+    float model[16];
+    float offset[4];  // u, v, unused, unused
+};
+
+struct Batch {
+    int mesh = 0;
+    int material = 0;
+    std::uint32_t first = 0;  // into DrawList::instances
+    std::uint32_t count = 0;
+};
+
+struct DrawList {
+    Mat4 viewProj;
+    Mat4 lightViewProj;  // world to the shadow map's clip space
+    Vec3 eye;
+    float shadowDistance = 0;
+    std::vector<Instance> instances;
+    std::vector<Batch> opaque;       // any order
+    std::vector<Batch> translucent;  // back to front; neighbours of one mesh and material merged
+    std::vector<Batch> shadowCasters;  // opaque items inside the shadow map's box
+
+    // Kept between frames so a frame allocates nothing once the scene has settled.
+    struct Scratch {
+        std::vector<std::uint8_t> seenBy;  // per item: 1 the camera, 2 the sun
+        std::vector<std::uint32_t> count, next;  // per mesh and material
+        std::vector<std::pair<float, std::uint32_t>> translucent;  // distance, item
+    } scratch;
+};
+
+// `meshRadius[i]`: the bounding radius of snapshot mesh i around its origin (missing: the unit
+// cube's). `out` is reused from frame to frame, so its storage is kept.
+void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
+                   int shadowMapSize, DrawList& out);
+
+// Orthographic projection of the box -x..x, -y..y and near..far along the eye's +Z.
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);
+
+}  // namespace br::app::render

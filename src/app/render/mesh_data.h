@@ -1,0 +1,30 @@
+// Triangle meshes as the renderer uploads them: the built-in primitives, made here, and the meshes
+// of glTF models (gltf_model.h). Plain data, so the shapes are tested without a GL context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/mesh_renderer.h"
+#include "platform/types.h"
+
+namespace br::app::render {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle, wound counter-clockwise seen from outside
+    // The radius of a sphere around the mesh's origin holding every vertex, for culling.
+    float radius() const;
+};
+
+// A primitive filling the unit cube centred on the origin. Round shapes are cut in `segments`
+// around Y (at least 3), enough that a coin on screen still reads as round.
+MeshData primitiveMesh(engine::PrimitiveMesh kind, int segments = 16);
+
+}  // namespace br::app::render

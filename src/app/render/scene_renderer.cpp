@@ -1,0 +1,342 @@
+#include "app/render/scene_renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "app/render/gltf_model.h"
+#include "engine/mesh_renderer.h"
+#include "engine/scene_file/content_path.h"
+
+namespace br::app::render {
+
+namespace {
+
+// Model columns at 3..6 and the texture offset at 7, as GpuMesh lays them out.
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aOffset;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of a rotation times a scale, without inverting per vertex.
+    vec3 stretch2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(stretch2, vec3(1e-12)));
+    vUv = aUv + aOffset.xy;
+    vWorld = world.xyz;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadow;
+uniform vec3 uEye;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunLight;
+uniform vec3 uAmbient;
+uniform vec3 uHaze;
+uniform float uShadowDistance;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 toEye = uEye - vWorld;
+    float distanceToEye = length(toEye);
+    vec3 n = normalize(vNormal);
+    if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
+    float sun = max(dot(n, uTowardsSun), 0.0);
+    if (sun > 0.0 && distanceToEye < uShadowDistance) {
+        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
+            sun *= texture(uShadow, vec3(p.xy, p.z - 0.0015));
+    }
+    vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
+    float haze = clamp((distanceToEye - 120.0) / 900.0, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uHaze, haze), base.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole window at the far plane, so it fills only what nothing else covered.
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = uForward + p.x * uRight + p.y * uUp;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+void main() {
+    float up = normalize(vDirection).y;
+    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up)), 1.0);
+}
+)";
+
+constexpr Color kZenith{0.30f, 0.52f, 0.86f, 1};
+constexpr Color kHorizon{0.74f, 0.84f, 0.94f, 1};
+constexpr Vec3 kSunLight{0.62f, 0.58f, 0.50f};
+constexpr Vec3 kAmbient{0.42f, 0.45f, 0.52f};
+// The ground the window has always drawn under every scene, its top face at y = 0.
+constexpr float kGroundHalfSize = 1500;
+constexpr Color kGround{0.42f, 0.52f, 0.38f, 1};
+constexpr int kRoundSegments = 16;
+
+Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
+
+unsigned makeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
+    : contentDir_(std::move(contentDir)),
+      log_(log),
+      lit_("lit", kLitVertex, kLitFragment),
+      shadow_("shadow", kShadowVertex, kShadowFragment),
+      sky_("sky", kSkyVertex, kSkyFragment) {
+    for (int p = 0; p < kPrimitiveMeshCount; ++p)
+        primitives_.push_back(
+            std::make_unique<GpuMesh>(primitiveMesh(static_cast<engine::PrimitiveMesh>(p), kRoundSegments)));
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, white, false);
+    glGenBuffers(1, &instances_);
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowMap_);
+    for (const auto& [name, t] : textures_)
+        if (t) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &instances_);
+    glDeleteVertexArrays(1, &skyVao_);
+}
+
+const GpuMesh& SceneRenderer::meshFor(const MeshSource& source) {
+    const GpuMesh& box = *primitives_[static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box))];
+    if (source.model.empty()) return *primitives_[static_cast<size_t>(meshIndexOf(source.primitive))];
+    auto [it, added] = models_.try_emplace(source.model);
+    if (added) {
+        const auto file = engine::resolveContentFile(contentDir_, engine::kModelFiles, source.model);
+        if (file.problem) {
+            log_.diagnostic("3D view: model \"" + source.model + "\" " + *file.problem + "; drawn as a box");
+        } else {
+            auto read = readGltfModel(file.file, contentDir_ / engine::kModelFiles.folder);
+            if (auto* why = std::get_if<std::string>(&read))
+                log_.diagnostic("3D view: " + *why + "; drawn as a box");
+            else
+                it->second = std::make_unique<GpuMesh>(std::get<MeshData>(read));
+        }
+    }
+    return it->second ? *it->second : box;
+}
+
+unsigned SceneRenderer::textureFor(const std::string& name) {
+    if (name.empty()) return white_;
+    auto [it, added] = textures_.try_emplace(name, 0);
+    if (added) {
+        const auto file = engine::resolveContentFile(contentDir_, engine::kTextureFiles, name);
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = file.problem ? nullptr : stbi_load(file.file.c_str(), &w, &h, &channels, 4);
+        if (pixels) {
+            it->second = makeTexture(w, h, pixels, true);
+            stbi_image_free(pixels);
+        } else {
+            log_.diagnostic("3D view: texture \"" + name + "\" " +
+                            (file.problem ? *file.problem : std::string("cannot be read: ") + stbi_failure_reason()) +
+                            "; drawn without it");
+        }
+    }
+    return it->second ? it->second : white_;
+}
+
+void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable) {
+    glViewport(0, 0, drawable.width, drawable.height);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (drawable.width <= 0 || drawable.height <= 0) return;
+
+    RenderSnapshot scene = snapshotForRender(world);
+    const Material ground{kGround, {0, 0, 0, 1}, {}};
+    scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), scene.materialIndex(ground),
+                           window::modelFromPose({}, {}, {2 * kGroundHalfSize, 1, 2 * kGroundHalfSize}), {},
+                           2 * kGroundHalfSize, {}});
+
+    frameMeshes_.clear();
+    meshRadius_.clear();
+    for (const MeshSource& m : scene.meshes) {
+        frameMeshes_.push_back(&meshFor(m));
+        meshRadius_.push_back(frameMeshes_.back()->radius());
+    }
+    const float aspect = static_cast<float>(drawable.width) / static_cast<float>(drawable.height);
+    buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(Instance)),
+                 list_.instances.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);  // the scene's axes are left-handed; drawing both faces sidesteps winding
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    if (list_.shadowDistance > 0) drawShadowMap();
+    glViewport(0, 0, drawable.width, drawable.height);
+    drawView(scene, drawable);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void SceneRenderer::drawShadowMap() {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow_.id());
+    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
+    for (const Batch& b : list_.shadowCasters) frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene) {
+    const int color = lit_.uniform("uColor"), emissive = lit_.uniform("uEmissive");
+    for (const Batch& b : batches) {
+        const Material& m = scene.materials[static_cast<size_t>(b.material)];
+        glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(emissive, m.emissive.r, m.emissive.g, m.emissive.b);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureFor(m.texture));
+        frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
+    }
+}
+
+void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize drawable) {
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, list_.viewProj.data());
+    glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
+    glUniform3f(lit_.uniform("uEye"), list_.eye.x, list_.eye.y, list_.eye.z);
+    const Vec3 sun = normalised(kTowardsSun);
+    glUniform3f(lit_.uniform("uTowardsSun"), sun.x, sun.y, sun.z);
+    glUniform3f(lit_.uniform("uSunLight"), kSunLight.x, kSunLight.y, kSunLight.z);
+    glUniform3f(lit_.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
+    glUniform3f(lit_.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
+    glUniform1f(lit_.uniform("uShadowDistance"), list_.shadowDistance);
+    glUniform1i(lit_.uniform("uTexture"), 0);
+    glUniform1i(lit_.uniform("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glDepthFunc(GL_LESS);
+    drawBatches(list_.opaque, scene);
+
+    // The sky where nothing solid stands, before the translucent volumes that show it through them.
+    drawSky(scene, static_cast<float>(drawable.width) / static_cast<float>(drawable.height));
+
+    glUseProgram(lit_.id());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(list_.translucent, scene);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
+    const float tanHalf = std::tan(kFieldOfViewDegrees * 3.14159265358979f / 360.0f);
+    const Quat r = scene.view.rotation;
+    const Vec3 forward = r.rotate({0, 0, 1}), right = r.rotate({1, 0, 0}) * (tanHalf * aspect),
+               up = r.rotate({0, 1, 0}) * tanHalf;
+    glUseProgram(sky_.id());
+    glUniform3f(sky_.uniform("uForward"), forward.x, forward.y, forward.z);
+    glUniform3f(sky_.uniform("uRight"), right.x, right.y, right.z);
+    glUniform3f(sky_.uniform("uUp"), up.x, up.y, up.z);
+    glUniform3f(sky_.uniform("uHorizon"), kHorizon.r, kHorizon.g, kHorizon.b);
+    glUniform3f(sky_.uniform("uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+}  // namespace br::app::render

@@ -1,0 +1,57 @@
+// Draws a world's 3D view in the draw phase of a frame: a snapshot of what is to be drawn, a draw
+// list built from it, then a shadow map from the sun and the view itself, lit by the sun and the
+// sky's ambient light, hazed with distance towards the horizon, under a sky gradient. Meshes of
+// models and textures are read from the content folder the first time a frame asks for them; one
+// that cannot be read is said once and drawn as a plain box or untextured.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/draw_list.h"
+#include "app/render/gl_program.h"
+#include "app/render/gpu_mesh.h"
+#include "app/window/gl_window.h"
+#include "engine/world.h"
+#include "platform/device_log.h"
+
+namespace br::app::render {
+
+// The square shadow map's side in texels.
+inline constexpr int kShadowMapSize = 2048;
+
+class SceneRenderer {
+public:
+    // Needs the window's OpenGL context to be current; throws when its shaders do not build.
+    SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void draw(const engine::World& world, window::PixelSize drawable);
+
+private:
+    const GpuMesh& meshFor(const MeshSource& source);
+    unsigned textureFor(const std::string& name);
+    void drawShadowMap();
+    void drawView(const RenderSnapshot& scene, window::PixelSize drawable);
+    void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene);
+    void drawSky(const RenderSnapshot& scene, float aspect);
+
+    std::filesystem::path contentDir_;
+    IDeviceLog& log_;
+    GlProgram lit_, shadow_, sky_;
+    std::vector<std::unique_ptr<GpuMesh>> primitives_;
+    std::map<std::string, std::unique_ptr<GpuMesh>> models_;  // null: could not be read
+    std::map<std::string, unsigned> textures_;                // 0: could not be read
+    unsigned white_ = 0, instances_ = 0, skyVao_ = 0;
+    unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    DrawList list_;
+    std::vector<const GpuMesh*> frameMeshes_;
+    std::vector<float> meshRadius_;
+};
+
+}  // namespace br::app::render

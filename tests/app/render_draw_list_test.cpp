@@ -1,0 +1,140 @@
+#include "app/render/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/render/mesh_data.h"
+
+namespace br::app::render::test {
+namespace {
+
+constexpr float kAspect = 16.0f / 9.0f;
+
+// A snapshot looking from the origin along +Z, with the primitives' meshes and no items yet.
+class DrawListTest : public ::testing::Test {
+protected:
+    DrawListTest() {
+        for (int p = 0; p < kPrimitiveMeshCount; ++p) scene_.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
+        for (int p = 0; p < kPrimitiveMeshCount; ++p)
+            radius_.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).radius());
+        scene_.view = {{0, 2, 0}, {}, true};
+    }
+    void add(engine::PrimitiveMesh mesh, int material, Vec3 at, float size = 1) {
+        scene_.items.push_back({meshIndexOf(mesh), material, window::modelFromPose(at, {}, {size, size, size}), at,
+                                size, {}});
+    }
+    const DrawList& build() {
+        buildDrawList(scene_, radius_, kAspect, 1024, list_);
+        return list_;
+    }
+    // The positions of a batch's instances, from their model matrices.
+    std::vector<Vec3> positions(const Batch& b) const {
+        std::vector<Vec3> out;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+            out.push_back({list_.instances[i].model[12], list_.instances[i].model[13], list_.instances[i].model[14]});
+        return out;
+    }
+    RenderSnapshot scene_;
+    std::vector<float> radius_;
+    DrawList list_;
+};
+
+TEST_F(DrawListTest, ManyCopiesOfOneMeshAndMaterialAreOneBatchAndEachKindItsOwn) {
+    const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
+    const int grey = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
+    EXPECT_EQ(scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}}), gold) << "an equal material is the same one";
+    for (int i = 0; i < 50; ++i) add(engine::PrimitiveMesh::Cylinder, gold, {static_cast<float>(i % 10) - 5, 0, 20.0f + static_cast<float>(i / 10)});
+    add(engine::PrimitiveMesh::Box, grey, {0, 0, 15});
+    add(engine::PrimitiveMesh::Cylinder, grey, {1, 0, 15});
+    add(engine::PrimitiveMesh::Box, grey, {-1, 0, 16});
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 3u);
+    std::uint32_t coins = 0, boxes = 0, greyCylinders = 0;
+    for (const Batch& b : list.opaque) {
+        if (b.mesh == meshIndexOf(engine::PrimitiveMesh::Cylinder) && b.material == gold) coins = b.count;
+        if (b.mesh == meshIndexOf(engine::PrimitiveMesh::Box) && b.material == grey) {
+            boxes = b.count;
+            for (const Vec3 p : positions(b)) EXPECT_TRUE(p.z == 15 || p.z == 16) << "a box batch holds only boxes";
+        }
+        if (b.mesh == meshIndexOf(engine::PrimitiveMesh::Cylinder) && b.material == grey) greyCylinders = b.count;
+    }
+    EXPECT_EQ(coins, 50u);
+    EXPECT_EQ(boxes, 2u);
+    EXPECT_EQ(greyCylinders, 1u);
+    EXPECT_TRUE(list.translucent.empty());
+}
+
+TEST_F(DrawListTest, WhatTheCameraCannotSeeIsNotDrawn) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float size;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 30}, 1, true},
+        {"behind", {0, 0, -30}, 1, false},
+        {"far to the right", {200, 0, 30}, 1, false},
+        {"centred off screen but big enough to reach in", {40, 0, 30}, 40, true},
+        {"beyond the far plane", {0, 0, 3100}, 1, false},
+        {"just behind, reaching past the camera", {0, 2, -0.5f}, 2, true},
+    };
+    for (const Case& c : cases) {
+        scene_.items.clear();
+        add(engine::PrimitiveMesh::Box, scene_.materialIndex({}), c.at, c.size);
+        const DrawList& list = build();
+        EXPECT_EQ(!list.opaque.empty(), c.drawn) << c.what;
+    }
+}
+
+TEST_F(DrawListTest, TranslucentItemsComeAfterFarthestFirstWithNeighboursMerged) {
+    const int glass = scene_.materialIndex({{0.2f, 0.9f, 0.3f, 0.45f}, {}, {}});
+    const int solid = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
+    add(engine::PrimitiveMesh::Box, glass, {0, 0, 10});
+    add(engine::PrimitiveMesh::Box, glass, {0, 0, 40});
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, 30});
+    add(engine::PrimitiveMesh::Sphere, glass, {0, 0, 20});
+    add(engine::PrimitiveMesh::Box, glass, {0, 0, 50});
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    ASSERT_EQ(list.translucent.size(), 3u);
+    // 50 and 40 as one batch of boxes, then the sphere at 20, then the box at 10.
+    EXPECT_EQ(list.translucent[0].count, 2u);
+    EXPECT_EQ(positions(list.translucent[0]), (std::vector<Vec3>{{0, 0, 50}, {0, 0, 40}}));
+    EXPECT_EQ(list.translucent[1].mesh, meshIndexOf(engine::PrimitiveMesh::Sphere));
+    EXPECT_EQ(positions(list.translucent[2]), (std::vector<Vec3>{{0, 0, 10}}));
+    for (const Batch& b : list.shadowCasters) EXPECT_NE(b.material, glass) << "translucent volumes cast no shadow";
+}
+
+TEST_F(DrawListTest, ShadowCastersAreTheSolidItemsNearTheCameraSeenOrNot) {
+    const int solid = scene_.materialIndex({});
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, 30});     // in view, within the shadow distance
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, -8});     // behind the camera, shading what is in view
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, 1500});   // in view, far beyond the shadow distance
+    scene_.shadowDistance = 150;
+    auto casters = [&] {
+        std::vector<Vec3> out;
+        for (const Batch& b : build().shadowCasters)
+            for (const Vec3 p : positions(b)) out.push_back(p);
+        return out;
+    };
+    const std::vector<Vec3> near = casters();
+    EXPECT_EQ(near.size(), 2u);
+    EXPECT_NE(std::find(near.begin(), near.end(), Vec3{0, 0, -8}), near.end());
+    EXPECT_EQ(std::find(near.begin(), near.end(), Vec3{0, 0, 1500}), near.end());
+    scene_.shadowDistance = 0;
+    EXPECT_TRUE(casters().empty()) << "a shadow distance of 0 draws no shadows";
+}
+
+TEST_F(DrawListTest, InstancesCarryTheirObjectsTextureOffset) {
+    add(engine::PrimitiveMesh::Plane, scene_.materialIndex({}), {0, 0, 10});
+    scene_.items.back().offset = {2.5f, -1};
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.instances[list.opaque[0].first].offset[0], 2.5f);
+    EXPECT_EQ(list.instances[list.opaque[0].first].offset[1], -1.0f);
+}
+
+}  // namespace
+}  // namespace br::app::render::test
