@@ -21,6 +21,7 @@ inline const std::filesystem::path kWindowFixtures =
 inline constexpr int kWindowCheckScene = 0;
 inline constexpr int kUiRulesScene = 1;
 inline constexpr int kSceneViewScene = 2;
+inline constexpr int kLoadingScene = 3;
 
 class WindowFixtureTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/builtin_components.h"
 #include "window_fixture.h"
 
@@ -61,6 +63,23 @@ TEST_F(WindowUiView, ButtonsTakeThePointerUntilAVisiblePictureCoversThem) {
     const UiFrame faded = collectUi(world(), 1280, 720);
     EXPECT_EQ(faded.items.back().rect, (ScreenRect{0, 0, 1280, 720}));
     EXPECT_EQ(targetAt(faded.targets, plain.x + 10, plain.y + 10), std::nullopt);
+}
+
+TEST_F(WindowUiView, AProgressBarShowsHowFarItHasFilledButTakesNoDrag) {
+    load(kLoadingScene);
+    world().runFrames(90);
+    const UiFrame frame = collectUi(world(), 1280, 720);
+    const auto bar = std::find_if(frame.items.begin(), frame.items.end(),
+                                  [](const UiItem& item) { return item.kind == Kind::Slider; });
+    ASSERT_NE(bar, frame.items.end());
+    EXPECT_FALSE(bar->interactable);
+    EXPECT_NEAR(bar->fraction, 0.5f, 0.02f);
+    EXPECT_EQ(bar->color, (Color{1, 0.5f, 0, 1}));
+    // Its rectangle hides what lies under it without being a target itself.
+    const auto own = std::find_if(frame.targets.begin(), frame.targets.end(),
+                                  [&](const PointerTarget& t) { return t.rect == bar->rect; });
+    ASSERT_NE(own, frame.targets.end());
+    EXPECT_EQ(own->target, std::nullopt);
 }
 
 TEST_F(WindowUiView, TextSizeFollowsTheWindowScale) {
