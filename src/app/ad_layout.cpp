@@ -41,7 +41,7 @@ void layoutAds(const std::vector<sim_ads::BannerState>& banners, const std::opti
                float windowWidth, float windowHeight, float scale, AdFrame& out) {
     out.banners.clear();
     for (const auto& b : banners)
-        if (b.visible()) out.banners.push_back({b.kind, bannerRect(b, windowWidth, windowHeight, scale)});
+        if (b.visible()) out.banners.push_back({b.kind, bannerRect(b, windowWidth, windowHeight, scale), b.id});
     out.fullScreen.reset();
     if (!shown) return;
     FullScreenView view;

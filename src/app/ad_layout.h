@@ -3,6 +3,7 @@
 // this says and tests and benchmarks read it without a window.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct AdRect {
 struct BannerView {
     sim_ads::BannerKind kind;
     AdRect rect;
+    std::uint64_t id = 0;  // the network's banner, for a tap
 };
 
 struct FullScreenView {

@@ -48,7 +48,8 @@ TEST(AdLayout, OnlyVisibleBannersAreDrawnAndAFullScreenAdShowsItsCountdown) {
     hidden.hidden = true;
     auto loading = banner(BannerKind::Standard, ads::AdSize::Banner(), ads::Top);
     loading.loaded = false;
-    const auto shown = banner(BannerKind::Smart, ads::AdSize::SmartBanner(), ads::Bottom);
+    auto shown = banner(BannerKind::Smart, ads::AdSize::SmartBanner(), ads::Bottom);
+    shown.id = 7;
     AdFrame frame;
     sim_ads::ShownAd rewarded;
     rewarded.kind = sim_ads::FullScreenKind::Rewarded;
@@ -57,6 +58,7 @@ TEST(AdLayout, OnlyVisibleBannersAreDrawnAndAFullScreenAdShowsItsCountdown) {
     layoutAds({hidden, loading, shown}, rewarded, 1280, 720, 1, frame);
     ASSERT_EQ(frame.banners.size(), 1u);
     EXPECT_EQ(frame.banners[0].kind, BannerKind::Smart);
+    EXPECT_EQ(frame.banners[0].id, 7u) << "a click on the drawn banner taps the network's banner";
     ASSERT_TRUE(frame.fullScreen.has_value());
     EXPECT_EQ(frame.fullScreen->title, "Rewarded ad");
     EXPECT_EQ(frame.fullScreen->countdown, "Reward in 3 s");

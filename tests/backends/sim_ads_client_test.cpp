@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/sim_ads/sim_ad_client.h"
 #include "engine/recording_log.h"
@@ -137,6 +139,41 @@ TEST(SimAdClient, AnEventWithNoHandlerIsDroppedWithOneLine) {
     c.advance(1s);
     EXPECT_EQ(c.diagnosticsWith("smart banner loaded dropped, no handler attached"), 1);
     EXPECT_EQ(c.log.lines().size(), 1u);
+}
+
+// A tap on a visible banner opens its ad and, the player back in the game, closes it: both events
+// on the network's thread, in that order. A banner the player cannot see takes no tap.
+TEST(SimAdClient, ATappedBannerOpensAndClosesItsAdOnTheNetworksThread) {
+    SteppedClient c;
+    auto banner = c.client.CreateBannerView("unit", ads::AdSize::Banner(), ads::BottomLeft);
+    std::vector<std::string> events;
+    const auto main = std::this_thread::get_id();
+    bool offMainThread = true;
+    auto record = [&](const char* what) {
+        offMainThread = offMainThread && std::this_thread::get_id() != main;
+        events.push_back(what);
+    };
+    banner->OnAdOpening([&] { record("opening"); });
+    banner->OnAdClosed([&] { record("closed"); });
+    const std::uint64_t id = c.client.banners().at(0).id;
+
+    EXPECT_FALSE(c.client.tapBanner(id)) << "not loaded yet";
+    banner->LoadAd({});
+    c.advance(1s);
+    EXPECT_TRUE(c.client.tapBanner(id));
+    EXPECT_TRUE(events.empty()) << "the events come on the network's thread, not in the tap";
+    c.advance(0ms);
+    EXPECT_EQ(events, (std::vector<std::string>{"opening", "closed"}));
+    EXPECT_TRUE(offMainThread);
+
+    banner->Hide();
+    EXPECT_FALSE(c.client.tapBanner(id));
+    banner->Show();
+    banner->Destroy();
+    EXPECT_FALSE(c.client.tapBanner(id));
+    EXPECT_FALSE(c.client.tapBanner(id + 100)) << "no such banner";
+    c.advance(1s);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 TEST(SimAdClient, DestroyedAdsAreHarmlessToDestroyAgainShowAndLoad) {

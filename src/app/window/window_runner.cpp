@@ -134,15 +134,19 @@ private:
         paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
     }
 
-    // A full-screen ad takes every click (its close button closes it); a banner takes its own.
+    // A full-screen ad takes every click (its close button closes it); a banner takes its own and
+    // opens its ad, as a tap on a phone's banner does.
     bool adTakes(int x, int y) {
         const float px = static_cast<float>(x), py = static_cast<float>(y);
         if (adsShown_.fullScreen) {
             if (adsShown_.fullScreen->closeButton.contains(px, py)) ads_.closeShownAd();
             return true;
         }
-        for (const auto& b : adsShown_.banners)
-            if (b.rect.contains(px, py)) return true;
+        for (const auto& b : adsShown_.banners) {
+            if (!b.rect.contains(px, py)) continue;
+            ads_.tapBanner(b.id);
+            return true;
+        }
         return false;
     }
 

@@ -44,6 +44,8 @@ public:
     // The player's acts on the ad on screen; they happen on the client's thread (stepped: at the
     // next deliverDue).
     void closeShownAd();
+    // The player taps a banner the client made (BannerState::id): false when it is not visible.
+    bool tapBanner(std::uint64_t id) { return network_->tapBanner(id); }
     void watchShownAdToEnd();
     // Headless runs have no player: each full-screen ad is watched to its end and closed.
     void setAutoClose(bool autoClose) { network_->setAutoClose(autoClose); }

@@ -57,6 +57,13 @@ public:
     void Hide() override { hidden_ = true; }
     void SetPosition(int adPosition) override { position_ = adPosition; }
     void Destroy() override { destroyed_ = true; }
+    // The player taps the banner: its ad opens, and when the player is back in the game it has
+    // closed; both events come on the network's thread, as a phone's client sends them.
+    bool tap() {
+        if (!state().visible()) return false;
+        later(Ticks{0}, shared_from_this(), &SimBanner::opened);
+        return true;
+    }
     void OnAdLoaded(ads::Handler h) override { loaded.add([h] { h(); }); }
     void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
     void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
@@ -64,6 +71,10 @@ public:
 
 private:
     std::string name(const char* event) const { return std::string(bannerKindName(bannerKindOf(size_))) + " banner " + event; }
+    void opened() {
+        fire(opening, name("opening"));
+        fire(closedSlot, name("closed"));
+    }
     void answerLoad() {
         if (destroyed_) return;
         if (auto error = answer()) {
@@ -268,12 +279,18 @@ std::shared_ptr<ads::IBannerView> makeBanner(const std::shared_ptr<SimNetwork>& 
                                              int position) {
     auto banner = std::make_shared<SimBanner>(network, size, position);
     std::weak_ptr<SimBanner> weak = banner;
-    network->recordBanner(banner->id(), [weak]() -> BannerState {
-        if (auto b = weak.lock()) return b->state();
-        BannerState gone;
-        gone.destroyed = true;
-        return gone;
-    });
+    network->recordBanner(
+        banner->id(),
+        [weak]() -> BannerState {
+            if (auto b = weak.lock()) return b->state();
+            BannerState gone;
+            gone.destroyed = true;
+            return gone;
+        },
+        [weak] {
+            auto b = weak.lock();
+            return b && b->tap();
+        });
     return banner;
 }
 

@@ -98,16 +98,26 @@ void SimNetwork::setAutoClose(bool autoClose) {
     autoClose_ = autoClose;
 }
 
-void SimNetwork::recordBanner(std::uint64_t id, std::function<BannerState()> read) {
+void SimNetwork::recordBanner(std::uint64_t id, std::function<BannerState()> read, std::function<bool()> tap) {
     std::lock_guard lock(lock_);
-    banners_.emplace_back(id, std::move(read));
+    banners_.push_back({id, std::move(read), std::move(tap)});
+}
+
+bool SimNetwork::tapBanner(std::uint64_t id) {
+    std::function<bool()> tap;
+    {
+        std::lock_guard lock(lock_);
+        for (const auto& b : banners_)
+            if (b.id == id) tap = b.tap;
+    }
+    return tap && tap();
 }
 
 std::vector<BannerState> SimNetwork::banners() const {
     std::vector<std::function<BannerState()>> readers;
     {
         std::lock_guard lock(lock_);
-        for (const auto& [id, read] : banners_) readers.push_back(read);
+        for (const auto& b : banners_) readers.push_back(b.read);
     }
     std::vector<BannerState> out;
     for (const auto& read : readers) {

@@ -77,9 +77,12 @@ public:
     double rewardSeconds() const;
     void setAutoClose(bool autoClose);
 
-    // Banners: the client records each one it makes, for drawing and for tests.
-    void recordBanner(std::uint64_t id, std::function<BannerState()> read);
+    // Banners: the client records each one it makes, for drawing and for tests, and how the
+    // player taps it.
+    void recordBanner(std::uint64_t id, std::function<BannerState()> read, std::function<bool()> tap);
     std::vector<BannerState> banners() const;
+    // The player taps banner `id`: false when no such banner is visible.
+    bool tapBanner(std::uint64_t id);
 
     // Full screen: at most one ad at a time. False when the screen is taken.
     bool putOnScreen(FullScreenKind kind, std::uint64_t adId, bool rewarded, std::shared_ptr<ShownFullScreen> ad);
@@ -112,7 +115,12 @@ private:
     bool autoClose_ = false;
     int rewardsPaid_ = 0;
     std::uint64_t nextId_ = 1;
-    std::vector<std::pair<std::uint64_t, std::function<BannerState()>>> banners_;
+    struct RecordedBanner {
+        std::uint64_t id;
+        std::function<BannerState()> read;
+        std::function<bool()> tap;
+    };
+    std::vector<RecordedBanner> banners_;
     std::optional<Screen> screen_;
     ClientThread thread_;  // last: stopped before anything above goes
 };
