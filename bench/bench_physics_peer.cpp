@@ -1,19 +1,29 @@
 // The peer's three physics scenes, frame by frame at 60 frames per second: a 1000 x 2 x 1000 static
 // ground, one 4-wheel raycast vehicle (1500 kg, chassis 2 x 1 x 4, wheels of radius 0.4 with 0.3 of
 // suspension travel, engine force 2000 on every wheel) and 0, 200 or 1,000 unit boxes that never sleep,
-// stacked in rows of 20. Each is built twice: through our BulletWorld, and as plain Bullet with nothing
-// of ours around it, so the wrapper's own cost shows. bench/peer_physics.sh runs these beside the peer.
+// stacked in rows of 20. Each is built three times: through our BulletWorld, as plain Bullet with nothing
+// of ours around it, so the wrapper's own cost shows, and as scene objects of our runtime (colliders,
+// bodies and the vehicle controller as components, stepped by World frames of 1/60 s with the physics
+// step mirroring them), so the whole frame shows. The runtime's fixed step is 0.02 s, so its frames
+// run 5 physics steps in 6 where the others run one in each.
+// bench/peer_physics.sh runs these beside the peer.
 //
 // One benchmark iteration is one frame. A fresh scene is built every 1,000 frames, as the peer measures
 // the first 1,000 frames of a fresh scene; run a multiple of 1,000 iterations.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "backends/bullet_physics/bullet_physics_step.h"
+#include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "backends/bullet_physics/bullet_world.h"
+#include "engine/builtin_components.h"
+#include "engine/recording_log.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -131,6 +141,47 @@ struct PlainScene {
     std::unique_ptr<btRaycastVehicle> vehicle;
 };
 
+// The same scene as objects of our runtime.
+struct RuntimeScene {
+    explicit RuntimeScene(int boxes) {
+        world.setPhysics(&physics);
+        std::vector<br::engine::SceneObject*> roots;
+        auto box = [&](std::string name, br::Vec3 at, br::Vec3 size, float mass) -> br::engine::SceneObject& {
+            br::engine::SceneObject& o = world.createObject(std::move(name));
+            o.transform().setPosition(at);
+            world.addComponent<br::engine::BoxColliderComponent>(o).setSize(size);
+            if (mass > 0) {
+                auto& body = world.addComponent<br::engine::RigidbodyComponent>(o);
+                body.setMass(mass);
+                body.setCanSleep(false);  // the peer's boxes never sleep
+            }
+            roots.push_back(&o);
+            return o;
+        };
+        box("Ground", {0, -1, 0}, {1000, 2, 1000}, 0);
+        for (int i = 0; i < boxes; ++i) box("Box", boxPosition(i), {1, 1, 1}, 1);
+        br::engine::SceneObject& car = box("Car", {-20, 2, 10}, {2, 1, 4}, 1500);
+        auto& v = world.addComponent<br::BulletVehicleController>(car);
+        v.track = 2;
+        v.frontAxle = 1.5f;
+        v.rearAxle = -1.5f;
+        v.wheelHeight = 0;
+        v.wheelRadius = 0.4f;
+        v.suspensionRestLength = kRestLength;
+        v.suspensionStiffness = kStiffness;
+        v.frictionSlip = kFrictionSlip;
+        v.rollInfluence = kRollInfluence;
+        v.engineTorque = 2000 * 0.4f;
+        v.setDriverControls({.throttle = 1});
+        world.awaken(roots);
+    }
+    void frame() { world.step(); }
+
+    br::engine::RecordingLog log;
+    br::BulletPhysicsStep physics;
+    br::engine::World world{br::Services{.log = &log}};
+};
+
 template <class Scene>
 void BM_PeerScene(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
@@ -156,5 +207,6 @@ void sceneSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PeerScene<OurScene>)->Name("BM_PeerScene_Ours")->Apply(sceneSizes);
 BENCHMARK(BM_PeerScene<PlainScene>)->Name("BM_PeerScene_PlainBullet")->Apply(sceneSizes);
+BENCHMARK(BM_PeerScene<RuntimeScene>)->Name("BM_PeerScene_Runtime")->Apply(sceneSizes);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/builtin_components.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/component_registry.h"
 #include "engine/mesh_renderer.h"
@@ -24,6 +25,7 @@ void registerEngineComponents() {
     r.add<BoxColliderComponent>(BoxCollider::kTypeName);
     r.add<RigidbodyComponent>(Rigidbody::kTypeName);
     r.add<ChaseCamera>(FollowCamera::kTypeName);
+    r.add<CameraComponent>(Camera::kTypeName);
     r.add<MeshRenderer>();
 }
 
@@ -123,9 +125,23 @@ void ChaseCamera::LateUpdate() {
     VehicleController* v = target_.get();
     if (!v) return;
     Transform& target = v->transform();
-    const Vec3 back = target.rotation().rotate({0, 0, -distance});
-    transform().setPosition(target.position() + back + Vec3{0, height, 0});
+    // Behind the bus along its heading on the ground, so a bus nosing down a slope or rolling on a
+    // kerb does not tip the view with it.
+    Vec3 forward = target.rotation().rotate({0, 0, 1});
+    forward.y = 0;
+    const float flat = forward.length();
+    forward = flat > 1e-4f ? forward * (1 / flat) : Vec3{0, 0, 1};
+    Vec3 wanted = target.position() - forward * distance + Vec3{0, height, 0};
+    if (placed_ && smoothing > 0) {
+        const float dt = runtime().time().deltaTime();
+        const float keep = std::exp(-smoothing * dt);
+        const Vec3 now = transform().position();
+        wanted = wanted + (now - wanted) * keep;
+    }
+    wanted.y = std::max(wanted.y, groundClearance);
+    transform().setPosition(wanted);
     transform().lookAt(target.position() + Vec3{0, 1.5f, 0});
+    placed_ = true;
 }
 
 }  // namespace br::engine

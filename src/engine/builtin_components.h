@@ -11,6 +11,7 @@
 #include "engine/scene_file/content_path.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -252,34 +253,69 @@ public:
         return true;
     }
     void reportVelocity(Vec3 v) override { velocity_ = v; }
+    bool canSleep() const override { return canSleep_; }
+    void setCanSleep(bool on) { canSleep_ = on; }
     void describe(Describer& d) override {
         d.field("mass", mass_);
         d.field("freezes", freezes_);  // the bits of br::Freeze: 63 holds every axis
+        d.field("canSleep", canSleep_);
     }
 
 private:
     float mass_ = 1;
     int freezes_ = 0;
+    bool canSleep_ = true;
     Vec3 velocity_;
     bool velocityRequested_ = false;
 };
 
-// Keeps its object behind and above the target vehicle, looking at it.
+// A view with a field of view and a depth (platform/camera.h).
+class CameraComponent final : public Camera {
+public:
+    const char* typeName() const override { return kTypeName; }
+    float fieldOfView() const override { return fieldOfView_; }
+    void setFieldOfView(float degrees) override { fieldOfView_ = degrees; }
+    float depth() const override { return depth_; }
+    void setDepth(float depth) override { depth_ = depth; }
+    void describe(Describer& d) override {
+        d.field("fieldOfView", fieldOfView_);
+        d.field("depth", depth_);
+    }
+
+private:
+    float fieldOfView_ = 60;
+    float depth_ = 0;
+};
+
+// A chase camera: keeps its object `distance` behind and `height` above the target vehicle, looking
+// at it. It follows smoothly (closing the gap by `smoothing` per second, so a bus that turns swings
+// the view round rather than jerking it), snaps into place when it first sees a target or comes
+// back on, and never goes lower than `groundClearance` above the ground (y = 0), so a bus backing
+// against a wall or tipping on a kerb does not drag the view under the road.
 class ChaseCamera final : public FollowCamera {
 public:
     const char* typeName() const override { return kTypeName; }
     VehicleController* target() const override { return target_.get(); }
-    void setTarget(VehicleController* vehicle) override { target_ = Ref<VehicleController>(vehicle); }
+    void setTarget(VehicleController* vehicle) override {
+        target_ = Ref<VehicleController>(vehicle);
+        placed_ = false;
+    }
+    void OnEnable() override { placed_ = false; }
     void LateUpdate() override;
     void describe(Describer& d) override {
         d.field("target", target_);
         d.field("distance", distance);
         d.field("height", height);
+        d.field("smoothing", smoothing);
+        d.field("groundClearance", groundClearance);
     }
     float distance = 12, height = 5;
+    float smoothing = 6;  // per second; 0 keeps the camera rigidly in place
+    float groundClearance = 1;
 
 private:
     Ref<VehicleController> target_;
+    bool placed_ = false;
 };
 
 }  // namespace br::engine

@@ -38,6 +38,8 @@ public:
     virtual void setMass(float kg) = 0;
     virtual unsigned freezes() const = 0;
     virtual void setFreezes(unsigned axes) = 0;
+    // A body at rest may fall asleep (costing nothing until something wakes it); off, it never does.
+    virtual bool canSleep() const = 0;
     void freezeAll() { setFreezes(kFreezeAll); }
     void clearFreezes() { setFreezes(kFreezeNone); }
     // Metres per second along the world axes, as the last physics step left it. A velocity set by

@@ -26,6 +26,7 @@ public:
     void setVelocity(Vec3) override {}
     bool takeVelocityRequest(Vec3&) override { return false; }
     void reportVelocity(Vec3) override {}
+    bool canSleep() const override { return true; }
 };
 
 // Runs `act` in each step and keeps the names of the objects of what it was shown.

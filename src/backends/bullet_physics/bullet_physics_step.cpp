@@ -53,6 +53,7 @@ struct BulletPhysicsStep::Impl {
         std::vector<Box> boxes;
         float mass = 0;
         int layer = 0;
+        bool canSleep = true;
         unsigned freezes = 0;
         Pose written;  // the pose the object had after the last write or move
         std::uint64_t seen = 0;
@@ -224,7 +225,7 @@ void BulletPhysicsStep::Impl::syncBody(Rigidbody& rb, const std::vector<Box>& bo
     auto [it, fresh] = bodies.try_emplace(rb.slot());
     BodyEntry& e = it->second;
     Vec3 linear, angular;
-    if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer || e.mass != mass)) {
+    if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer || e.mass != mass || e.canSleep != rb.canSleep())) {
         linear = world.linearVelocity(e.id);
         angular = world.angularVelocity(e.id);
         world.removeBody(e.id);
@@ -238,11 +239,13 @@ void BulletPhysicsStep::Impl::syncBody(Rigidbody& rb, const std::vector<Box>& bo
         d.layer = layer;
         d.boxes = boxes;
         d.freeze = lockOf(rb.freezes());
+        d.canSleep = rb.canSleep();
         e.id = world.addBody(d);
         world.setVelocity(e.id, linear, angular);
         e.boxes = boxes;
         e.layer = layer;
         e.mass = mass;
+        e.canSleep = rb.canSleep();
         e.freezes = rb.freezes();
     } else if (!samePose(e.written, pose)) {
         world.setPose(e.id, pose);
