@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera_choice.h"
 #include "engine/mesh_renderer.h"
 
 namespace br::app::window {
@@ -93,9 +94,14 @@ SceneSnapshot snapshotScene(const engine::World& world) {
     for (; nextVehicle < vehicles.size(); ++nextVehicle)
         if (!drawnAsMesh(*vehicles[nextVehicle])) snap.boxes.push_back(vehicleBox(*vehicles[nextVehicle]));
 
-    const FollowCamera* camera = world.activeComponentsOf<FollowCamera>().front();
-    snap.view = camera ? ViewPose{objectOf(*camera).position(), objectOf(*camera).rotation(), true}
-                       : overview(snap.boxes);
+    // The active camera of highest depth (the boarding camera over the follow camera); a scene
+    // without cameras is seen from its follow camera, else from an overview.
+    if (const Camera* view = engine::viewingCamera(world))
+        snap.view = ViewPose{objectOf(*view).position(), objectOf(*view).rotation(), true, view->fieldOfView()};
+    else if (const FollowCamera* camera = world.activeComponentsOf<FollowCamera>().front())
+        snap.view = ViewPose{objectOf(*camera).position(), objectOf(*camera).rotation(), true};
+    else
+        snap.view = overview(snap.boxes);
     return snap;
 }
 
