@@ -98,6 +98,22 @@ std::optional<BannerKind> bannerKind(const std::string& word) {
     return std::nullopt;
 }
 
+// The player taps the visible banner of a kind, as a click in the window does; the network then
+// delivers its opening and closed events.
+void stepTapBanner(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "ads-tap standard|smart|medium-rectangle")) return;
+    const auto kind = bannerKind(l.words[1].text);
+    if (!kind) return run.stepError(l, "the kind is standard, smart or medium-rectangle");
+    auto& ads = run.session().ads();
+    for (const auto& b : ads.banners()) {
+        if (b.kind != *kind || !b.visible()) continue;
+        ads.tapBanner(b.id);
+        ads.deliverDue();
+        return;
+    }
+    run.stepError(l, "no " + l.words[1].text + " banner is visible to tap");
+}
+
 void expectBanner(ScenarioContext& run, const ScenarioLine& l) {
     const char* usage = "expect-banner standard|smart|medium-rectangle visible|hidden [POSITION]";
     if (!run.arity(l, 2, 3, usage)) return;
@@ -146,6 +162,7 @@ void addAdSteps(ScenarioSteps& steps) {
     steps["ads-watch"] = stepWatch;
     steps["ads-request-banner"] = stepRequestBanner;
     steps["ads-custom-reward"] = stepCustomReward;
+    steps["ads-tap"] = stepTapBanner;
     steps["expect-banner"] = expectBanner;
     steps["expect-fullscreen"] = expectFullScreen;
 }
