@@ -2,6 +2,7 @@
 // trigger callbacks to both objects, freezes and velocity, the vehicle controller, determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,30 @@ TEST_F(BulletRuntimeTest, TheBusDrivesOnThePlayersThrottleAndSteers) {
     EXPECT_EQ(v.driverControls().throttle, 1);
 }
 
+TEST_F(BulletRuntimeTest, TheBusRollsOverACheckpointPadOnItsWheelsAndEntersIt) {
+    SceneObject& g = ground();
+    // A flat trigger lying on the road, as a checkpoint's pad: the wheel rays must pass through it.
+    SceneObject& pad = box("Pad", {0, 0.25f, 30}, {8, 0.5f, 6}, true);
+    SceneObject* o = nullptr;
+    BulletVehicleController& v = bus(o);
+    touches(pad);
+    world.awaken({&g, &pad, o});
+    seconds(1);
+    const float riding = o->transform().position().y;
+    v.setDriverControls({.throttle = 1});
+    float lowest = riding, highest = riding;
+    for (int frame = 0; frame < 12 * 60 && o->transform().position().z < 45; ++frame) {
+        world.step();
+        lowest = std::min(lowest, o->transform().position().y);
+        highest = std::max(highest, o->transform().position().y);
+    }
+    EXPECT_GT(o->transform().position().z, 45);
+    // Wheels that saw the pad would climb onto it.
+    EXPECT_LT(highest, riding + 0.1f) << "the wheels stood on the trigger";
+    EXPECT_GT(lowest, riding - 0.1f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Pad enter Bus", "Pad exit Bus"}));
+}
+
 TEST_F(BulletRuntimeTest, ABoardingStopHoldsTheBusAndAfterItTheBusDrivesAwayWithTheValuesStillWritten) {
     SceneObject& g = ground();
     SceneObject* o = nullptr;
@@ -251,6 +276,9 @@ TEST_F(BulletRuntimeTest, SixWheelsComeFromTheContentField) {
     seconds(1);
     EXPECT_EQ(physics.world().wheels(VehicleId{1, 1}).size(), 6u);
     for (const WheelState& w : physics.world().wheels(VehicleId{1, 1})) EXPECT_TRUE(w.inContact);
+    v.setDriverControls({.throttle = 1});
+    seconds(4);
+    EXPECT_GT(v.speed(), 15);  // all four rear wheels drive
 }
 
 // The same inputs through the runtime give the same trajectory, bit for bit.
