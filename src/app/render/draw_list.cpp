@@ -81,7 +81,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     out.shadowCasters.clear();
     out.eye = scene.view.position;
     out.shadowDistance = std::max(0.0f, scene.shadowDistance);
-    out.viewProj = window::perspective(kFieldOfViewDegrees, aspect, kNearPlane, kFarPlane) *
+    out.viewProj = window::perspective(scene.view.fieldOfView, aspect, kNearPlane, kFarPlane) *
                    window::viewFromPose(scene.view.position, scene.view.rotation);
     const float shadowRadius = std::max(1.0f, out.shadowDistance / 2);
     const Vec3 forward = scene.view.rotation.rotate({0, 0, 1});
@@ -107,7 +107,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         const bool translucent = scene.materials[static_cast<size_t>(item.material)].translucent();
         std::uint8_t seen = 0;
         if (camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
-        if (shadows && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
+        if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
         const size_t key = mesh * materials + static_cast<size_t>(item.material);
         if ((seen & kSeenByCamera) && translucent)

@@ -12,7 +12,6 @@
 
 namespace br::app::render {
 
-inline constexpr float kFieldOfViewDegrees = 60;
 inline constexpr float kNearPlane = 0.3f;
 inline constexpr float kFarPlane = 3000;
 // Towards the sun: high, a little to the right and behind the usual view.

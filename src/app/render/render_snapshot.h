@@ -38,6 +38,7 @@ struct RenderItem {
     Vec3 centre;            // the object's origin in the world
     float scale = 1;        // the largest stretch of `model`, to scale the mesh's bounding radius
     TextureOffset offset;   // of the base texture
+    bool castsShadow = true;  // the ground only receives them
 };
 
 // The primitives come first, at the index of their enum value.

@@ -52,6 +52,7 @@ in vec4 vLight;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform sampler2DShadow uShadow;
 uniform vec3 uEye;
 uniform vec3 uTowardsSun;
@@ -61,7 +62,7 @@ uniform vec3 uHaze;
 uniform float uShadowDistance;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
     vec3 toEye = uEye - vWorld;
     float distanceToEye = length(toEye);
     vec3 n = normalize(vNormal);
@@ -191,8 +192,10 @@ const GpuMesh& SceneRenderer::meshFor(const MeshSource& source) {
     auto [it, added] = models_.try_emplace(source.model);
     if (added) {
         const auto file = engine::resolveContentFile(contentDir_, engine::kModelFiles, source.model);
-        if (file.problem) {
-            log_.diagnostic("3D view: model \"" + source.model + "\" " + *file.problem + "; drawn as a box");
+        if (file.problem || !std::filesystem::is_regular_file(file.file)) {
+            log_.diagnostic("3D view: model \"" + source.model + "\" " +
+                            (file.problem ? *file.problem : "names no file (" + file.file.string() + ")") +
+                            "; drawn as a box");
         } else {
             auto read = readGltfModel(file.file, contentDir_ / engine::kModelFiles.folder);
             if (auto* why = std::get_if<std::string>(&read))
@@ -210,13 +213,16 @@ unsigned SceneRenderer::textureFor(const std::string& name) {
     if (added) {
         const auto file = engine::resolveContentFile(contentDir_, engine::kTextureFiles, name);
         int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = file.problem ? nullptr : stbi_load(file.file.c_str(), &w, &h, &channels, 4);
+        const bool there = !file.problem && std::filesystem::is_regular_file(file.file);
+        unsigned char* pixels = there ? stbi_load(file.file.c_str(), &w, &h, &channels, 4) : nullptr;
         if (pixels) {
             it->second = makeTexture(w, h, pixels, true);
             stbi_image_free(pixels);
         } else {
             log_.diagnostic("3D view: texture \"" + name + "\" " +
-                            (file.problem ? *file.problem : std::string("cannot be read: ") + stbi_failure_reason()) +
+                            (file.problem ? *file.problem
+                             : !there     ? "names no file (" + file.file.string() + ")"
+                                          : std::string("cannot be read: ") + stbi_failure_reason()) +
                             "; drawn without it");
         }
     }
@@ -233,7 +239,7 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
     const Material ground{kGround, {0, 0, 0, 1}, {}};
     scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), scene.materialIndex(ground),
                            window::modelFromPose({}, {}, {2 * kGroundHalfSize, 1, 2 * kGroundHalfSize}), {},
-                           2 * kGroundHalfSize, {}});
+                           2 * kGroundHalfSize, {}, false});
 
     frameMeshes_.clear();
     meshRadius_.clear();
@@ -274,13 +280,15 @@ void SceneRenderer::drawShadowMap() {
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene) {
-    const int color = lit_.uniform("uColor"), emissive = lit_.uniform("uEmissive");
+    const int color = lit_.uniform("uColor"), emissive = lit_.uniform("uEmissive"), textured = lit_.uniform("uTextured");
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
         glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(emissive, m.emissive.r, m.emissive.g, m.emissive.b);
+        const unsigned texture = textureFor(m.texture);
+        glUniform1i(textured, texture != white_);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureFor(m.texture));
+        glBindTexture(GL_TEXTURE_2D, texture);
         frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
     }
 }
@@ -321,7 +329,7 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
 }
 
 void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
-    const float tanHalf = std::tan(kFieldOfViewDegrees * 3.14159265358979f / 360.0f);
+    const float tanHalf = std::tan(scene.view.fieldOfView * 3.14159265358979f / 360.0f);
     const Quat r = scene.view.rotation;
     const Vec3 forward = r.rotate({0, 0, 1}), right = r.rotate({1, 0, 0}) * (tanHalf * aspect),
                up = r.rotate({0, 1, 0}) * tanHalf;
