@@ -1,7 +1,6 @@
 #include "backends/bullet_physics/bullet_physics_step.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -94,10 +93,11 @@ struct BulletPhysicsStep::Impl {
 
     BulletWorld world;
     std::uint64_t stepNumber = 0;
-    std::map<SlotId, TriggerEntry> triggers;  // by collider
-    std::map<SlotId, BodyEntry> statics;      // by collider
-    std::map<SlotId, BodyEntry> bodies;       // by Rigidbody
-    std::map<SlotId, VehicleEntry> vehicles;  // by controller
+    // By the slot of the collider, Rigidbody or controller (keyOf).
+    std::unordered_map<std::uint64_t, TriggerEntry> triggers;
+    std::unordered_map<std::uint64_t, BodyEntry> statics;
+    std::unordered_map<std::uint64_t, BodyEntry> bodies;
+    std::unordered_map<std::uint64_t, VehicleEntry> vehicles;
     std::unordered_map<ObjectKey, Owner> owners;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
 };
@@ -171,7 +171,7 @@ void BulletPhysicsStep::Impl::syncTrigger(BoxCollider& c) {
     const Box box = ownBox(c);
     const int layer = layerOf(o);
     const Pose pose = poseOf(o);
-    auto [it, fresh] = triggers.try_emplace(c.slot());
+    auto [it, fresh] = triggers.try_emplace(keyOf(c.slot()));
     TriggerEntry& e = it->second;
     if (!fresh && !(e.box.center == box.center && e.box.size == box.size && e.layer == layer)) {
         world.removeTrigger(e.id);
@@ -193,7 +193,7 @@ void BulletPhysicsStep::Impl::syncStatic(BoxCollider& c) {
     const std::vector<Box> boxes{ownBox(c)};
     const int layer = layerOf(o);
     const Pose pose = poseOf(o);
-    auto [it, fresh] = statics.try_emplace(c.slot());
+    auto [it, fresh] = statics.try_emplace(keyOf(c.slot()));
     BodyEntry& e = it->second;
     if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer)) {
         world.removeBody(e.id);
@@ -222,7 +222,7 @@ void BulletPhysicsStep::Impl::syncBody(Rigidbody& rb, const std::vector<Box>& bo
     // A body its vehicle moves by hand is followed, never pushed: static to the world.
     const float mass = movedByGame ? 0.0f : std::max(0.0f, std::isfinite(rb.mass()) ? rb.mass() : 0.0f);
     const Pose pose = poseOf(o);
-    auto [it, fresh] = bodies.try_emplace(rb.slot());
+    auto [it, fresh] = bodies.try_emplace(keyOf(rb.slot()));
     BodyEntry& e = it->second;
     Vec3 linear, angular;
     if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer || e.mass != mass || e.canSleep != rb.canSleep())) {
@@ -267,7 +267,7 @@ void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owne
     const float mass = rb && rb->mass() > 0 && std::isfinite(rb->mass()) ? rb->mass() : kDefaultVehicleMass;
     const Box chassis = owner.boxes.empty() ? VehicleDesc{}.chassis : owner.boxes.front();
     const Pose pose = poseOf(o);
-    auto [it, fresh] = vehicles.try_emplace(v.slot());
+    auto [it, fresh] = vehicles.try_emplace(keyOf(v.slot()));
     VehicleEntry& e = it->second;
     Vec3 linear, angular;
     if (!fresh && (!(e.chassis.center == chassis.center && e.chassis.size == chassis.size) || e.layer != layer ||
@@ -343,7 +343,7 @@ void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
         written = poseOf(o);
     };
     for (Rigidbody* rb : scene.bodies()) {
-        auto it = bodies.find(rb->slot());
+        auto it = bodies.find(keyOf(rb->slot()));
         if (it == bodies.end()) continue;
         BodyEntry& e = it->second;
         if (e.mass > 0) place(rb->gameObject(), world.pose(e.id), e.written);
@@ -352,7 +352,7 @@ void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
     for (VehicleController* vc : scene.vehicles()) {
         auto* v = dynamic_cast<BulletVehicleController*>(vc);
         if (!v) continue;
-        auto it = vehicles.find(v->slot());
+        auto it = vehicles.find(keyOf(v->slot()));
         if (it == vehicles.end()) continue;
         VehicleEntry& e = it->second;
         const BodyId body = world.vehicleBody(e.id);

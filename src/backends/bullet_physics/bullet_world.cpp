@@ -50,6 +50,10 @@ BulletWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     dispatcher.setNearCallback(skipTriggerPairs);
     world.setGravity(btVector3(0, -kGravity, 0));
+    // Only what moves gets its bounding box recomputed each step: a route of thousands of coins
+    // costs what one of a hundred does. Poses set from outside update their own (setPose,
+    // setTriggerPose).
+    world.setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::Impl::~Impl() {
@@ -264,6 +268,8 @@ TriggerId BulletWorld::addTrigger(const TriggerDesc& desc) {
     record->ghost->setCollisionFlags(record->ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     record->ghost->setUserIndex(kTriggerObject);
     record->ghost->setUserPointer(record.get());
+    // A trigger never moves by itself; asleep, the step leaves its bounding box alone.
+    record->ghost->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(record->ghost.get(), static_cast<int>(LayerMatrix::group(desc.layer)),
                                     static_cast<int>(impl_->layers.mask(desc.layer)));
     return impl_->triggers.insert(std::move(record));
