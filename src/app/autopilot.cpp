@@ -1,10 +1,13 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/driving_line_geometry.h"
 #include "engine/builtin_components.h"
-#include "platform/vehicle.h"
+#include "route/driving_line.h"
+#include "route/pickup_properties.h"
 
 namespace br::app {
 
@@ -13,10 +16,44 @@ namespace {
 // Frames to wait after a press, so the screens read as a player would see them.
 constexpr long long kPause = 45;
 
+// Metres of line searched ahead of the last place each frame; farther than this from the line, the
+// vehicle was put somewhere else (a retry's spawn) and the whole line is searched.
+constexpr std::size_t kSegmentsAhead = 3;
+constexpr float kLostOffset = 15.0f;
+
+// Braking the driver plans with, m/s², well inside what the tyres hold, so stops land short
+// rather than long.
+constexpr float kPlannedDeceleration = 2.5f;
+// A pick-up point is crept into at this speed: its volume then stops the bus and holds it.
+constexpr float kCreepKmh = 6.0f;
+// The fastest a turn of 90 degrees is taken; sharper turns slower, gentler ones faster.
+constexpr float kRightAngleKmh = 14.0f;
+constexpr float kPi = 3.14159265f;
+
 bool boundTo(const engine::ButtonWidget& button, std::string_view operation) {
     for (const auto& binding : button.onClick)
         if (binding.operation == operation) return true;
     return false;
+}
+
+float kmhToMs(float kmh) { return kmh / 3.6f; }
+float msToKmh(float ms) { return ms * 3.6f; }
+
+// The fastest one may go now and still be down to `then` km/h `metres` ahead.
+float speedToBrakeInto(float thenKmh, float metres) {
+    const float v = kmhToMs(thenKmh);
+    return msToKmh(std::sqrt(v * v + 2 * kPlannedDeceleration * std::max(0.0f, metres)));
+}
+
+float cornerSpeed(float turn, float cruise) {
+    if (turn < 0.15f) return cruise;
+    return std::clamp(kRightAngleKmh * (kPi / 2) / turn, kRightAngleKmh * 0.6f, cruise);
+}
+
+std::vector<Vec3> waypointPositions(const DrivingLine& line) {
+    std::vector<Vec3> points;
+    for (GameObject* w : line.waypoints()) points.push_back(w->transform().position());
+    return points;
 }
 
 }  // namespace
@@ -48,7 +85,80 @@ void Autopilot::act() {
 void Autopilot::drive() {
     VehicleController* vehicle = world_.componentsOnActiveObjects<VehicleController>().front();
     if (!vehicle) return;
-    const Vec3 at = vehicle->transform().position();
+    // While the game holds the bus (boarding), a player's controls do nothing; they are let go so
+    // the bus does not lurch off when control returns.
+    if (!vehicle->canControl()) {
+        vehicle->setDriverControls({});
+        return;
+    }
+    const DrivingLine* line = world_.componentsOnActiveObjects<DrivingLine>().front();
+    // Driven as a player drives: through the player's controls, never the scripted inputs.
+    vehicle->setDriverControls(line ? followLine(*line, *vehicle) : headForNearestGate(*vehicle));
+}
+
+VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line, const VehicleController& vehicle) {
+    VehicleController::DriverControls c;
+    const LinePath path(waypointPositions(line));
+    if (path.empty()) return c;
+    Transform& body = vehicle.transform();
+    const Vec3 at = body.position();
+    LinePlace place = path.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
+    if (place.offset > kLostOffset) place = path.nearest(at);
+    segment_ = place.segment;
+
+    const float speed = vehicle.speed();
+    const float ahead = std::max(8.0f, std::fabs(speed) * 0.4f);
+    if (place.along >= path.length() - 0.5f) {
+        // The line has ended: stop and hold.
+        c.brake = 1;
+        c.handbrake = std::fabs(speed) < 2 ? 1.0f : 0.0f;
+        return c;
+    }
+
+    // Steering: the angle to a point ahead on the line, in the vehicle's own frame (+X right).
+    const Vec3 target = path.pointAt(place.along + ahead);
+    const Vec3 to = body.rotation().conjugate().rotate(target - at);
+    c.steer = std::clamp(std::atan2(to.x, to.z) * 2.0f, -1.0f, 1.0f);
+
+    // Speed: the cruise, less what the turns ahead and the end of the line allow.
+    float allowed = line.cruiseSpeed;
+    const auto& points = path.points();
+    for (std::size_t i = place.segment + 1; i < points.size(); ++i) {
+        const float distance = path.startOf(i) - place.along;
+        if (distance > 80) break;
+        const float turnSpeed = i + 1 < points.size() ? cornerSpeed(path.turnAt(i), line.cruiseSpeed) : kCreepKmh;
+        allowed = std::min(allowed, speedToBrakeInto(turnSpeed, distance - 2));
+    }
+    // How far the vehicle reaches ahead of its centre.
+    float front = 0;
+    if (const auto* chassis = vehicle.gameObject().GetComponent<engine::BoxColliderComponent>())
+        front = chassis->center().z + chassis->size().z / 2;
+    // Pick-up points ahead whose marker still shows are crept into, where the game stops the bus.
+    for (PickupProperties* pickup : world_.componentsOnActiveObjects<PickupProperties>()) {
+        GameObject* marker = pickup->pickupPoint.get();
+        if (marker && !marker->activeInHierarchy()) continue;
+        const LinePlace stop = path.nearest(pickup->transform().position());
+        if (stop.offset > 10 || stop.along < place.along - 1) continue;
+        // Down to the creep by the time the front meets the volume's near side.
+        float reach = stop.along - place.along - front;
+        if (const auto* volume = pickup->gameObject().GetComponent<engine::BoxColliderComponent>())
+            reach -= std::max(volume->size().x, volume->size().z) / 2;
+        allowed = std::min(allowed, speedToBrakeInto(kCreepKmh, reach - 1));
+    }
+
+    const float error = allowed - speed;
+    if (error >= 0) {
+        c.throttle = std::clamp(error / 8.0f, 0.15f, 1.0f);
+    } else if (error < -2) {
+        c.brake = std::clamp(-error / 10.0f, 0.0f, 1.0f);
+    }
+    return c;
+}
+
+VehicleController::DriverControls Autopilot::headForNearestGate(const VehicleController& vehicle) const {
+    VehicleController::DriverControls c;
+    Transform& body = vehicle.transform();
+    const Vec3 at = body.position();
     // The nearest active checkpoint or finish; of two as near, the first in the scene.
     const engine::SceneObject* goal = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -60,15 +170,11 @@ void Autopilot::drive() {
                 goal = o;
             }
         }
-    // Driven as a player drives: through the player's controls, never the scripted inputs.
-    VehicleController::DriverControls c = vehicle->driverControls();
-    c.throttle = goal ? 1.0f : 0.0f;
-    if (goal) {
-        const Vec3 to = vehicle->transform().rotation().conjugate().rotate(goal->position() - at);
-        const float angle = std::atan2(to.x, to.z);
-        c.steer = std::fmax(-1.0f, std::fmin(1.0f, angle * 2.0f));
-    }
-    vehicle->setDriverControls(c);
+    if (!goal) return c;
+    c.throttle = 1;
+    const Vec3 to = body.rotation().conjugate().rotate(goal->position() - at);
+    c.steer = std::clamp(std::atan2(to.x, to.z) * 2.0f, -1.0f, 1.0f);
+    return c;
 }
 
 }  // namespace br::app

@@ -1,9 +1,17 @@
-// Plays the game without a person: presses through the menu into a loading screen and the pre-game screens, drives the vehicle towards
-// the next active checkpoint or finish, and presses retry or restart on an outcome screen. It acts
-// only through what a player could use: shown buttons and the vehicle's driver inputs.
+// Plays the game without a person: presses through the menu into a loading screen and the pre-game
+// screens, drives the vehicle along the level's driving line, and presses retry or restart on an
+// outcome screen. It acts only through what a player could use: shown buttons and the vehicle's
+// driver controls (throttle, brake, steering, hand brake), never by moving the vehicle.
 #pragma once
 
+#include <vector>
+
 #include "engine/world.h"
+#include "platform/vehicle.h"
+
+namespace br {
+class DrivingLine;
+}
 
 namespace br::app {
 
@@ -16,9 +24,15 @@ public:
 private:
     bool pressShownButtonBoundTo(std::string_view operation);
     void drive();
+    // Along the line: steering toward a point ahead, the speed held to what the turns and pick-up
+    // points ahead allow.
+    VehicleController::DriverControls followLine(const DrivingLine& line, const VehicleController& vehicle);
+    // Without a line: straight at the nearest checkpoint or finish.
+    VehicleController::DriverControls headForNearestGate(const VehicleController& vehicle) const;
 
     engine::World& world_;
     long long waitUntilFrame_ = 0;
+    std::size_t segment_ = 0;  // the line's segment the vehicle was last nearest to
 };
 
 }  // namespace br::app

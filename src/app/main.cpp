@@ -9,6 +9,8 @@
 #include "app/ad_network_options.h"
 #include "app/command_line_numbers.h"
 #include "app/content_paths.h"
+#include "app/drive_check.h"
+#include "app/driving_line_check.h"
 #include "app/game_classes.h"
 #include "app/headless_runner.h"
 #include "app/notifications_command.h"
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
 
     auto* check = cli.add_subcommand("check", "Check the scene list and every scene file it names");
+    bool drive = false;
+    check->add_flag("--drive", drive,
+                    "Also play every level with the autopilot, headless, and fail on one not completed within 80% of "
+                    "its time limit");
     auto* notifications = cli.add_subcommand(
         "notifications", "List the scheduled notifications and their channels, kept in the data directory");
     bool deliverDue = false;
@@ -90,11 +96,18 @@ int main(int argc, char** argv) {
 
     if (check->parsed()) {
         br::app::registerGameClasses();
-        const auto problems = br::engine::checkContent(content, sceneFiles);
+        auto problems = br::engine::checkContent(content, sceneFiles);
+        // Levels are built to read their driving lines only from files that build.
+        if (problems.empty()) problems = br::app::checkDrivingLines(content, sceneFiles);
         for (const auto& problem : problems) std::cout << problem << '\n';
         std::cout << (problems.empty() ? "content is fine: " : std::to_string(problems.size()) + " problem(s) in ")
                   << content.string() << std::endl;
-        return problems.empty() ? 0 : 1;
+        if (!problems.empty()) return 1;
+        if (!drive) return 0;
+        br::app::DriveCheckOptions driveOptions;
+        driveOptions.contentDir = content;
+        driveOptions.sceneFiles = sceneFiles;
+        return br::app::driveEveryLevel(driveOptions, std::cout);
     }
 
     if (notifications->parsed()) {

@@ -3,6 +3,7 @@
 #include "route/box_checker.h"
 #include "route/driving_button.h"
 #include "route/driving_controls_manager.h"
+#include "route/driving_line.h"
 #include "route/look_at.h"
 #include "route/p_bus_properties.h"
 #include "route/pickup_properties.h"
@@ -16,6 +17,7 @@ void registerRouteClasses(ClassRegistrar& registrar) {
     registrar.add<lookAt>();
     registrar.add<DrivingControlsManager>();
     registrar.add<DrivingButton>();
+    registrar.add<DrivingLine>();
 }
 
 }  // namespace br
