@@ -67,5 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed before the clock ran out (a guarded area was left)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pick-up point on Level1's line (without passengers, so boarding is the stop, the fade and the
+// return of control): the autopilot stops there, waits for control to come back and drives on.
+TEST(DriveCheck, APickUpPointOnTheLineIsBoardedAndTheLevelStillCompletes) {
+    test::TempDir dir;
+    DriveCheckOptions options;
+    options.contentDir = editedContent(
+        dir, "\"name\": \"Spawn\",",
+        "\"name\": \"Pickup\", \"layer\": 11, \"position\": [4.5, 0, 70], \"components\": [{\"type\": \"BoxCollider\", "
+        "\"fields\": {\"isTrigger\": true, \"size\": [6, 4, 4]}}, {\"type\": \"PickupProperties\", \"fields\": "
+        "{\"newPos\": \"./Stop\", \"pickupPoint\": \"./Marker\"}}], \"children\": [{\"name\": \"Stop\"}, {\"name\": "
+        "\"Marker\"}]}, {\"name\": \"Spawn\",");
+    std::ostringstream out;
+    EXPECT_EQ(driveEveryLevel(options, out), 0) << out.str();
+    EXPECT_NE(out.str().find("coins 4/4, pick-ups 1/1, completed\n"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace br::app
