@@ -52,7 +52,8 @@ struct LevelRun {
     float limit = 0;
     float taken = 0;
     LevelCount atStart, atEnd;
-    enum Outcome { NotReached, Completed, Failed, OutOfTime } outcome = NotReached;
+    enum Outcome { NotReached, Unfinished, Completed, Failed, OutOfTime } outcome = NotReached;
+    bool gameReached = false;  // a GameManager was seen
     int levelsInScene = 0;
 };
 
@@ -89,6 +90,7 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) 
             session.deliverAdAnswers();
             GameManager* gm = GameManager::instance.get();
             if (!gm) continue;
+            run.gameReached = true;
             run.levelsInScene = static_cast<int>(gm->levels.size());
             if (index >= run.levelsInScene) break;
             LevelProperties* level = gm->levels[index].get();
@@ -98,6 +100,7 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) 
                 run.name = level->gameObject().name();
                 run.limit = level->timedata;
                 run.atStart = countIn(level->gameObject());
+                run.outcome = LevelRun::Unfinished;
                 lastFrame = frame + 60LL * static_cast<long long>(level->timedata + kMarginSeconds);
             }
             if (gm->levelComplete || gm->levelFailed) {
@@ -134,6 +137,11 @@ int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
             out << "drive: the game could not be started from " << options.contentDir.string() << '\n';
             return 1;
         }
+        if (!run->gameReached) {
+            out << "drive: the game never reached a scene with a GameManager in " << kMarginSeconds
+                << " s of game time\n";
+            return 1;
+        }
         levels = run->levelsInScene;
         if (index >= levels) break;
         const std::string name = run->name.empty() ? "level " + std::to_string(index) : run->name;
@@ -143,6 +151,7 @@ int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
         bool passed = false;
         switch (run->outcome) {
             case LevelRun::NotReached: outcome = "never started"; break;
+            case LevelRun::Unfinished: outcome = "neither completed nor failed"; break;
             case LevelRun::OutOfTime: outcome = "failed: the clock ran out"; break;
             case LevelRun::Failed: outcome = "failed before the clock ran out (a guarded area was left)"; break;
             case LevelRun::Completed:
