@@ -16,10 +16,12 @@ namespace {
 // Frames to wait after a press, so the screens read as a player would see them.
 constexpr long long kPause = 45;
 
-// Metres of line searched ahead of the last place each frame; farther than this from the line, the
-// vehicle was put somewhere else (a retry's spawn) and the whole line is searched.
+// Segments searched ahead of the last place each frame; farther than kLostOffset from them, the
+// whole line is searched.
 constexpr std::size_t kSegmentsAhead = 3;
 constexpr float kLostOffset = 15.0f;
+// Farther than this between two frames, the vehicle was placed rather than driven.
+constexpr float kJump = 5.0f;
 
 // Braking the driver plans with, m/s², well inside what the tyres hold, so stops land short
 // rather than long.
@@ -102,6 +104,10 @@ VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line,
     if (path.empty()) return c;
     Transform& body = vehicle.transform();
     const Vec3 at = body.position();
+    // Another line, or the vehicle put somewhere (a spawn, a retry): the line is taken up from its start.
+    if (line.slot() != line_ || (at - lastAt_).length() > kJump) segment_ = 0;
+    line_ = line.slot();
+    lastAt_ = at;
     LinePlace place = path.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
     if (place.offset > kLostOffset) place = path.nearest(at);
     segment_ = place.segment;

@@ -32,7 +32,11 @@ private:
 
     engine::World& world_;
     long long waitUntilFrame_ = 0;
-    std::size_t segment_ = 0;  // the line's segment the vehicle was last nearest to
+    // Where the vehicle was last seen on which line: the segment it was nearest to, so a route that
+    // comes back past itself (a loop ending by its start) is followed in order.
+    std::size_t segment_ = 0;
+    SlotId line_;
+    Vec3 lastAt_;
 };
 
 }  // namespace br::app

@@ -58,8 +58,8 @@ struct Track {
     // Runs the autopilot frame by frame until `done` or `seconds` of game time have passed.
     template <class Done>
     void driveUntil(float seconds, Done done) {
-        world.awaken(rootsOnce());
-        Autopilot autopilot(world);
+        if (!awake) world.awaken(rootsOnce());
+        awake = true;
         for (long long f = 0; f < static_cast<long long>(seconds * 60); ++f) {
             autopilot.act();
             world.step();
@@ -81,6 +81,8 @@ struct Track {
     engine::RecordingLog log;
     BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     engine::World world{Services{.log = &log}};
+    Autopilot autopilot{world};  // one driver throughout, as in a run
+    bool awake = false;
     BulletVehicleController* bus = nullptr;
     SceneObject* busObject = nullptr;
     std::vector<Vec3> waypoints;
@@ -126,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
+
+// A loop that ends beside its start, driven to the end; the bus is then put back at the start, as a
+// retry does, and must drive the loop again rather than take itself to be at the end already.
+TEST(AutopilotDriving, TakesUpALoopFromItsStartWhenPutBackThere) {
+    Track t;
+    t.line({{0, 0, 0}, {0, 0, 70}, {40, 0, 70}, {40, 0, -10}, {8, 0, -10}});
+    const auto nearEnd = [&] { return std::hypot(t.busAt().x - 8, t.busAt().z + 10) < 4 && std::fabs(t.bus->speed()) < 0.5f; };
+    t.driveUntil(120, nearEnd);
+    ASSERT_TRUE(nearEnd()) << "the first lap did not end at the line's end";
+
+    t.busObject->transform().setPosition({0, 0.3f, 0});
+    t.busObject->transform().setRotation({});
+    t.bus->setSpeed(0);
+    float farthest = 0;
+    t.driveUntil(60, [&] {
+        farthest = std::max(farthest, t.busAt().z);
+        return farthest > 60;
+    });
+    EXPECT_GT(farthest, 60) << "the bus stayed at " << t.busAt().x << ", " << t.busAt().z;
+}
 
 // A pick-up point's volume on the line: the game stops the bus there when it enters; the autopilot
 // must arrive slowly enough to stop in it while its marker shows, and pass at speed once it is gone.
