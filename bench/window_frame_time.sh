@@ -4,7 +4,9 @@
 # holds 10,000 extra coins. Targets: 16 ms per frame shipped, 25 ms with 10,000 coins; the first
 # frame within 300 ms of start with Mesa's shader cache warm (the cold figure is printed beside it).
 #
-#   bash bench/window_frame_time.sh      BUILD_DIR=... CORES=0,1 FRAMES=300 ROUNDS=3
+#   bash bench/window_frame_time.sh      BUILD_DIR=... CORES=0,1 FRAMES=300 ROUNDS=3 CONTENT_DIR=...
+#
+# CONTENT_DIR (default: content/ of this tree) lets an older build be timed on the content it knew.
 #
 # A frame's cost is the difference between a run of FRAMES+1 frames and a run of 1, divided by
 # FRAMES, so start-up and shut-down fall out; the median of ROUNDS is printed. The first-frame time
@@ -16,6 +18,7 @@ build="${BUILD_DIR:-$root/build}"
 cores="${CORES:-0,1}"
 frames="${FRAMES:-300}"
 rounds="${ROUNDS:-3}"
+content_src="${CONTENT_DIR:-$root/content}"
 exe="$build/busroute"
 [[ -x "$exe" ]] || { echo "window_frame_time: no busroute in $build (set BUILD_DIR)" >&2; exit 1; }
 
@@ -23,7 +26,7 @@ exe="$build/busroute"
 run_seconds() {
     local content="$1" count="$2" start end
     start=$(date +%s.%N)
-    taskset -c "$cores" "$exe" --content "$content" --data-dir "$work/data" --offline --frames "$count" \
+    taskset -c "$cores" "$exe" --content "$content" --data-dir "$work/data" --offline --scene 1 --frames "$count" \
         >/dev/null 2>&1
     end=$(date +%s.%N)
     echo "$end - $start" | bc -l
@@ -56,8 +59,8 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp -r "$root/content" "$work/content"
-cp -r "$root/content" "$work/coins"
+cp -r "$content_src" "$work/content"
+cp -r "$content_src" "$work/coins"
 python3 - "$work/coins/scenes/gameplay.scene.json" <<'EOF'
 import json, sys
 path = sys.argv[1]

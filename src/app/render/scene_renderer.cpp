@@ -16,6 +16,9 @@ namespace br::app::render {
 namespace {
 
 // Model columns at 3..6 and the texture offset at 7, as GpuMesh lays them out.
+// The sun's light is worked out per vertex (the game's meshes are flat-faced), the distance for
+// haze and shadows per fragment (a scene's ground may be one box a few kilometres wide): most of
+// what a software rasteriser spends on a frame is spent per fragment.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,54 +30,55 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aOffset;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uEye;
+uniform vec3 uTowardsSun;
 out vec2 vUv;
 out vec4 vLight;
+out float vSun;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose of a rotation times a scale, without inverting per vertex.
     vec3 stretch2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(stretch2, vec3(1e-12)));
-    vUv = aUv + aOffset.xy;
+    vec3 n = normalize(mat3(model) * (aNormal / max(stretch2, vec3(1e-12))));
+    vec3 toEye = uEye - world.xyz;
+    if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
+    vSun = max(dot(n, uTowardsSun), 0.0);
     vWorld = world.xyz;
+    vUv = aUv + aOffset.xy;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
+in float vSun;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform sampler2DShadow uShadow;
-uniform vec3 uEye;
-uniform vec3 uTowardsSun;
 uniform vec3 uSunLight;
 uniform vec3 uAmbient;
 uniform vec3 uHaze;
 uniform float uShadowDistance;
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
+    float vDistance = distance(vWorld, uEye);
     vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
-    vec3 toEye = uEye - vWorld;
-    float distanceToEye = length(toEye);
-    vec3 n = normalize(vNormal);
-    if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
-    float sun = max(dot(n, uTowardsSun), 0.0);
-    if (sun > 0.0 && distanceToEye < uShadowDistance) {
+    float sun = vSun;
+    if (sun > 0.0 && vDistance < uShadowDistance) {
         vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
         if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
             sun *= texture(uShadow, vec3(p.xy, p.z - 0.0015));
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
-    float haze = clamp((distanceToEye - 120.0) / 900.0, 0.0, 1.0);
+    float haze = clamp((vDistance - 120.0) / 900.0, 0.0, 1.0);
     fragColor = vec4(mix(colour, uHaze, haze), base.a);
 }
 )";
@@ -230,10 +234,10 @@ unsigned SceneRenderer::textureFor(const std::string& name) {
 }
 
 void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable) {
-    glViewport(0, 0, drawable.width, drawable.height);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (drawable.width <= 0 || drawable.height <= 0) return;
+    if (drawable.width <= 0 || drawable.height <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     RenderSnapshot scene = snapshotForRender(world);
     const Material ground{kGround, {0, 0, 0, 1}, {}};
@@ -257,8 +261,14 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    // Nothing casting a shadow: no map to clear and draw, and no fragment looks one up.
+    if (list_.shadowCasters.empty()) list_.shadowDistance = 0;
     if (list_.shadowDistance > 0) drawShadowMap();
+    // The window is cleared only after the shadow map is drawn: a software rasteriser that switches
+    // targets with the window's clear pending writes the whole multisampled window out and back.
     glViewport(0, 0, drawable.width, drawable.height);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawView(scene, drawable);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -21,7 +21,7 @@
 namespace br::app::render {
 
 // The square shadow map's side in texels.
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 class SceneRenderer {
 public:
