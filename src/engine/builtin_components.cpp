@@ -144,4 +144,10 @@ void ChaseCamera::LateUpdate() {
     placed_ = true;
 }
 
+void BoxColliderComponent::changed() {
+    if (slot().generation == 0) return;  // not on an object yet
+    auto& object = static_cast<SceneObject&>(gameObject());
+    object.world().physicsChanged(object);
+}
+
 }  // namespace br::engine

@@ -218,9 +218,18 @@ public:
     Vec3 center() const override { return center_; }
     Vec3 size() const override { return size_; }
     bool isTrigger() const override { return trigger_; }
-    void setCenter(Vec3 c) { center_ = c; }
-    void setSize(Vec3 s) { size_ = s; }
-    void setTrigger(bool on) { trigger_ = on; }
+    void setCenter(Vec3 c) {
+        center_ = c;
+        changed();
+    }
+    void setSize(Vec3 s) {
+        size_ = s;
+        changed();
+    }
+    void setTrigger(bool on) {
+        trigger_ = on;
+        changed();
+    }
     void describe(Describer& d) override {
         d.field("center", center_);
         d.field("size", size_);
@@ -228,6 +237,8 @@ public:
     }
 
 private:
+    // Tells the physics step to look at this collider again.
+    void changed();
     Vec3 center_;
     Vec3 size_{1, 1, 1};
     bool trigger_ = false;

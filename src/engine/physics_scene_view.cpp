@@ -1,5 +1,6 @@
 #include "engine/physics_scene_view.h"
 
+#include "engine/scene_object.h"
 #include "engine/trigger_tracker.h"
 #include "engine/world.h"
 #include "platform/physics.h"
@@ -9,7 +10,25 @@ namespace br::engine {
 
 void PhysicsSceneView::run(PhysicsStep& physics, float seconds) {
     colliders_.current = bodies_.current = vehicles_.current = false;
+    // What the step itself moves is journalled for the next one.
+    taken_.swap(journal_);
+    journal_.clear();
+    journalComplete_ = complete_;
+    complete_ = true;
+    ++round_;
     physics.step(*this, seconds);
+    taken_.clear();
+}
+
+void PhysicsSceneView::journal(SceneObject& object) {
+    if (object.physicsJournalled_ == round_) return;
+    object.physicsJournalled_ = round_;
+    journal_.push_back(object.ref());
+}
+
+void PhysicsSceneView::restartJournal() {
+    journal_.clear();
+    complete_ = false;
 }
 
 template <class T>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/world.h"
+
 namespace br::engine {
 
 Component* ClassLists::sample() const {
@@ -28,6 +30,7 @@ void SceneIndex::objectCreated(SceneObject& o) {
 }
 
 void SceneIndex::objectDestroyed(SceneObject& o) {
+    o.world().physicsChanged(o);
     unlistByTag(o);
     for (auto& c : o.indexed_)
         for (std::uint8_t list : {kAllList, kActiveList}) c.lists->lists[list].remove(c.position[list]);
@@ -40,6 +43,7 @@ void SceneIndex::tagChanged(SceneObject& o) {
 }
 
 void SceneIndex::activityChanged(SceneObject& o) {
+    o.world().physicsChanged(o);
     if (o.activeInHierarchy_) {
         listByTag(o);
         for (std::uint32_t i = 0; i < o.indexed_.size(); ++i) {
@@ -56,6 +60,7 @@ void SceneIndex::activityChanged(SceneObject& o) {
 void SceneIndex::componentAttached(SceneObject& o) {
     const auto i = static_cast<std::uint32_t>(o.components_.size() - 1);
     Component& c = *o.components_[i];
+    o.world().physicsChanged(o);
     ClassLists& lists = classLists(c);
     o.indexed_.push_back({&lists, {-1, -1}});
     lists.lists[kAllList].add({&c, &o, i, kAllList}, keysFresh_, epoch_);

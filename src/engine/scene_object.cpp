@@ -46,6 +46,11 @@ void SceneObject::refreshActiveInHierarchy() {
     for (const auto& c : children_) c->refreshActiveInHierarchy();
 }
 
+void SceneObject::setLayer(int layer) {
+    layer_ = layer;
+    world_.physicsChanged(*this);
+}
+
 void SceneObject::setTag(std::string tag) {
     tag_ = std::move(tag);
     world_.sceneIndex().tagChanged(*this);
@@ -138,16 +143,19 @@ void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rota
 void SceneObject::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     poseChanged();
+    world_.physicsChanged(*this);
 }
 
 void SceneObject::setLocalRotation(Quat q) {
     localRotation_ = q;
     poseChanged();
+    world_.physicsChanged(*this);
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
     localScale_ = s;  // moves the children, not this object
     poseChanged();
+    world_.physicsChanged(*this);
 }
 
 void SceneObject::lookAt(Vec3 target) {

@@ -73,7 +73,7 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void setTag(std::string tag);
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
     // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
     void setActiveFlag(bool active) { setActiveSelf(active); }
     bool survivesSceneLoads() const { return survives_; }
@@ -85,6 +85,7 @@ private:
     friend class SceneIndex;
     friend struct ObjectEntry;
     friend struct ComponentEntry;
+    friend class PhysicsSceneView;
     // Every change of the flag goes through here, so that the cached state of the subtree and the
     // scene index follow it at once.
     void setActiveSelf(bool active);
@@ -118,6 +119,8 @@ private:
     std::int32_t tagPosition_ = -1;
     std::uint64_t sceneOrder_ = 0;
     std::vector<IndexedComponent> indexed_;  // one per component, in the same order
+    // The physics step's journal of changes (engine/physics_scene_view.h): the round it was last put in.
+    std::uint64_t physicsJournalled_ = 0;
 };
 
 }  // namespace br::engine

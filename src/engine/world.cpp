@@ -140,6 +140,7 @@ void World::disableComponent(Component& c) {
 
 void World::enabledChanged(Component& c) {
     auto& object = static_cast<SceneObject&>(c.gameObject());
+    physicsChanged(object);
     if (c.enabled()) {
         if (object.activeInHierarchy()) {
             if (!record(c).awoken) {

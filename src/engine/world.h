@@ -70,7 +70,15 @@ public:
     void runFrames(long long count, Flicks frameTime = kDefaultFrame);
     // The physics engine the fixed steps run (platform/physics_step.h). With none, overlaps are
     // reported through beginOverlap/endOverlap.
-    void setPhysics(PhysicsStep* physics) { physics_ = physics; }
+    void setPhysics(PhysicsStep* physics) {
+        physics_ = physics;
+        physicsScene_.restartJournal();
+    }
+    // Something on `object` the physics step mirrors may have changed: its pose, layer, or a
+    // collider, body or vehicle joining or leaving (engine/physics_scene_view.h).
+    void physicsChanged(SceneObject& object) {
+        if (physics_) physicsScene_.journal(object);
+    }
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
     // Runs in the pointer and button phase of the next frame.
     void queuePointerEvent(std::function<void()> event);

@@ -16,6 +16,16 @@
 //     Component::slot(): a slot id is generation-checked and never names a later component, so an
 //     id seen in one step and not the next is gone for good, and one seen again is the same
 //     component.
+//   - Or find only what changed. When changesJournalled(), changedObjects() names every object on
+//     which, since the previous step, something the engine mirrors may have changed: a collider,
+//     body or vehicle was added, switched on or off, or its object activated, deactivated or
+//     removed (a removed one reads as absent); a collider's centre, size or trigger flag was set;
+//     the object's layer was set; or its pose or scale was set, by game code or by the engine's
+//     own write-back, which moves everything below it too. Each object is named once. Walking the
+//     subtrees of these objects finds every change to static colliders and triggers, so a step
+//     need not visit those that did not change. Bodies' and vehicles' fields (mass, freezes) are
+//     not journalled: read them each step. Without a journal (a scene that keeps none, or the
+//     first step after the engine was plugged in) walk the lists.
 //   - Read the poses. Every object's world pose is its transform's position() and rotation()
 //     (+X right, +Y up, +Z forward, metres); reading them is cheap, the runtime caches world poses.
 //     A box collider is `size()` long along its object's local axes, centred at `center()` in the
@@ -59,6 +69,9 @@ public:
     virtual std::span<Rigidbody* const> bodies() = 0;
     // Vehicle controllers; one of the backend's own class is recognised by a dynamic_cast.
     virtual std::span<VehicleController* const> vehicles() = 0;
+    // The journal of changes since the previous step (see above); without one, false and empty.
+    virtual bool changesJournalled() { return false; }
+    virtual std::span<const ObjectRef> changedObjects() { return {}; }
 
     // `body` is the object owning the moving body, `trigger` the object owning the trigger volume.
     virtual void overlapBegan(ObjectRef body, ObjectRef trigger) = 0;

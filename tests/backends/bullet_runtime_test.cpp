@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,60 @@ TEST_F(BulletRuntimeTest, ASwitchedOffTriggerSendsNoExitAndEntersAgainWhenSwitch
     pad.GetComponent<BoxColliderComponent>()->setEnabled(true);
     seconds(0.2f);
     EXPECT_EQ(lines, (std::vector<std::string>{"Crate enter Pad", "Crate enter Pad"}));
+}
+
+// Between steps only what changed is looked at again; each way a shelf can stop holding its crate
+// is tried at once, on shelves side by side.
+TEST_F(BulletRuntimeTest, ACrateFallsWhenItsShelfChangesBetweenStepsInAnyWay) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& rack, SceneObject& shelf)> change;
+    };
+    const std::vector<Case> cases = {
+        {"rack moved", [](SceneObject& rack, SceneObject&) { rack.transform().setPosition(rack.transform().position() + Vec3{0, 0, 8}); }},
+        {"shelf switched off", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setEnabled(false); }},
+        {"shelf box moved aside", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setCenter({0, 0, 8}); }},
+        {"shelf made a trigger", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setTrigger(true); }},
+        {"shelf removed", [this](SceneObject&, SceneObject& shelf) { world.destroy(shelf); }},
+        {"rack deactivated", [](SceneObject& rack, SceneObject&) { rack.SetActive(false); }},
+        {"rack given a body", [this](SceneObject& rack, SceneObject&) { body(rack); }},
+    };
+    std::vector<SceneObject*> awake{&ground()}, racks, shelves, crates;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        SceneObject& rack = world.createObject("Rack");
+        rack.transform().setPosition({x, 0, 0});
+        shelves.push_back(&box("Shelf", {x, 2.5f, 0}, {3, 1, 3}, false, &rack));
+        crates.push_back(&box("Crate", {x, 3.5f, 0}, {1, 1, 1}));
+        body(*crates.back());
+        racks.push_back(&rack);
+        awake.push_back(&rack);
+        awake.push_back(crates.back());
+    }
+    world.awaken(awake);
+    seconds(1);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        ASSERT_NEAR(crates[i]->transform().position().y, 3.5f, 0.05f) << cases[i].what;
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].change(*racks[i], *shelves[i]);
+    seconds(2);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_LT(crates[i]->transform().position().y, 2.0f) << cases[i].what;  // a fallen rack still holds it, lower
+}
+
+TEST_F(BulletRuntimeTest, ATriggerCarriedByItsParentOntoACrateIsEntered) {
+    SceneObject& g = ground();
+    SceneObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    body(crate);
+    touches(crate);
+    SceneObject& holder = world.createObject("Holder");
+    holder.transform().setPosition({30, 0, 0});
+    box("Pad", {30, 0.5f, 0}, {4, 2, 4}, true, &holder);
+    world.awaken({&g, &crate, &holder});
+    seconds(0.5f);
+    ASSERT_TRUE(lines.empty());
+    holder.transform().setPosition({0, 0, 0});
+    seconds(0.2f);
+    EXPECT_EQ(lines, std::vector<std::string>{"Crate enter Pad"});
 }
 
 TEST_F(BulletRuntimeTest, StaticBoxesAndBodiesOnTheirOwnOnlyEnterNothing) {

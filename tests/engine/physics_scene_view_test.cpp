@@ -39,11 +39,16 @@ public:
         for (auto* c : scene.colliders()) colliders.push_back(c->gameObject().name());
         for (auto* b : scene.bodies()) bodies.push_back(b->gameObject().name());
         for (auto* v : scene.vehicles()) vehicles.push_back(v->gameObject().name());
+        journalled = scene.changesJournalled();
+        changed.clear();
+        for (const ObjectRef& o : scene.changedObjects()) changed.push_back(o ? o->name() : "(gone)");
         if (act) act(scene);
         act = nullptr;
     }
     std::function<void(PhysicsScene&)> act;
     std::vector<std::string> colliders, bodies, vehicles;
+    bool journalled = false;
+    std::vector<std::string> changed;
 };
 
 class PhysicsSceneViewTest : public WorldTest {
@@ -95,6 +100,53 @@ TEST_F(PhysicsSceneViewTest, ShowsWhatIsEnabledOnActiveObjectsInSceneOrderAsOfEa
     world.step(kFixedStep);
     EXPECT_THAT(physics.colliders, ElementsAre("Door", "Pad"));
     EXPECT_THAT(physics.bodies, ElementsAre("Bus"));
+}
+
+TEST_F(PhysicsSceneViewTest, EachStepNamesOnceEveryObjectChangedSinceThePreviousOne) {
+    world.step(kFixedStep);
+    EXPECT_TRUE(physics.journalled);
+    EXPECT_THAT(physics.changed, IsEmpty());
+
+    SceneObject& door = *static_cast<SceneObject*>(bus->find("Door"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"moved twice", [&] { pad->setPosition({1, 0, 0}); pad->setRotation({0, 0.6f, 0, 0.8f}); }, {"Pad"}},
+        {"scaled", [&] { pad->setLocalScale({2, 2, 2}); }, {"Pad"}},
+        {"layer", [&] { pad->setLayer(4); }, {"Pad"}},
+        {"collider resized", [&] { busCollider->setSize({3, 3, 3}); }, {"Bus"}},
+        {"collider switched off", [&] { door.GetComponent<BoxColliderComponent>()->setEnabled(false); }, {"Door"}},
+        {"collider added", [&] { world.addComponent<BoxColliderComponent>(door); }, {"Door"}},
+        {"deactivated with its child", [&] { bus->SetActive(false); }, {"Bus", "Door"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        world.step(kFixedStep);
+        EXPECT_TRUE(physics.journalled) << c.what;
+        EXPECT_EQ(physics.changed, c.named) << c.what;
+    }
+    // A removed object stays until its frame ends; the step after names it, reading as absent.
+    world.destroy(*pad);
+    world.step(kFixedStep);
+    EXPECT_THAT(physics.changed, IsEmpty());
+    world.step(kFixedStep);
+    EXPECT_THAT(physics.changed, ElementsAre("(gone)"));
+}
+
+TEST_F(PhysicsSceneViewTest, APhysicsStepPluggedInLaterIsToldTheJournalMissedWhatCameBefore) {
+    ScriptedPhysics later;
+    world.setPhysics(nullptr);
+    pad->setPosition({5, 0, 0});
+    world.setPhysics(&later);
+    world.step(kFixedStep);
+    EXPECT_FALSE(later.journalled);
+    pad->setPosition({6, 0, 0});
+    world.step(kFixedStep);
+    EXPECT_TRUE(later.journalled);
+    EXPECT_THAT(later.changed, ElementsAre("Pad"));
 }
 
 TEST_F(PhysicsSceneViewTest, OverlapsReportedInAStepAreDeliveredWhenItReturns) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
@@ -56,6 +57,7 @@ struct BulletPhysicsStep::Impl {
         unsigned freezes = 0;
         Pose written;  // the pose the object had after the last write or move
         std::uint64_t seen = 0;
+        ObjectKey object = 0;
     };
     struct TriggerEntry {
         TriggerId id;
@@ -63,6 +65,7 @@ struct BulletPhysicsStep::Impl {
         int layer = 0;
         Pose pose;
         std::uint64_t seen = 0;
+        ObjectKey object = 0;
     };
     struct VehicleEntry {
         VehicleId id;
@@ -82,13 +85,29 @@ struct BulletPhysicsStep::Impl {
         std::vector<Box> boxes;
     };
 
+    // A static or trigger entry, by collider slot.
+    struct Held {
+        std::uint64_t collider;
+        bool trigger;
+        friend bool operator==(const Held&, const Held&) = default;
+    };
+
     void step(PhysicsScene& scene, float seconds);
-    void gather(PhysicsScene& scene);
+    void gatherOwners(PhysicsScene& scene);
+    void gatherBoxes(GameObject& at, Owner& owner, GameObject& bodyObject, bool top);
+    Owner* ownerOf(GameObject& o);
+    void gatherAll(PhysicsScene& scene);
+    void syncChanged(PhysicsScene& scene);
+    void visit(GameObject& o);
+    void syncColliders(GameObject& o);
+    void drop(ObjectKey object);
+    void hold(ObjectKey object, Held entry);
+    void letGo(ObjectKey object, Held entry);
     void syncTrigger(BoxCollider& c);
     void syncStatic(BoxCollider& c);
     void syncBody(Rigidbody& rb, const std::vector<Box>& boxes, bool movedByGame);
     void syncVehicle(BulletVehicleController& v, const Owner& owner);
-    void dropUnseen();
+    void dropUnseen(bool all);
     void writeBack(PhysicsScene& scene);
 
     BulletWorld world;
@@ -100,6 +119,10 @@ struct BulletPhysicsStep::Impl {
     std::unordered_map<std::uint64_t, VehicleEntry> vehicles;
     std::unordered_map<ObjectKey, Owner> owners;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
+    // The static and trigger entries (by collider slot) held for each object, so that a change
+    // journalled on an object finds what the engine holds for it.
+    std::unordered_map<ObjectKey, std::vector<Held>> held;
+    std::unordered_set<ObjectKey> visited;
 };
 
 BulletPhysicsStep::BulletPhysicsStep() : impl_(std::make_unique<Impl>()) {}
@@ -109,9 +132,17 @@ void BulletPhysicsStep::step(PhysicsScene& scene, float seconds) { impl_->step(s
 
 void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
     ++stepNumber;
-    gather(scene);
-    for (BoxCollider* c : triggerColliders) syncTrigger(*c);
-    for (BoxCollider* c : staticColliders) syncStatic(*c);
+    // Static colliders and triggers are visited only where the scene says something changed; the
+    // first step, or one without a journal, visits them all.
+    const bool all = stepNumber == 1 || !scene.changesJournalled();
+    gatherOwners(scene);
+    if (all) {
+        gatherAll(scene);
+        for (BoxCollider* c : triggerColliders) syncTrigger(*c);
+        for (BoxCollider* c : staticColliders) syncStatic(*c);
+    } else {
+        syncChanged(scene);
+    }
     for (Rigidbody* rb : scene.bodies()) {
         const Owner& o = owners[keyOf(rb->gameObject().ref().id())];
         if (o.vehicle || o.body != rb || o.boxes.empty()) continue;
@@ -119,15 +150,13 @@ void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
     }
     for (VehicleController* vc : scene.vehicles())
         if (auto* v = dynamic_cast<BulletVehicleController*>(vc)) syncVehicle(*v, owners[keyOf(v->gameObject().ref().id())]);
-    dropUnseen();
+    dropUnseen(all);
     world.step(seconds);
     writeBack(scene);
 }
 
-void BulletPhysicsStep::Impl::gather(PhysicsScene& scene) {
+void BulletPhysicsStep::Impl::gatherOwners(PhysicsScene& scene) {
     owners.clear();
-    staticColliders.clear();
-    triggerColliders.clear();
     for (Rigidbody* rb : scene.bodies()) {
         Owner& o = owners[keyOf(rb->gameObject().ref().id())];
         if (!o.body) o.body = rb;  // a second body on one object is ignored
@@ -139,31 +168,110 @@ void BulletPhysicsStep::Impl::gather(PhysicsScene& scene) {
         } else if (auto it = owners.find(keyOf(vc->gameObject().ref().id())); it != owners.end()) {
             it->second.movedByGame = true;
         }
-    for (BoxCollider* c : scene.colliders()) {
-        if (c->isTrigger()) {
-            triggerColliders.push_back(c);
-            continue;
-        }
-        GameObject* at = &c->gameObject();
-        Owner* owner = nullptr;
-        for (GameObject* o = at; o && !owner; o = o->parent()) {
-            auto it = owners.find(keyOf(o->ref().id()));
-            if (it != owners.end()) owner = &it->second;
-        }
-        if (!owner) {
-            staticColliders.push_back(c);
-            continue;
-        }
-        // A vehicle's chassis is the box on its own object; solid boxes below it are left out.
-        if (owner->vehicle && &owner->vehicle->gameObject() != at) continue;
-        GameObject& bodyObject = owner->vehicle ? owner->vehicle->gameObject() : owner->body->gameObject();
+    for (auto& [key, owner] : owners) {
+        GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
+        gatherBoxes(bodyObject, owner, bodyObject, true);
+    }
+}
+
+// The solid boxes of `owner`, from `at` down, in scene order; an object below with a body of its
+// own takes its own. A vehicle's chassis is the box on its own object; solid boxes below it are
+// left out.
+void BulletPhysicsStep::Impl::gatherBoxes(GameObject& at, Owner& owner, GameObject& bodyObject, bool top) {
+    if (!at.activeInHierarchy()) return;
+    if (!top && owners.contains(keyOf(at.ref().id()))) return;
+    for (int i = 0; i < at.componentCount(); ++i) {
+        auto* c = dynamic_cast<BoxCollider*>(at.component(i));
+        if (!c || !c->enabled() || c->isTrigger()) continue;
         Box box = ownBox(*c);
-        if (at != &bodyObject) {
-            const Vec3 worldCentre = at->transform().position() + at->transform().rotation().rotate(box.center);
+        if (&at != &bodyObject) {
+            const Vec3 worldCentre = at.transform().position() + at.transform().rotation().rotate(box.center);
             box.center = bodyObject.transform().rotation().conjugate().rotate(worldCentre - bodyObject.transform().position());
         }
-        owner->boxes.push_back(box);
+        owner.boxes.push_back(box);
     }
+    if (owner.vehicle) return;
+    for (int i = 0; i < at.childCount(); ++i) gatherBoxes(*at.child(i), owner, bodyObject, false);
+}
+
+BulletPhysicsStep::Impl::Owner* BulletPhysicsStep::Impl::ownerOf(GameObject& at) {
+    for (GameObject* o = &at; o; o = o->parent())
+        if (auto it = owners.find(keyOf(o->ref().id())); it != owners.end()) return &it->second;
+    return nullptr;
+}
+
+void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
+    staticColliders.clear();
+    triggerColliders.clear();
+    for (BoxCollider* c : scene.colliders()) {
+        if (c->isTrigger())
+            triggerColliders.push_back(c);
+        else if (!ownerOf(c->gameObject()))
+            staticColliders.push_back(c);
+    }
+}
+
+void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
+    visited.clear();
+    for (const ObjectRef& ref : scene.changedObjects()) {
+        if (GameObject* o = ref.get())
+            visit(*o);
+        else
+            drop(keyOf(ref.id()));
+    }
+}
+
+// An object's pose carries its whole subtree, so everything below a changed object is looked at.
+void BulletPhysicsStep::Impl::visit(GameObject& o) {
+    if (!visited.insert(keyOf(o.ref().id())).second) return;
+    syncColliders(o);
+    for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+}
+
+void BulletPhysicsStep::Impl::syncColliders(GameObject& o) {
+    if (o.activeInHierarchy()) {
+        for (int i = 0; i < o.componentCount(); ++i) {
+            auto* c = dynamic_cast<BoxCollider*>(o.component(i));
+            if (!c || !c->enabled()) continue;
+            if (c->isTrigger())
+                syncTrigger(*c);
+            else if (!ownerOf(o))
+                syncStatic(*c);
+        }
+    }
+    const ObjectKey key = keyOf(o.ref().id());
+    auto it = held.find(key);
+    if (it == held.end()) return;
+    std::vector<Held> stale;
+    for (const Held& h : it->second)
+        if ((h.trigger ? triggers.at(h.collider).seen : statics.at(h.collider).seen) != stepNumber) stale.push_back(h);
+    for (const Held& h : stale) letGo(key, h);
+}
+
+// Everything held for an object that is gone.
+void BulletPhysicsStep::Impl::drop(ObjectKey object) {
+    auto it = held.find(object);
+    if (it == held.end()) return;
+    const std::vector<Held> entries = it->second;
+    for (const Held& h : entries) letGo(object, h);
+}
+
+void BulletPhysicsStep::Impl::hold(ObjectKey object, Held entry) { held[object].push_back(entry); }
+
+void BulletPhysicsStep::Impl::letGo(ObjectKey object, Held entry) {
+    if (entry.trigger) {
+        auto t = triggers.find(entry.collider);
+        world.removeTrigger(t->second.id);
+        triggers.erase(t);
+    } else {
+        auto b = statics.find(entry.collider);
+        world.removeBody(b->second.id);
+        statics.erase(b);
+    }
+    auto it = held.find(object);
+    if (it == held.end()) return;
+    std::erase(it->second, entry);
+    if (it->second.empty()) held.erase(it);
 }
 
 void BulletPhysicsStep::Impl::syncTrigger(BoxCollider& c) {
@@ -173,6 +281,10 @@ void BulletPhysicsStep::Impl::syncTrigger(BoxCollider& c) {
     const Pose pose = poseOf(o);
     auto [it, fresh] = triggers.try_emplace(keyOf(c.slot()));
     TriggerEntry& e = it->second;
+    if (fresh) {
+        e.object = keyOf(o.ref().id());
+        hold(e.object, {it->first, true});
+    }
     if (!fresh && !(e.box.center == box.center && e.box.size == box.size && e.layer == layer)) {
         world.removeTrigger(e.id);
         fresh = true;
@@ -195,6 +307,10 @@ void BulletPhysicsStep::Impl::syncStatic(BoxCollider& c) {
     const Pose pose = poseOf(o);
     auto [it, fresh] = statics.try_emplace(keyOf(c.slot()));
     BodyEntry& e = it->second;
+    if (fresh) {
+        e.object = keyOf(o.ref().id());
+        hold(e.object, {it->first, false});
+    }
     if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer)) {
         world.removeBody(e.id);
         fresh = true;
@@ -310,22 +426,22 @@ void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owne
     e.seen = stepNumber;
 }
 
-void BulletPhysicsStep::Impl::dropUnseen() {
-    for (auto it = triggers.begin(); it != triggers.end();)
+void BulletPhysicsStep::Impl::dropUnseen(bool all) {
+    if (all) {
+        std::vector<std::pair<ObjectKey, Held>> stale;
+        for (const auto& [key, e] : triggers)
+            if (e.seen != stepNumber) stale.push_back({e.object, {key, true}});
+        for (const auto& [key, e] : statics)
+            if (e.seen != stepNumber) stale.push_back({e.object, {key, false}});
+        for (const auto& [object, h] : stale) letGo(object, h);
+    }
+    for (auto it = bodies.begin(); it != bodies.end();)
         if (it->second.seen != stepNumber) {
-            world.removeTrigger(it->second.id);
-            it = triggers.erase(it);
+            world.removeBody(it->second.id);
+            it = bodies.erase(it);
         } else {
             ++it;
         }
-    for (auto* table : {&statics, &bodies})
-        for (auto it = table->begin(); it != table->end();)
-            if (it->second.seen != stepNumber) {
-                world.removeBody(it->second.id);
-                it = table->erase(it);
-            } else {
-                ++it;
-            }
     for (auto it = vehicles.begin(); it != vehicles.end();)
         if (it->second.seen != stepNumber) {
             world.removeVehicle(it->second.id);

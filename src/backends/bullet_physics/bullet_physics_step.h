@@ -13,7 +13,9 @@
 //   - a BulletVehicleController is a raycast vehicle whose chassis is the first solid collider on its
 //     own object, with the mass and freezes of the Rigidbody there (1500 kg without one);
 //   - a change of a box, mass or layer rebuilds what it belongs to, keeping its velocity; a pose set
-//     by game code since the last step moves the body there.
+//     by game code since the last step moves the body there;
+//   - bodies and vehicles are looked at every step; static boxes and triggers only where the
+//     scene's journal names a change (all of them on the first step, or without a journal).
 #pragma once
 
 #include <memory>

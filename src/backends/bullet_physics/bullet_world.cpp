@@ -17,23 +17,19 @@ namespace {
                             std::to_string(generation) + " (removed, or never added)");
 }
 
-// Trigger volumes never push anything: their pairs are only looked at by findOverlaps, so the world's
-// own narrow phase skips them.
-void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (a->getUserIndex() == kTriggerObject || b->getUserIndex() == kTriggerObject) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-// Bullet also reports points a little apart (within its contact margin); only true overlap counts.
-struct TouchTest final : btCollisionWorld::ContactResultCallback {
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() < 0) touching = true;
+// The triggers a body truly overlaps: Bullet also reports points a little apart (within its contact
+// margin), which do not count.
+struct TouchedTriggers final : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() >= 0) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == body ? b->getCollisionObject() : a->getCollisionObject();
+        if (other->getUserIndex() == kTriggerObject)
+            touched.push_back(static_cast<const TriggerRecord*>(other->getUserPointer()));
         return 0;
     }
-    bool touching = false;
+    const btCollisionObject* body = nullptr;
+    std::vector<const TriggerRecord*> touched;
 };
 
 btVector3 factors(bool x, bool y, bool z) { return {x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f}; }
@@ -47,8 +43,6 @@ btTransform triggerTransform(const Pose& pose, Vec3 center) {
 }  // namespace
 
 BulletWorld::Impl::Impl() {
-    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
-    dispatcher.setNearCallback(skipTriggerPairs);
     world.setGravity(btVector3(0, -kGravity, 0));
     // Only what moves gets its bounding box recomputed each step: a route of thousands of coins
     // costs what one of a hundred does. Poses set from outside update their own (setPose,
@@ -58,7 +52,7 @@ BulletWorld::Impl::Impl() {
 
 BulletWorld::Impl::~Impl() {
     vehicles.forEach([&](VehicleRecord& v) { world.removeAction(v.vehicle.get()); });
-    triggers.forEach([&](TriggerRecord& t) { world.removeCollisionObject(t.ghost.get()); });
+    triggers.forEach([&](TriggerRecord& t) { triggerWorld.removeCollisionObject(t.ghost.get()); });
     bodies.forEach([&](BodyRecord& b) { world.removeRigidBody(b.body.get()); });
 }
 
@@ -80,12 +74,12 @@ VehicleRecord& BulletWorld::Impl::vehicle(VehicleId id) const {
     return *record;
 }
 
-void BulletWorld::Impl::refreshFilter(btCollisionObject& object, int layer, bool on) {
+void BulletWorld::Impl::refreshFilter(btCollisionWorld& in, btCollisionObject& object, int layer, bool on) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     proxy->m_collisionFilterGroup = on ? static_cast<int>(LayerMatrix::group(layer)) : 0;
     proxy->m_collisionFilterMask = on ? static_cast<int>(layers.mask(layer)) : 0;
     // A new proxy drops the pairs the old filter allowed and finds the ones the new one allows.
-    world.refreshBroadphaseProxy(&object);
+    in.refreshBroadphaseProxy(&object);
 }
 
 void BulletWorld::Impl::refreshVehicleFilter(VehicleRecord& v) {
@@ -94,8 +88,8 @@ void BulletWorld::Impl::refreshVehicleFilter(VehicleRecord& v) {
 }
 
 void BulletWorld::Impl::refreshAllFilters() {
-    bodies.forEach([&](BodyRecord& b) { refreshFilter(*b.body, b.layer, b.collisionEnabled); });
-    triggers.forEach([&](TriggerRecord& t) { refreshFilter(*t.ghost, t.layer, t.enabled); });
+    bodies.forEach([&](BodyRecord& b) { refreshFilter(world, *b.body, b.layer, b.collisionEnabled); });
+    triggers.forEach([&](TriggerRecord& t) { refreshFilter(triggerWorld, *t.ghost, t.layer, t.enabled); });
     vehicles.forEach([&](VehicleRecord& v) { refreshVehicleFilter(v); });
 }
 
@@ -152,22 +146,20 @@ void BulletWorld::Impl::destroyBody(BodyId id) {
 
 void BulletWorld::Impl::findOverlaps() {
     std::vector<OverlapPair> found;
-    triggers.forEach([&](TriggerRecord& t) {
-        if (!t.enabled) return;
-        // The ghost's list holds every object whose bounding box meets the trigger's; confirm each.
-        btAlignedObjectArray<btCollisionObject*>& candidates = t.ghost->getOverlappingPairs();
-        for (int i = 0; i < candidates.size(); ++i) {
-            btCollisionObject* other = candidates[i];
-            if (other->getUserIndex() != kBodyObject) continue;
-            const auto* b = static_cast<const BodyRecord*>(other->getUserPointer());
-            if (!b->dynamic || !b->collisionEnabled) continue;
-            const OverlapPair pair{b->owner, t.owner};
-            if (std::find(found.begin(), found.end(), pair) != found.end()) continue;
-            TouchTest test;
-            world.contactPairTest(t.ghost.get(), other, test);
-            if (test.touching) found.push_back(pair);
-        }
-    });
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* other = moving[i];
+        if (other->getUserIndex() != kBodyObject) continue;
+        const auto* b = static_cast<const BodyRecord*>(other->getUserPointer());
+        if (!b->dynamic || !b->collisionEnabled) continue;
+        TouchedTriggers test;
+        test.body = other;
+        test.m_collisionFilterGroup = static_cast<int>(LayerMatrix::group(b->layer));
+        test.m_collisionFilterMask = static_cast<int>(layers.mask(b->layer));
+        triggerWorld.contactTest(other, test);
+        for (const TriggerRecord* t : test.touched)
+            if (t->enabled) found.push_back({b->owner, t->owner});
+    }
     overlaps.update(std::move(found));
 }
 
@@ -238,7 +230,7 @@ void BulletWorld::setCollisionEnabled(BodyId id, bool on) {
     BodyRecord& b = impl_->body(id);
     if (b.collisionEnabled == on) return;
     b.collisionEnabled = on;
-    impl_->refreshFilter(*b.body, b.layer, on);
+    impl_->refreshFilter(impl_->world, *b.body, b.layer, on);
     b.body->activate(true);
 }
 
@@ -249,7 +241,7 @@ void BulletWorld::setLayer(BodyId id, int layer) {
     LayerMatrix::check(layer, "setLayer");
     if (b.layer == layer) return;
     b.layer = layer;
-    impl_->refreshFilter(*b.body, b.layer, b.collisionEnabled);
+    impl_->refreshFilter(impl_->world, *b.body, b.layer, b.collisionEnabled);
     impl_->vehicles.forEach([&](VehicleRecord& v) {
         if (v.body == id) impl_->refreshVehicleFilter(v);
     });
@@ -262,15 +254,13 @@ TriggerId BulletWorld::addTrigger(const TriggerDesc& desc) {
     record->layer = desc.layer;
     record->center = desc.box.center;
     record->shape = std::make_unique<btBoxShape>(toBt(desc.box.size * 0.5f));
-    record->ghost = std::make_unique<btGhostObject>();
+    record->ghost = std::make_unique<btCollisionObject>();
     record->ghost->setCollisionShape(record->shape.get());
     record->ghost->setWorldTransform(triggerTransform(desc.pose, desc.box.center));
     record->ghost->setCollisionFlags(record->ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     record->ghost->setUserIndex(kTriggerObject);
     record->ghost->setUserPointer(record.get());
-    // A trigger never moves by itself; asleep, the step leaves its bounding box alone.
-    record->ghost->setActivationState(ISLAND_SLEEPING);
-    impl_->world.addCollisionObject(record->ghost.get(), static_cast<int>(LayerMatrix::group(desc.layer)),
+    impl_->triggerWorld.addCollisionObject(record->ghost.get(), static_cast<int>(LayerMatrix::group(desc.layer)),
                                     static_cast<int>(impl_->layers.mask(desc.layer)));
     return impl_->triggers.insert(std::move(record));
 }
@@ -278,7 +268,7 @@ TriggerId BulletWorld::addTrigger(const TriggerDesc& desc) {
 void BulletWorld::removeTrigger(TriggerId id) {
     impl_->trigger(id);
     std::unique_ptr<TriggerRecord> record = impl_->triggers.erase(id);
-    impl_->world.removeCollisionObject(record->ghost.get());
+    impl_->triggerWorld.removeCollisionObject(record->ghost.get());
 }
 
 bool BulletWorld::contains(TriggerId id) const { return impl_->triggers.find(id) != nullptr; }
@@ -287,14 +277,14 @@ void BulletWorld::setTriggerPose(TriggerId id, const Pose& pose) {
     TriggerRecord& t = impl_->trigger(id);
     checkPose(pose, "new trigger pose", t.owner);
     t.ghost->setWorldTransform(triggerTransform(pose, t.center));
-    impl_->world.updateSingleAabb(t.ghost.get());
+    impl_->triggerWorld.updateSingleAabb(t.ghost.get());
 }
 
 void BulletWorld::setTriggerEnabled(TriggerId id, bool on) {
     TriggerRecord& t = impl_->trigger(id);
     if (t.enabled == on) return;
     t.enabled = on;
-    impl_->refreshFilter(*t.ghost, t.layer, on);
+    impl_->refreshFilter(impl_->triggerWorld, *t.ghost, t.layer, on);
 }
 
 bool BulletWorld::isTriggerEnabled(TriggerId id) const { return impl_->trigger(id).enabled; }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -36,7 +36,7 @@ struct TriggerRecord {
     bool enabled = true;
     Vec3 center;
     std::unique_ptr<btBoxShape> shape;
-    std::unique_ptr<btGhostObject> ghost;
+    std::unique_ptr<btCollisionObject> ghost;  // in the trigger world only
 };
 
 struct VehicleRecord {
@@ -60,7 +60,7 @@ struct BulletWorld::Impl {
     BodyId addBody(const BodyDesc& desc, bool chassis);
     void destroyBody(BodyId id);
     // Puts the object's broadphase group and mask in line with its layer and switch.
-    void refreshFilter(btCollisionObject& object, int layer, bool on);
+    void refreshFilter(btCollisionWorld& in, btCollisionObject& object, int layer, bool on);
     void refreshAllFilters();
     void refreshVehicleFilter(VehicleRecord& vehicle);
 
@@ -71,9 +71,15 @@ struct BulletWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Trigger volumes live in a world of their own that is never stepped: each moving body asks it
+    // what it touches, so a step costs what moves, not how many triggers wait along the route. Its
+    // broadphase keeps no pairs (triggers never meet each other).
+    btCollisionDispatcher triggerDispatcher{&configuration};
+    btNullPairCache triggerPairs;
+    btDbvtBroadphase triggerBroadphase{&triggerPairs};
+    btCollisionWorld triggerWorld{&triggerDispatcher, &triggerBroadphase, &configuration};
 
     LayerMatrix layers;
     SlotTable<BodyRecord, BodyId> bodies;
