@@ -73,7 +73,8 @@ TEST_F(RenderSnapshotTest, MeshRenderersAreDrawnAsTheirMeshAndEverythingElseAsBe
 }
 
 TEST_F(RenderSnapshotTest, AnUnknownMeshIsSaidOnceAndDrawnAsABox) {
-    const auto sign = at(snapshotForRender(world()), -3);
+    const RenderSnapshot snapshot = snapshotForRender(world());  // the items below point into it
+    const auto sign = at(snapshot, -3);
     ASSERT_EQ(sign.size(), 1u);
     EXPECT_EQ(sign[0]->mesh, meshIndexOf(engine::PrimitiveMesh::Box));
     const std::string lines = log();
