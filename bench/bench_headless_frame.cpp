@@ -74,9 +74,18 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
         autopilot.act();
         world.step();
     }
+    // A level completed in the window loads the gameplay scene again, coins and all; counted apart,
+    // since such a frame costs what the scene holds.
+    auto levels = [&] { return world.findObject("Levels")->ref(); };
+    br::ObjectRef loaded = levels();
+    long long sceneLoads = 0;
     for (auto _ : state) {
         autopilot.act();
         world.step();
+        if (!loaded) {
+            ++sceneLoads;
+            loaded = levels();
+        }
     }
     // The frames measured were frames of play: a vehicle drives among the coins.
     auto* vehicle = world.activeComponentsOf<br::VehicleController>().front();
@@ -85,6 +94,7 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     for (auto* c : world.activeComponentsOf<br::BoxCollider>()) colliders += c != nullptr;
     state.counters["extra_coins"] = static_cast<double>(state.range(0));
     state.counters["active_colliders"] = static_cast<double>(colliders);
+    state.counters["scene_loads"] = static_cast<double>(sceneLoads);
 }
 
 }  // namespace
