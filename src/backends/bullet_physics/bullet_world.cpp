@@ -147,7 +147,9 @@ void BulletWorld::Impl::destroyBody(BodyId id) {
 void BulletWorld::Impl::findOverlaps() {
     std::vector<OverlapPair> found;
     btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
+    // A world of bodies alone asks nothing.
+    const int asking = triggerWorld.getNumCollisionObjects() > 0 ? moving.size() : 0;
+    for (int i = 0; i < asking; ++i) {
         btRigidBody* other = moving[i];
         if (other->getUserIndex() != kBodyObject) continue;
         const auto* b = static_cast<const BodyRecord*>(other->getUserPointer());
