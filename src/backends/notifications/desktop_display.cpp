@@ -96,6 +96,9 @@ struct DesktopDisplay::State {
                  "); reminders stay scheduled but are not shown on screen");
             return;
         }
+        // GLib's shared session connection raises SIGTERM in the whole process when the bus goes
+        // away; libnotify uses the same connection. A desktop session ending must not end the game.
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
         const bool present = serviceOnBus(bus);
         g_object_unref(bus);
         if (!present) {
