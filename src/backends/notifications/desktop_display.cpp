@@ -86,22 +86,14 @@ struct DesktopDisplay::State {
         toReport.push_back(line);
     }
 
-    void showNow(const std::string& appName, const ShownNotification& n) {
-        GError* busError = nullptr;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &busError);
+    void showNow(const std::string& appName, const ShownNotification& n, GDBusConnection* bus,
+                 const std::string& busFailure) {
         if (!bus) {
-            const std::string why = busError ? busError->message : "no reason given";
-            if (busError) g_error_free(busError);
-            fail("notifications: no desktop notification service answers (no session bus: " + why +
+            fail("notifications: no desktop notification service answers (no session bus: " + busFailure +
                  "); reminders stay scheduled but are not shown on screen");
             return;
         }
-        // GLib's shared session connection raises SIGTERM in the whole process when the bus goes
-        // away; libnotify uses the same connection. A desktop session ending must not end the game.
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        const bool present = serviceOnBus(bus);
-        g_object_unref(bus);
-        if (!present) {
+        if (!serviceOnBus(bus)) {
             fail("notifications: no desktop notification service answers (none runs on the session bus); "
                  "reminders stay scheduled but are not shown on screen");
             return;
@@ -154,13 +146,28 @@ struct DesktopDisplay::State {
             std::lock_guard library(libraryLock());
             while (g_main_context_iteration(context, FALSE)) {
             }
+            // GLib's shared session connection raises SIGTERM in the whole process when the bus goes
+            // away, and libnotify uses that same connection. GLib keeps the shared connection only
+            // while someone holds it, so the one told not to end the process is held through the
+            // whole job: a connection made afresh inside the library would end the game with the
+            // desktop session (or with a test's private bus, while a hung call is still waiting).
+            GError* busError = nullptr;
+            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &busError);
+            std::string busFailure;
+            if (bus) {
+                g_dbus_connection_set_exit_on_close(bus, FALSE);
+            } else {
+                busFailure = busError ? busError->message : "no reason given";
+                if (busError) g_error_free(busError);
+            }
             if (auto* n = std::get_if<ShownNotification>(&job))
-                showNow(appName, *n);
+                showNow(appName, *n, bus, busFailure);
             else
                 closeNow();
             // The library keeps its connection to the service that answered first; a service
             // restarted since (or one that was missing) is found afresh for the next job.
             notify_uninit();
+            if (bus) g_object_unref(bus);
         }
         {
             std::lock_guard library(libraryLock());
