@@ -11,11 +11,14 @@
 
 #include "app/ad_layout.h"
 #include "app/window/ad_painter.h"
+#include "app/window/game_pause.h"
+#include "app/window/pause_panel.h"
 #include "app/render/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_painter.h"
 #include "app/window/ui_view.h"
+#include "backends/sdl_audio/sdl_audio.h"
 #include "engine/flicks.h"
 
 namespace br::app::window {
@@ -45,9 +48,18 @@ std::optional<int> itemOf(const UiFrame& frame, const Press& press) {
 
 class FrontEnd {
 public:
-    FrontEnd(GlWindow& window, engine::World& world, sim_ads::SimAdClient& ads,
-             const std::filesystem::path& contentDir, IDeviceLog& log)
-        : window_(window), world_(world), ads_(ads), renderer_(contentDir, log) {
+    // `pauseOnFocusLoss` is off in a counted run, whose frames must not depend on the desktop.
+    FrontEnd(GlWindow& window, GameSession& session, bool pauseOnFocusLoss)
+        : window_(window),
+          world_(session.world()),
+          ads_(session.ads()),
+          renderer_(session.config().contentDir, session.log()),
+          pause_(world_,
+                 [&audio = session.audio()](bool held) {
+                     if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
+                 }),
+          panel_(pause_, session.audio(), session.prefs(), PausePanelHooks{{}, {}, [this] { quit_ = true; }}),
+          pauseOnFocusLoss_(pauseOnFocusLoss) {
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
@@ -63,12 +75,15 @@ public:
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_) pause();
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+                    // Escape pauses rather than quits, so a level in progress is never lost by it.
+                    if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_.paused() ? panel_.back() : pause();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) pointerDown(e.button.x, e.button.y);
+                    // While paused the panel (drawn by the UI layer) takes the pointer.
+                    if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) pointerDown(e.button.x, e.button.y);
                     break;
                 case SDL_MOUSEMOTION:
                     mouseX_ = static_cast<float>(e.motion.x);
@@ -89,6 +104,7 @@ public:
     // left, right, hand brake), so a key acts as the on-screen button does, feedback included. A
     // scene without driving buttons has its active vehicle's inputs set from the keys directly.
     void driveFromKeyboard() {
+        if (pause_.paused()) return;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
         const bool now[kDrivingKeys] = {held(SDL_SCANCODE_UP, SDL_SCANCODE_W), held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S),
@@ -132,6 +148,30 @@ private:
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
         layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), adsShown_);
         paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
+        panel_.draw(w, h, uiScale(w, h), window_.font());
+    }
+
+    // Whatever is held lets go first, so nothing drives on by itself when play resumes.
+    void pause() {
+        if (pause_.paused()) return;
+        releaseHeld();
+        pause_.pause();
+    }
+
+    void releaseHeld() {
+        if (press_.any()) pointerUp(-1, -1);
+        for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
+            const Ref<Button> buttons[kDrivingKeys] = {c->throttle, c->brake, c->left, c->right, c->handbrake};
+            for (int i = 0; i < kDrivingKeys; ++i) {
+                if (!keysHeld_[i]) continue;
+                world_.queuePointerEvent([button = buttons[i]] {
+                    if (Button* b = button.get()) b->pointerUp();
+                });
+            }
+            break;
+        }
+        for (bool& held : keysHeld_) held = false;
+        if (VehicleController* vehicle = activeVehicle(world_)) vehicle->setDriverControls({});
     }
 
     // A full-screen ad takes every click (its close button closes it); a banner takes its own and
@@ -213,6 +253,9 @@ private:
     bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
     bool quit_ = false;
+    GamePause pause_;
+    PausePanel panel_;
+    bool pauseOnFocusLoss_;
 };
 
 }  // namespace
@@ -229,8 +272,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
 
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        frontEnd = std::make_unique<FrontEnd>(window, world, session->ads(), session->config().contentDir,
-                                              session->log());
+        frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames);
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());
         return 2;

@@ -45,6 +45,10 @@ void SdlAudio::mixInto(void* self, std::uint8_t* stream, int bytes) {
                      audio.master_.load() * audio.player_.load());
 }
 
+void SdlAudio::holdOutput(bool held) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, held ? 1 : 0);
+}
+
 void SdlAudio::setMasterVolume(float volume) { master_.store(clampVolume(volume)); }
 
 void SdlAudio::setPlayerVolume(float volume) { player_.store(clampVolume(volume)); }

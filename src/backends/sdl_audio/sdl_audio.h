@@ -35,6 +35,10 @@ public:
     void setPlayerVolume(float volume) override;
     float playerVolume() const override { return player_.load(); }
 
+    // Held, the device stops asking for samples: every sound stands where it is until let go (the
+    // window's pause).
+    void holdOutput(bool held);
+
     bool deviceOpen() const { return device_ != 0; }
     SampleFormat deviceFormat() const { return format_; }
 

@@ -1,0 +1,161 @@
+#include "app/window/pause_panel.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/window/controls_list.h"
+#include "game_common/prefs_keys.h"
+#include "progress/game_manager.h"
+#include "screens/game_play_ui_manager.h"
+#include "screens/player_volume.h"
+
+namespace br::app::window {
+
+namespace {
+
+constexpr float kPanelWidth = 460;  // reference pixels
+constexpr float kTextPixels = 26;   // reference pixels
+
+bool wideButton(const char* label) { return ImGui::Button(label, ImVec2(-1, 0)); }
+
+}  // namespace
+
+PausePanel::PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, PausePanelHooks hooks)
+    : pause_(pause), audio_(audio), prefs_(prefs), hooks_(std::move(hooks)) {
+    // The panel's items are reached by keys and a gamepad's D-pad as well as the mouse.
+    if (ImGui::GetCurrentContext())
+        ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+}
+
+void PausePanel::back() {
+    if (onSettings_) {
+        onSettings_ = false;
+        focusFirst_ = true;
+        return;
+    }
+    pause_.resume();
+}
+
+void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont* font) {
+    if (!pause_.paused()) {
+        wasPaused_ = false;
+        return;
+    }
+    if (!wasPaused_) {
+        onSettings_ = false;
+        focusFirst_ = true;
+        wasPaused_ = true;
+    }
+    // The game stays visible, dimmed, behind the panel.
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(windowWidth, windowHeight),
+                                                  IM_COL32(0, 0, 0, 140));
+    ImGui::PushFont(font);
+    ImGui::SetNextWindowPos(ImVec2(windowWidth / 2, windowHeight / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(kPanelWidth * scale, 0), ImGuiCond_Always);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 28, 34, 250));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * scale, 20 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * scale, 12 * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12 * scale, 8 * scale));
+    if (ImGui::Begin("##pause", nullptr, flags)) {
+        ImGui::SetWindowFontScale(scale * kTextPixels / font->FontSize);
+        if (focusFirst_) ImGui::SetWindowFocus();
+        onSettings_ ? drawSettings() : drawMain();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+}
+
+void PausePanel::drawMain() {
+    ImGui::TextUnformatted("Paused");
+    ImGui::Separator();
+    if (focusFirst_) {
+        ImGui::SetKeyboardFocusHere();
+        focusFirst_ = false;
+    }
+    if (wideButton("Resume")) pause_.resume();
+    if (!pause_.inMenu()) {
+        if (wideButton("Restart the level")) pause_.restartLevel();
+    }
+    if (wideButton("Settings")) {
+        onSettings_ = true;
+        focusFirst_ = true;
+    }
+    if (!pause_.inMenu()) {
+        if (wideButton("Quit to the menu")) pause_.quitToMenu();
+    }
+    if (wideButton("Quit the game") && hooks_.quitGame) hooks_.quitGame();
+}
+
+void PausePanel::drawSettings() {
+    ImGui::TextUnformatted("Settings");
+    ImGui::Separator();
+    if (focusFirst_) {
+        ImGui::SetKeyboardFocusHere();
+        focusFirst_ = false;
+    }
+    bool sound = !GamePlayUIManager::audioCheck;
+    if (ImGui::Checkbox("Sound", &sound)) setSound(sound);
+    bool vibration = !GamePlayUIManager::vibrationCheck;
+    if (ImGui::Checkbox("Vibration", &vibration)) setVibration(vibration);
+    float volume = audio_.playerVolume();
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::SliderFloat("##volume", &volume, 0.0f, 1.0f, "Volume %.2f")) audio_.setPlayerVolume(volume);
+    // Stored once the slider is let go, as the menu's slider does, so a drag is one write.
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        const float kept = std::clamp(volume, kQuietestStoredVolume, 1.0f);
+        audio_.setPlayerVolume(kept);
+        prefs_.SetFloat(keys::kVolume, kept);
+    }
+    if (hooks_.fullscreen && hooks_.setFullscreen) {
+        bool fullscreen = hooks_.fullscreen();
+        if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
+    }
+    ImGui::Separator();
+    ImGui::TextUnformatted("Controls");
+    if (ImGui::BeginTable("##controls", 3, ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Action");
+        ImGui::TableSetupColumn("Keyboard");
+        ImGui::TableSetupColumn("Gamepad");
+        ImGui::TableHeadersRow();
+        for (const ControlLine& line : controlsList()) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(line.action);
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(line.keyboard);
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(line.gamepad);
+        }
+        ImGui::EndTable();
+    }
+    if (wideButton("Back")) back();
+}
+
+// Through the HUD's own switches when a game scene is up, so its sound and vibration buttons show
+// the same state; in the menu the process-wide switches are set as the HUD would set them.
+void PausePanel::setSound(bool on) {
+    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get()) {
+        hud->AudioOnOff(!on);
+        return;
+    }
+    GamePlayUIManager::audioCheck = !on;
+    audio_.setMasterVolume(on ? 1.0f : 0.0f);
+}
+
+void PausePanel::setVibration(bool on) {
+    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get()) {
+        hud->VibrationOnOff(!on);
+        return;
+    }
+    GamePlayUIManager::vibrationCheck = !on;
+    if (GameManager* gm = GameManager::instance.get()) gm->isVibraion = on;
+}
+
+}  // namespace br::app::window

@@ -1,0 +1,48 @@
+// The panel shown while play is paused: Resume, Restart, Settings, Quit to menu and Quit game, and
+// the settings page (sound, vibration, volume, fullscreen, the controls). Drawn with Dear ImGui
+// over the game, so the mouse, the keyboard and a gamepad's D-pad with A and B all reach it, the
+// item in focus outlined.
+#pragma once
+
+#include <functional>
+
+#include "app/window/game_pause.h"
+#include "platform/audio.h"
+#include "platform/preferences.h"
+
+struct ImFont;
+
+namespace br::app::window {
+
+// What the panel does beyond pausing, given by the front end that owns the window.
+struct PausePanelHooks {
+    std::function<bool()> fullscreen;
+    std::function<void(bool)> setFullscreen;
+    std::function<void()> quitGame;
+};
+
+class PausePanel {
+public:
+    PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, PausePanelHooks hooks);
+
+    // Draws the panel while paused; `scale` is the UI's reference-to-window scale.
+    void draw(float windowWidth, float windowHeight, float scale, ImFont* font);
+    // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play.
+    void back();
+
+private:
+    void drawMain();
+    void drawSettings();
+    void setSound(bool on);
+    void setVibration(bool on);
+
+    GamePause& pause_;
+    IAudio& audio_;
+    IPreferences& prefs_;
+    PausePanelHooks hooks_;
+    bool onSettings_ = false;
+    bool focusFirst_ = true;  // a freshly shown page puts its first item in focus
+    bool wasPaused_ = false;
+};
+
+}  // namespace br::app::window
