@@ -19,6 +19,8 @@ constexpr float kSmoothingWeight = 0.2f;
 World::World(Services services) : services_(withNullServices(services)) {
     // The queue is the runtime's own (its phase 9), whatever set of services was chosen.
     services_.mainThread = this;
+    if (!services_.input) services_.input = &input_;
+    if (!services_.screen) services_.screen = &screen_;
 }
 
 World::~World() {
@@ -244,6 +246,8 @@ void World::step(Flicks frameTime) {
     if (draw_) draw_();
     // 12. End of frame: removed objects are destroyed.
     removeMarked();
+    // The next frame's touches begin from what this one left.
+    input_.nextFrame(flicksToSeconds(unscaledDelta_));
 }
 
 void World::runFrames(long long count, Flicks frameTime) {

@@ -15,8 +15,10 @@
 #include "engine/component_registry.h"
 #include "engine/delayed_calls.h"
 #include "engine/flicks.h"
+#include "engine/input_state.h"
 #include "engine/scene_index.h"
 #include "engine/scene_object.h"
+#include "engine/screen_state.h"
 #include "engine/physics_scene_view.h"
 #include "engine/sequence_scheduler.h"
 #include "engine/trigger_tracker.h"
@@ -128,6 +130,10 @@ public:
     ISceneLoader& scenes() override { return *this; }
     ITweens& tweens() override { return tweens_; }
     std::size_t runningTweens() const { return tweens_.running(); }
+    // The runtime's own input and screen, which the front end and the scenario runner feed; a
+    // runtime given others hands those to its components instead.
+    InputState& inputState() { return input_; }
+    ScreenState& screenState() { return screen_; }
     void startSequence(Component& host, Sequence sequence) override;
     void invoke(Component& host, std::string_view operation, float seconds) override;
     void enabledChanged(Component& component) override;
@@ -189,6 +195,8 @@ private:
     SequenceScheduler sequences_;
     DelayedCalls delayed_;
     TweenRunner tweens_{frame_};
+    InputState input_{[this](std::string_view line) { diagnostic(line); }};
+    ScreenState screen_{*this};
     std::vector<SlotId> removalQueue_;
     std::vector<std::function<void()>> pointerEvents_;
     std::mutex queueLock_;

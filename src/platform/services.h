@@ -15,6 +15,8 @@ class ILocalNotifications;
 class IAppSettings;
 class IMainThreadQueue;
 class INetworkProbe;
+class IInput;
+class IScreen;
 namespace ads {
 class IAdClient;
 }
@@ -32,6 +34,8 @@ struct Services {
     ads::IAdClient* ads = nullptr;
     INetworkProbe* network = nullptr;
     IMainThreadQueue* mainThread = nullptr;  // always the runtime's own queue
+    IInput* input = nullptr;    // the runtime's own unless given (engine/input_state.h)
+    IScreen* screen = nullptr;  // the runtime's own unless given (engine/screen_state.h)
 };
 
 }  // namespace br
