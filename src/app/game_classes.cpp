@@ -2,6 +2,7 @@
 
 #include "ads/ads_classes.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
+#include "camera_input/camera_input_classes.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/kinematic_vehicle.h"
@@ -26,6 +27,7 @@ void registerGameClasses() {
         registerScreensClasses(registry);
         registerAdsClasses(registry);
         registerNotificationsClasses(registry);
+        registerCameraInputClasses(registry);
         return true;
     }();
     (void)done;
