@@ -5,6 +5,10 @@
 
 #include "engine/component_registry.h"
 #include "engine/mesh_renderer.h"
+#include "engine/spin.h"
+#include "engine/bus_door.h"
+#include "engine/engine_sound.h"
+#include "engine/vehicle_wheel.h"
 #include "engine/world.h"
 #include "platform/runtime.h"
 
@@ -27,6 +31,10 @@ void registerEngineComponents() {
     r.add<ChaseCamera>(FollowCamera::kTypeName);
     r.add<CameraComponent>(Camera::kTypeName);
     r.add<MeshRenderer>();
+    r.add<Spin>();
+    r.add<VehicleWheel>();
+    r.add<BusDoor>();
+    r.add<EngineSound>();
 }
 
 void SliderWidget::setValue(float value) {

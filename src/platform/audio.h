@@ -19,6 +19,14 @@ public:
     // source volume x player volume x master volume, so the sound toggle never undoes the slider.
     virtual void setPlayerVolume(float volume) = 0;  // clamped to [0, 1]
     virtual float playerVolume() const = 0;
+
+    // A clip that plays on and on (an engine's hum) until stopped, silent until shaped. Returns the
+    // loop's number, never 0; 0 when it cannot sound (no device, no room), which the other calls
+    // take quietly. Audio that keeps no loops plays none.
+    virtual int startLoop(std::string_view /*clip*/) { return 0; }
+    // `volume` as play()'s; `pitch` 1 as recorded, 2 an octave up; `pan` -1 left .. 1 right.
+    virtual void shapeLoop(int /*loop*/, float /*volume*/, float /*pitch*/, float /*pan*/) {}
+    virtual void stopLoop(int /*loop*/) {}
 };
 
 // A sound source on a scene object (fields: clip, volume, playOnEnable).

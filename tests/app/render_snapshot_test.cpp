@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "app/game_classes.h"
 #include "app/game_session.h"
+#include "engine/flicks.h"
+#include "engine/spin.h"
 #include "support/temp_dir.h"
 
 namespace br::app::render::test {
@@ -94,6 +97,32 @@ TEST_F(RenderSnapshotTest, TheMainTextureOffsetIsTheObjectsOwnAndOtherProperties
     const RenderSnapshot s = snapshotForRender(world());
     EXPECT_EQ(at(s, 3)[0]->offset, (TextureOffset{1.5f, 0.25f}));
     EXPECT_EQ(at(s, 5)[0]->offset, (TextureOffset{})) << "a coin sharing the material keeps its own offset";
+}
+
+// The angle, in degrees about the up axis, at which an item's model matrix turns the object's X axis.
+float turnDegrees(const RenderItem& item) {
+    return std::atan2(-item.model.at(2, 0), item.model.at(0, 0)) * 180.0f / 3.14159265f;
+}
+
+float angleBetween(float a, float b) { return std::remainder(b - a, 360.0f); }
+
+TEST_F(RenderSnapshotTest, ASpinTurnsTheDrawingButNotTheObjectItsTriggerStandsOn) {
+    engine::SceneObject* coin = world().findObject("Coin");
+    const RenderSnapshot before = snapshotForRender(world());
+    const float turnedBefore = turnDegrees(*at(before, 3)[0]);
+    world().step(engine::kFlicksPerSecond / 4);
+    const RenderSnapshot after = snapshotForRender(world());
+
+    EXPECT_NEAR(angleBetween(turnedBefore, turnDegrees(*at(after, 3)[0])), 22.5f, 0.01f)
+        << "90 degrees a second for a quarter of a second";
+    EXPECT_FLOAT_EQ(at(after, 3)[0]->model.at(1, 1), 0.2f) << "turned about its own up axis, still as flat";
+    EXPECT_NEAR(turnDegrees(*at(after, 5)[0]), 0, 1e-4f) << "a coin without a spin is drawn as it stands";
+    EXPECT_EQ(coin->rotation(), Quat{}) << "the pose the trigger is placed by never turns";
+    EXPECT_EQ(coin->position(), (Vec3{3, 1, 10}));
+
+    coin->GetComponent<engine::Spin>()->setEnabled(false);
+    world().step(engine::kFlicksPerSecond / 4);
+    EXPECT_NEAR(turnDegrees(*at(snapshotForRender(world()), 3)[0]), 0, 1e-4f) << "a spin switched off draws no turn";
 }
 
 TEST_F(RenderSnapshotTest, ShadowDistanceIsTheGameWideSetting) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/spin.h"
+
 namespace br::app::render {
 
 namespace {
@@ -12,6 +14,14 @@ float largestStretch(const Mat4& m) {
     for (int col = 0; col < 3; ++col)
         s2 = std::max(s2, m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
     return std::sqrt(s2);
+}
+
+// The rotation a mesh is drawn at: its object's, turned by a Spin on the object when there is one.
+Quat drawnRotation(const engine::SceneObject& o, float seconds, bool anySpin) {
+    if (!anySpin) return o.rotation();
+    const auto* spin = o.GetComponent<engine::Spin>();
+    if (!spin || !spin->isActiveAndEnabled()) return o.rotation();
+    return o.rotation() * spin->turnAt(seconds, o.position());
 }
 
 }  // namespace
@@ -45,12 +55,14 @@ RenderSnapshot snapshotForRender(const engine::World& world) {
         snap.items.push_back({box, snap.materialIndex({b.color, {0, 0, 0, 1}, {}}), b.model, b.centre,
                               largestStretch(b.model), {}});
 
+    const bool anySpin = world.activeComponentsOf<engine::Spin>().front() != nullptr;
+    const float seconds = world.sinceStart();
     for (auto* r : world.activeComponentsOf<engine::MeshRenderer>()) {
         const auto& o = static_cast<const engine::SceneObject&>(r->gameObject());
         RenderItem item;
         item.mesh = snap.meshIndex({r->primitive(), r->model});
         item.material = snap.materialIndex({r->color, r->emissive, r->texture});
-        item.model = window::modelFromPose(o.position(), o.rotation(), o.worldScale());
+        item.model = window::modelFromPose(o.position(), drawnRotation(o, seconds, anySpin), o.worldScale());
         item.centre = o.position();
         item.scale = largestStretch(item.model);
         item.offset = r->textureOffset("_MainTex");

@@ -474,6 +474,7 @@ void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
         const BodyId body = world.vehicleBody(e.id);
         place(v->gameObject(), world.pose(body), e.written);
         v->reportSpeed(world.speedKmh(e.id));
+        v->reportWheels(world.wheels(e.id));
         if (Rigidbody* rb = owners[keyOf(v->gameObject().ref().id())].body) rb->reportVelocity(world.linearVelocity(body));
     }
     for (const OverlapEvent& ev : world.overlapEvents()) {

@@ -25,6 +25,12 @@ std::optional<float> BulletVehicleController::takeSpeedRequest() {
     return r;
 }
 
+void BulletVehicleController::reportWheels(std::span<const WheelState> wheels) {
+    wheelPoses_.resize(wheels.size());
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        wheelPoses_[i] = {wheels[i].steerDegrees, wheels[i].spinRadians, wheels[i].inContact};
+}
+
 void BulletVehicleController::describe(Describer& d) {
     d.field("wheelCount", wheelCount);
     d.field("wheelRadius", wheelRadius);

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "backends/bullet_physics/physics_types.h"
 #include "platform/vehicle.h"
+#include "platform/vehicle_wheels.h"
 
 namespace br {
 
-class BulletVehicleController final : public VehicleController {
+class BulletVehicleController final : public VehicleController, public VehicleWheels {
 public:
     const char* typeName() const override { return kTypeName; }
 
@@ -46,6 +49,9 @@ public:
     VehicleControls controlsFor(float speedKmh) const;
     std::optional<float> takeSpeedRequest();
     void reportSpeed(float kmh) { speed_ = kmh; }
+    // The wheels as the last step left them: front axle first, left before right.
+    void reportWheels(std::span<const WheelState> wheels);
+    std::span<const WheelPose> wheelPoses() const override { return wheelPoses_; }
 
     // Wheels: 4 (one steered front axle, one driven rear axle) or 6 (a second driven rear axle).
     int wheelCount = 4;
@@ -78,6 +84,7 @@ private:
     bool canControl_ = true, engineRunning_ = true;
     float brakeTorque_ = 0, throttleInput_ = 0, brakeInput_ = 0, handbrakeInput_ = 0, steerInput_ = 0;
     DriverControls driver_;
+    std::vector<WheelPose> wheelPoses_;
 };
 
 }  // namespace br

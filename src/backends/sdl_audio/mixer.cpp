@@ -24,6 +24,7 @@ void Mixer::mix(float* out, std::size_t sampleCount, float master) {
         for (std::size_t i = 0; i < n; ++i) out[i] += samples[voice.position + i] * gain;
         voice.position += n;
     }
+    loops_.mixInto(out, sampleCount, channels_, master);
     for (std::size_t i = 0; i < sampleCount; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->size(); });
 }

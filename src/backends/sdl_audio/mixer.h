@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
-namespace br {
+#include "backends/sdl_audio/looped_voices.h"
+#include "backends/sdl_audio/mixer_types.h"
 
-using ClipSamples = std::shared_ptr<const std::vector<float>>;
+namespace br {
 
 class Mixer {
 public:
@@ -16,7 +17,8 @@ public:
     // beyond it the voice that has played longest makes room.
     static constexpr std::size_t kMaxVoices = 32;
 
-    Mixer() { voices_.reserve(kMaxVoices); }
+    // `channels`: the output's layout, interleaved.
+    explicit Mixer(int channels = 2) : channels_(channels) { voices_.reserve(kMaxVoices); }
 
     // Starts a clip at a gain; the clip's samples must match the output's channel layout.
     void start(ClipSamples clip, float gain);
@@ -27,6 +29,10 @@ public:
 
     std::size_t voiceCount() const { return voices_.size(); }
 
+    // Sounds that play until stopped, shaped as they play (see LoopedVoices); mixed with the rest.
+    LoopedVoices& loops() { return loops_; }
+    const LoopedVoices& loops() const { return loops_; }
+
 private:
     struct Voice {
         ClipSamples clip;
@@ -34,6 +40,8 @@ private:
         float gain = 1.0f;
     };
     std::vector<Voice> voices_;
+    LoopedVoices loops_;
+    int channels_;
 };
 
 }  // namespace br

@@ -1,6 +1,7 @@
 // Audio for tests and headless runs: plays nothing, remembers every request.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,29 @@ public:
     void setPlayerVolume(float volume) override { player_ = clampVolume(volume); }
     float playerVolume() const override { return player_; }
 
+    // Loops are kept by number as last shaped, until stopped.
+    struct Loop {
+        std::string clip;
+        float volume = 0, pitch = 1, pan = 0;
+    };
+    int startLoop(std::string_view clip) override {
+        loops_[++lastLoop_] = Loop{std::string(clip)};
+        return lastLoop_;
+    }
+    void shapeLoop(int loop, float volume, float pitch, float pan) override {
+        if (auto it = loops_.find(loop); it != loops_.end()) it->second = {it->second.clip, volume, pitch, pan};
+    }
+    void stopLoop(int loop) override { loops_.erase(loop); }
+    const std::map<int, Loop>& loops() const { return loops_; }
+
     // Every play request since construction or the last clear(), oldest first.
     const std::vector<Played>& played() const { return played_; }
     void clear() { played_.clear(); }
 
 private:
     std::vector<Played> played_;
+    std::map<int, Loop> loops_;
+    int lastLoop_ = 0;
     float master_ = 1.0f;
     float player_ = 1.0f;
 };

@@ -61,6 +61,38 @@ void SdlAudio::play(std::string_view clip, float volume) {
     SDL_UnlockAudioDevice(device_);
 }
 
+int SdlAudio::startLoop(std::string_view clip) {
+    if (device_ == 0) return 0;
+    const Clip& entry = clipFor(clip);
+    const int id = ++lastLoop_;
+    SDL_LockAudioDevice(device_);
+    const bool started = mixer_.loops().start(id, entry.samples, format_.channels);
+    SDL_UnlockAudioDevice(device_);
+    return started ? id : 0;
+}
+
+void SdlAudio::shapeLoop(int loop, float volume, float pitch, float pan) {
+    if (device_ == 0 || loop == 0) return;
+    SDL_LockAudioDevice(device_);
+    mixer_.loops().shape(loop, clampVolume(volume), pitch, pan);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::stopLoop(int loop) {
+    if (device_ == 0 || loop == 0) return;
+    SDL_LockAudioDevice(device_);
+    mixer_.loops().stop(loop);
+    SDL_UnlockAudioDevice(device_);
+}
+
+std::size_t SdlAudio::loopsPlaying() const {
+    if (device_ == 0) return 0;
+    SDL_LockAudioDevice(device_);
+    const std::size_t count = mixer_.loops().count();
+    SDL_UnlockAudioDevice(device_);
+    return count;
+}
+
 const SdlAudio::Clip& SdlAudio::clipFor(std::string_view name) {
     if (auto found = clips_.find(name); found != clips_.end()) return found->second;
 

@@ -34,6 +34,11 @@ public:
     float masterVolume() const override { return master_.load(); }
     void setPlayerVolume(float volume) override;
     float playerVolume() const override { return player_.load(); }
+    int startLoop(std::string_view clip) override;
+    void shapeLoop(int loop, float volume, float pitch, float pan) override;
+    void stopLoop(int loop) override;
+    // Loops sounding right now.
+    std::size_t loopsPlaying() const;
 
     // Held, the device stops asking for samples: every sound stands where it is until let go (the
     // window's pause).
@@ -64,6 +69,7 @@ private:
     std::atomic<float> master_{1.0f};
     std::atomic<float> player_{1.0f};
     Mixer mixer_;                                    // guarded by the device lock
+    int lastLoop_ = 0;
     std::map<std::string, Clip, std::less<>> clips_;  // main thread only
 };
 

@@ -1,0 +1,38 @@
+// Turns a wheel drawn on a vehicle as the vehicle's physics turns it: steered about the vehicle's
+// up axis, rolling about its axle. It sits on a wheel object under the vehicle (the vehicle's own
+// child, or deeper under parts that are not turned) and moves only that object, which has no
+// collider, so the physics never feels it. The wheel's pose as the scene sets it is its rest pose:
+// a cylinder laid on its side there rolls about the vehicle's X axis.
+//
+// A vehicle that reports no wheels (the kinematic one fixtures use) rolls it by its speed alone.
+#pragma once
+
+#include "platform/describe.h"
+#include "platform/scene.h"
+#include "platform/types.h"
+
+namespace br::engine {
+
+class VehicleWheel final : public Component {
+public:
+    BR_COMPONENT_TYPE("VehicleWheel")
+    void describe(Describer& d) override {
+        d.field("wheel", wheel);
+        d.field("radius", radius);
+    }
+    void Awake() override;
+    void LateUpdate() override;
+
+    int wheel = 0;        // the vehicle's wheel: 0 front left, 1 front right, then rear axles left first
+    float radius = 0.5f;  // metres, for rolling by speed when the vehicle reports no wheels
+
+    float steerDegrees() const { return steerDegrees_; }
+    float spinRadians() const { return spinRadians_; }
+
+private:
+    Quat rest_;
+    Quat shown_;
+    float steerDegrees_ = 0, spinRadians_ = 0;
+};
+
+}  // namespace br::engine
