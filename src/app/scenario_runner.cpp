@@ -7,6 +7,7 @@
 #include "app/scenario_ad_steps.h"
 #include "app/scenario_context.h"
 #include "app/scenario_expectations.h"
+#include "app/scenario_input_steps.h"
 #include "app/scenario_notification_steps.h"
 #include "app/scenario_route_steps.h"
 #include "app/scenario_script.h"
@@ -23,6 +24,7 @@ const scenario::ScenarioSteps& everyStep() {
         scenario::addNotificationSteps(all);
         scenario::addRouteSteps(all);
         scenario::addAdSteps(all);
+        scenario::addInputSteps(all);
         return all;
     }();
     return steps;
