@@ -61,6 +61,11 @@ struct DrawList {
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
                    int shadowMapSize, DrawList& out);
 
+// Moves the batch of `mesh` and `material`, if any, to the front of `batches`, the others keeping
+// their order: drawn first, a surface that hides most of the view (the ground) leaves the
+// rasteriser only depth tests to do for whatever lies behind it.
+void drawFirst(std::vector<Batch>& batches, int mesh, int material);
+
 // Orthographic projection of the box -x..x, -y..y and near..far along the eye's +Z.
 Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);
 

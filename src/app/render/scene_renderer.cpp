@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/render/gltf_model.h"
+#include "app/render/pass_times.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene_file/content_path.h"
 
@@ -16,9 +17,10 @@ namespace br::app::render {
 namespace {
 
 // Model columns at 3..6 and the texture offset at 7, as GpuMesh lays them out.
-// The sun's light is worked out per vertex (the game's meshes are flat-faced), the distance for
-// haze and shadows per fragment (a scene's ground may be one box a few kilometres wide): most of
-// what a software rasteriser spends on a frame is spent per fragment.
+// The sun's light is worked out per vertex (the game's meshes are flat-faced). Haze and the reach
+// of shadows go by the fragment's depth along the view, which the rasteriser hands every fragment
+// as 1 / gl_FragCoord.w: exact on a ground box a few kilometres wide, with no distance to carry or
+// work out per fragment, where a software rasteriser spends most of a frame.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,7 +37,6 @@ uniform vec3 uTowardsSun;
 out vec2 vUv;
 out vec4 vLight;
 out float vSun;
-out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,7 +46,6 @@ void main() {
     vec3 toEye = uEye - world.xyz;
     if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
     vSun = max(dot(n, uTowardsSun), 0.0);
-    vWorld = world.xyz;
     vUv = aUv + aOffset.xy;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -56,7 +56,6 @@ const char* kLitFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vLight;
 in float vSun;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTexture;
@@ -66,19 +65,19 @@ uniform vec3 uSunLight;
 uniform vec3 uAmbient;
 uniform vec3 uHaze;
 uniform float uShadowDistance;
-uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-    float vDistance = distance(vWorld, uEye);
-    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
+    float depth = 1.0 / gl_FragCoord.w;
+    vec4 base = uColor;
+    if (uTextured) base *= texture(uTexture, vUv);  // a branch, so untextured materials skip the read
     float sun = vSun;
-    if (sun > 0.0 && vDistance < uShadowDistance) {
+    if (sun > 0.0 && depth < uShadowDistance) {
         vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
         if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
             sun *= texture(uShadow, vec3(p.xy, p.z - 0.0015));
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
-    float haze = clamp((vDistance - 120.0) / 900.0, 0.0, 1.0);
+    float haze = clamp((depth - 120.0) / 900.0, 0.0, 1.0);
     fragColor = vec4(mix(colour, uHaze, haze), base.a);
 }
 )";
@@ -239,9 +238,12 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
         return;
     }
 
+    PassTimes& times = PassTimes::instance();
+    times.mark("game step");
     RenderSnapshot scene = snapshotForRender(world);
     const Material ground{kGround, {0, 0, 0, 1}, {}};
-    scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), scene.materialIndex(ground),
+    const int groundMaterial = scene.materialIndex(ground);
+    scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial,
                            window::modelFromPose({}, {}, {2 * kGroundHalfSize, 1, 2 * kGroundHalfSize}), {},
                            2 * kGroundHalfSize, {}, false});
 
@@ -253,6 +255,9 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
     }
     const float aspect = static_cast<float>(drawable.width) / static_cast<float>(drawable.height);
     buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_);
+    // Most of the view below the horizon is ground, and a scene's own ground box lies just under
+    // this plane: drawn first, it is the only one of the two shaded.
+    drawFirst(list_.opaque, meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial);
 
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(Instance)),
@@ -263,12 +268,15 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
     glDepthMask(GL_TRUE);
     // Nothing casting a shadow: no map to clear and draw, and no fragment looks one up.
     if (list_.shadowCasters.empty()) list_.shadowDistance = 0;
+    times.mark("draw list");
     if (list_.shadowDistance > 0) drawShadowMap();
+    times.mark("shadow map");
     // The window is cleared only after the shadow map is drawn: a software rasteriser that switches
     // targets with the window's clear pending writes the whole multisampled window out and back.
     glViewport(0, 0, drawable.width, drawable.height);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    times.mark("clear");
     drawView(scene, drawable);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -320,15 +328,18 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
     drawBatches(list_.opaque, scene);
+    PassTimes::instance().mark("opaque");
 
     // The sky where nothing solid stands, before the translucent volumes that show it through them.
     drawSky(scene, static_cast<float>(drawable.width) / static_cast<float>(drawable.height));
+    PassTimes::instance().mark("sky");
 
     glUseProgram(lit_.id());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawBatches(list_.translucent, scene);
+    PassTimes::instance().mark("translucent");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

@@ -6,7 +6,15 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <sched.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/render/pass_times.h"
 
 namespace br::app::window {
 
@@ -14,6 +22,27 @@ namespace {
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Built large and scaled down, so big captions stay sharp.
 constexpr float kFontBuildPixels = 48;
+
+// Mesa's software rasteriser starts a thread per online processor, not per processor the game may
+// run on: pinned to two of fifteen, fifteen threads share two cores and the frame waits on the
+// slowest. Told the number it may use, unless the player has set it.
+void fitSoftwareRasteriserThreads() {
+    cpu_set_t allowed;
+    if (std::getenv("LP_NUM_THREADS") || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    const int cores = CPU_COUNT(&allowed);
+    if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+}
+
+// A rasteriser on the CPU pays for every sample: 4x multisampling there doubles the frame (the
+// clear, every fragment's depth and colour, the resolve at each swap), so it draws plain pixels.
+bool drawsOnTheCpu() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string_view name(renderer);
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(software) != std::string_view::npos) return true;
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize size, std::string& whyNot) {
@@ -23,6 +52,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
         return nullptr;
     }
     w->videoUp_ = true;
+    fitSoftwareRasteriserThreads();
     // SDL falls back on drivers that draw nowhere when there is no display; a player would get an
     // invisible game. Those count as no display unless asked for by name (SDL_VIDEODRIVER).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -31,7 +61,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
         whyNot = "no display (SDL found only its " + driver + " video driver)";
         return nullptr;
     }
-    // Smooth edges where the display offers multisampling; plain pixels where it does not.
+    // Smooth edges where the display offers multisampling and draws on a GPU; plain pixels where it
+    // does not.
     for (const int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -48,6 +79,13 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
             continue;
         }
         w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_ && samples > 0 && drawsOnTheCpu()) {
+            SDL_GL_DeleteContext(w->context_);
+            w->context_ = nullptr;
+            SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+            continue;
+        }
         if (w->context_) break;
         whyNot = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w->window_);
@@ -110,12 +148,18 @@ void GlWindow::beginFrame() {
 }
 
 void GlWindow::endFrame() {
+    render::PassTimes& times = render::PassTimes::instance();
+    times.mark("ui and the rest");
     ImGui::Render();
     const PixelSize d = drawableSize();
     glViewport(0, 0, d.width, d.height);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    times.mark("ui draw");
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+    render::PassTimes::instance().mark("swap");
+}
 
 }  // namespace br::app::window
