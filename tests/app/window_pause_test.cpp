@@ -2,53 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/game_classes.h"
-#include "app/game_session.h"
-#include "engine/builtin_components.h"
-#include "support/temp_dir.h"
+#include "window_shipped_game.h"
 
 namespace br::app::window::test {
 namespace {
 
-constexpr int kGameScene = 1;
-
-// The shipped gameplay scene with its first level started: the clock is counting down behind the
-// instruction panel, as a player sees it right after Select.
-class LevelInPlay {
-public:
-    LevelInPlay() {
-        registerGameClasses();
-        resetProcessState();
-        SessionConfig config;
-        config.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
-        config.dataDir = dataDir_.path();
-        session_ = std::make_unique<GameSession>(config);
-        if (!session_->world().loadSceneNow(kGameScene)) ADD_FAILURE() << "the gameplay scene did not load";
-        click("Canvas/Panels/Start/Play");
-        click("Canvas/Panels/Vehicles/SelectOrBuy");
-        world().runFrames(2);
-    }
-    engine::World& world() { return session_->world(); }
-    void click(std::string_view path) {
-        engine::SceneObject* o = world().findObject(path);
-        ASSERT_NE(o, nullptr) << path;
-        o->GetComponent<engine::ButtonWidget>()->click();
-    }
-    std::string clockText() {
-        engine::SceneObject* o = world().findObject("Canvas/HUD/Time");
-        if (!o) return "<no clock>";
-        return o->GetComponent<engine::TextLabel>()->text();
-    }
-
-private:
-    br::test::TempDir dataDir_;
-    std::unique_ptr<GameSession> session_;
-};
+constexpr int kGameScene = kShippedGameScene;
 
 struct Played {
     std::string clock;
@@ -58,25 +21,26 @@ struct Played {
 // 30 frames of play, then (when asked) 600 frames paused, then 300 frames of play again. The game
 // keeps process-wide values, so one level is played at a time.
 Played playLevel(bool withPause, std::vector<bool>* soundsHeld = nullptr) {
-    LevelInPlay level;
+    const auto game = ShippedGame::levelInPlay();
+    ShippedGame& level = *game;
     GamePause pause(level.world(), [&](bool held) {
         if (soundsHeld) soundsHeld->push_back(held);
     });
     level.world().runFrames(30);
     if (withPause) {
         pause.pause();
-        const std::string clockAtPause = level.clockText();
+        const std::string clockAtPause = level.text("Canvas/HUD/Time");
         const float timeAtPause = level.world().sinceStart();
         // Ten seconds of real frames: the level's clock and game time stay where they were.
         level.world().runFrames(600);
-        EXPECT_EQ(level.clockText(), clockAtPause);
+        EXPECT_EQ(level.text("Canvas/HUD/Time"), clockAtPause);
         EXPECT_EQ(level.world().sinceStart(), timeAtPause);
         EXPECT_EQ(level.world().timeScale(), 0);
         pause.resume();
         EXPECT_EQ(level.world().timeScale(), 1);
     }
     level.world().runFrames(300);
-    return {level.clockText(), level.world().sinceStart()};
+    return {level.text("Canvas/HUD/Time"), level.world().sinceStart()};
 }
 
 TEST(WindowPause, APausedLevelStandsStillAndResumesFrameForFrameAsIfNeverPaused) {
@@ -90,7 +54,8 @@ TEST(WindowPause, APausedLevelStandsStillAndResumesFrameForFrameAsIfNeverPaused)
 }
 
 TEST(WindowPause, PausingTwiceStillResumesToTheScaleThePlayHad) {
-    LevelInPlay level;
+    const auto game = ShippedGame::levelInPlay();
+    ShippedGame& level = *game;
     GamePause pause(level.world(), nullptr);
     level.world().setTimeScale(0.5f);
     pause.pause();
@@ -112,7 +77,8 @@ struct LeaveCase {
 class WindowPauseLeaving : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(WindowPauseLeaving, PutsTheTimeScaleBackToOneSoTheNextSceneRuns) {
-    LevelInPlay level;
+    const auto game = ShippedGame::levelInPlay();
+    ShippedGame& level = *game;
     std::vector<bool> soundsHeld;
     GamePause pause(level.world(), [&](bool held) { soundsHeld.push_back(held); });
     level.world().runFrames(10);
@@ -136,17 +102,18 @@ INSTANTIATE_TEST_SUITE_P(FromThePausePanel, WindowPauseLeaving,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowPause, ARestartedLevelStartsItsClockAfresh) {
-    LevelInPlay level;
+    const auto game = ShippedGame::levelInPlay();
+    ShippedGame& level = *game;
     GamePause pause(level.world(), nullptr);
     level.world().runFrames(600);
-    const std::string clockBefore = level.clockText();
+    const std::string clockBefore = level.text("Canvas/HUD/Time");
     pause.pause();
     pause.restartLevel();
     level.world().runFrames(1);
     level.click("Canvas/Panels/Start/Play");
     level.click("Canvas/Panels/Vehicles/SelectOrBuy");
     level.world().runFrames(2);
-    EXPECT_EQ(level.clockText(), "240");
+    EXPECT_EQ(level.text("Canvas/HUD/Time"), "240");
     EXPECT_NE(clockBefore, "240");
 }
 

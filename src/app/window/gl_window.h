@@ -30,6 +30,11 @@ public:
     // Base pixel height the font was built at.
     float fontPixels() const { return fontPixels_; }
 
+    // Builds the UI font again for text drawn `scale` times its reference size (and the display's
+    // pixel density), so large windows get glyphs rasterised at their size, not stretched ones.
+    // Call between frames; it does nothing while the size it would build is the one it has.
+    void fitFontTo(float scale);
+
     void beginFrame();  // starts an ImGui frame
     void endFrame();    // renders the ImGui frame over what is drawn; does not swap
     void swap();
@@ -41,6 +46,7 @@ private:
     bool videoUp_ = false, imguiUp_ = false, imguiSdlUp_ = false, imguiGlUp_ = false;
     ImFont* font_ = nullptr;
     float fontPixels_ = 13;
+    float fontBuiltFor_ = 1;  // the scale fitFontTo last built the font for
 };
 
 }  // namespace br::app::window

@@ -13,6 +13,7 @@
 #include "app/window/ad_painter.h"
 #include "app/window/game_pause.h"
 #include "app/window/pause_panel.h"
+#include "app/window/window_placement.h"
 #include "app/render/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
@@ -48,8 +49,9 @@ std::optional<int> itemOf(const UiFrame& frame, const Press& press) {
 
 class FrontEnd {
 public:
-    // `pauseOnFocusLoss` is off in a counted run, whose frames must not depend on the desktop.
-    FrontEnd(GlWindow& window, GameSession& session, bool pauseOnFocusLoss)
+    // `pauseOnFocusLoss` is off in a counted run, whose frames must not depend on the desktop; so is
+    // `placement` (null), since its picture is compared at the size it asked for.
+    FrontEnd(GlWindow& window, GameSession& session, bool pauseOnFocusLoss, WindowPlacement* placement)
         : window_(window),
           world_(session.world()),
           ads_(session.ads()),
@@ -58,8 +60,9 @@ public:
                  [&audio = session.audio()](bool held) {
                      if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
                  }),
-          panel_(pause_, session.audio(), session.prefs(), PausePanelHooks{{}, {}, [this] { quit_ = true; }}),
-          pauseOnFocusLoss_(pauseOnFocusLoss) {
+          panel_(pause_, session.audio(), session.prefs(), panelHooks(placement)),
+          pauseOnFocusLoss_(pauseOnFocusLoss),
+          placement_(placement) {
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
@@ -69,6 +72,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            if (placement_) placement_->follow(e);
             switch (e.type) {
                 case SDL_QUIT:
                     quit_ = true;
@@ -149,6 +153,16 @@ private:
         layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), adsShown_);
         paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
         panel_.draw(w, h, uiScale(w, h), window_.font());
+    }
+
+    PausePanelHooks panelHooks(WindowPlacement* placement) {
+        PausePanelHooks hooks;
+        hooks.quitGame = [this] { quit_ = true; };
+        if (placement) {
+            hooks.fullscreen = [placement] { return placement->fullscreen(); };
+            hooks.setFullscreen = [placement](bool on) { placement->setFullscreen(on); };
+        }
+        return hooks;
     }
 
     // Whatever is held lets go first, so nothing drives on by itself when play resumes.
@@ -256,6 +270,7 @@ private:
     GamePause pause_;
     PausePanel panel_;
     bool pauseOnFocusLoss_;
+    WindowPlacement* placement_;
 };
 
 }  // namespace
@@ -270,9 +285,13 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
     engine::World& world = session->world();
     if (options.frames) SDL_GL_SetSwapInterval(0);  // a counted run goes as fast as it can draw
 
+    std::unique_ptr<WindowPlacement> placement;
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames);
+        if (!options.frames)
+            placement = std::make_unique<WindowPlacement>(window.sdl(), options.dataDir / kWindowSettingsFile,
+                                                          session->log());
+        frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames, placement.get());
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());
         return 2;
@@ -297,6 +316,8 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
             last = now;
         }
         front.driveFromKeyboard();
+        const PixelSize size = window.windowSize();
+        window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));
         window.beginFrame();
         world.step(frameTime);
         session->deliverAdAnswers();
@@ -314,6 +335,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         }
         window.swap();
     }
+    if (placement) placement->save();
     session->log().diagnostic("window closed after " + std::to_string(world.frameCount()) + " frames (" +
                               std::to_string(world.sinceStart()) + " s of game time)");
     if (options.screenshot && !screenshotTaken) {

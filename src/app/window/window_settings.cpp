@@ -1,0 +1,111 @@
+#include "app/window/window_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace br::app::window {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads one whole number in [low, high] into `out`; anything else is named in `bad`.
+void readInt(const json& doc, const char* key, int low, int high, int& out, std::vector<std::string>& bad) {
+    const auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (it->is_number_integer() && it->get<long long>() >= low && it->get<long long>() <= high) {
+        out = static_cast<int>(it->get<long long>());
+        return;
+    }
+    bad.push_back(std::string(key) + " " + it->dump() + " (a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high) + ")");
+}
+
+void readPosition(const json& doc, const char* key, std::optional<int>& out, std::vector<std::string>& bad) {
+    if (!doc.contains(key)) return;
+    int value = 0;
+    const std::size_t before = bad.size();
+    readInt(doc, key, -kFarthestWindowPosition, kFarthestWindowPosition, value, bad);
+    if (bad.size() == before) out = value;
+}
+
+std::string problemLine(const std::filesystem::path& file, const std::string& what) {
+    return "window settings " + file.string() + ": " + what;
+}
+
+}  // namespace
+
+LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
+    LoadedWindowSettings out;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return out;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        out.problem = problemLine(file, "cannot be read; the window opens as at first start");
+        return out;
+    }
+    const json doc = json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        out.problem = problemLine(file, "is not a JSON object; the window opens as at first start");
+        return out;
+    }
+    WindowSettings s;
+    std::vector<std::string> bad;
+    readInt(doc, "width", kSmallestWindowSide, kLargestWindowSide, s.width, bad);
+    readInt(doc, "height", kSmallestWindowSide, kLargestWindowSide, s.height, bad);
+    readPosition(doc, "x", s.x, bad);
+    readPosition(doc, "y", s.y, bad);
+    // A position is one place: half of one is no place at all.
+    if (s.x.has_value() != s.y.has_value()) {
+        s.x.reset();
+        s.y.reset();
+        bad.push_back("x and y (both or neither)");
+    }
+    if (const auto it = doc.find("fullscreen"); it != doc.end()) {
+        if (it->is_boolean())
+            s.fullscreen = it->get<bool>();
+        else
+            bad.push_back("fullscreen " + it->dump() + " (true or false)");
+    }
+    out.settings = s;
+    if (!bad.empty()) {
+        std::string list;
+        for (const auto& b : bad) list += (list.empty() ? "" : ", ") + b;
+        out.problem = problemLine(file, "unusable " + list + "; the default taken for each");
+    }
+    return out;
+}
+
+bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
+    json doc = {{"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen}};
+    if (settings.x && settings.y) {
+        doc["x"] = *settings.x;
+        doc["y"] = *settings.y;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temporary = file.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        out.flush();
+        if (!out) {
+            error = "window settings " + file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        error = "window settings " + file.string() + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace br::app::window
