@@ -12,6 +12,7 @@
 #include "app/ad_layout.h"
 #include "app/window/ad_painter.h"
 #include "app/window/game_pause.h"
+#include "app/window/input_feed.h"
 #include "app/window/pause_panel.h"
 #include "app/window/window_placement.h"
 #include "app/render/scene_renderer.h"
@@ -72,6 +73,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            input_.handle(e);
             if (placement_) placement_->follow(e);
             switch (e.type) {
                 case SDL_QUIT:
@@ -101,6 +103,8 @@ public:
                     break;
             }
         }
+        const PixelSize size = window_.drawableSize();
+        input_.beforeFrame(size.width, size.height);
         return !quit_;
     }
 
@@ -266,6 +270,7 @@ private:
     static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
     bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
+    InputFeed input_{world_, window_.sdl()};
     bool quit_ = false;
     GamePause pause_;
     PausePanel panel_;

@@ -1,0 +1,130 @@
+#include "app/window/input_feed.h"
+
+#include <cmath>
+
+namespace br::app::window {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.1f;  // of full travel; a resting stick is rarely centred exactly
+
+float stick(Sint16 raw) {
+    const float v = std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f);
+    return std::fabs(v) < kStickDeadZone ? 0.0f : v;
+}
+
+int pointerButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+Vec2 InputFeed::pixel(float windowX, float windowY) const {
+    // SDL counts from the top-left corner, the game from the bottom-left.
+    return {windowX * pixelScale_, static_cast<float>(height_) - windowY * pixelScale_};
+}
+
+void InputFeed::finger(const SDL_TouchFingerEvent& f) {
+    engine::InputState& in = world_.inputState();
+    touchScreenUsed_ = true;
+    const Vec2 at{f.x * static_cast<float>(width_), (1 - f.y) * static_cast<float>(height_)};
+    if (f.type == SDL_FINGERDOWN) {
+        const int number = in.lowestFreeFinger();
+        fingers_[f.fingerId] = number;
+        in.fingerDown(number, at);
+        return;
+    }
+    const auto it = fingers_.find(f.fingerId);
+    if (it == fingers_.end()) return;
+    if (f.type == SDL_FINGERMOTION) {
+        in.fingerMove(it->second, at);
+    } else {
+        in.fingerUp(it->second, at);
+        fingers_.erase(it);
+    }
+}
+
+void InputFeed::handle(const SDL_Event& e) {
+    engine::InputState& in = world_.inputState();
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(e.tfinger);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.setPointerPosition(pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            in.addAxisMotion(axes::kMouseX, static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel);
+            in.addAxisMotion(axes::kMouseY, -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel);
+            if (mouseFinger_ >= 0) in.fingerMove(mouseFinger_, in.pointerPosition());
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const int button = pointerButton(e.button.button);
+            if (button < 0) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            in.setPointerPosition(pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            in.setPointerButton(button, down);
+            if (button != 0 || touchScreenUsed_) break;
+            if (down && mouseFinger_ < 0) {
+                mouseFinger_ = in.lowestFreeFinger();
+                in.fingerDown(mouseFinger_, in.pointerPosition());
+            } else if (!down && mouseFinger_ >= 0) {
+                in.fingerUp(mouseFinger_, in.pointerPosition());
+                mouseFinger_ = -1;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened here too, so its sticks send events whoever else opens it (SDL counts opens).
+            if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: in.setAxis(axes::kJoystickMoveX, stick(e.caxis.value)); break;
+                case SDL_CONTROLLER_AXIS_LEFTY: in.setAxis(axes::kJoystickMoveY, -stick(e.caxis.value)); break;
+                case SDL_CONTROLLER_AXIS_RIGHTX: in.setAxis(axes::kJoystickLookX, stick(e.caxis.value)); break;
+                case SDL_CONTROLLER_AXIS_RIGHTY: in.setAxis(axes::kJoystickLookY, -stick(e.caxis.value)); break;
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void InputFeed::releaseAll() {
+    engine::InputState& in = world_.inputState();
+    for (const auto& [id, number] : fingers_) in.fingerCancel(number);
+    fingers_.clear();
+    if (mouseFinger_ >= 0) in.fingerCancel(mouseFinger_);
+    mouseFinger_ = -1;
+    for (int b = 0; b < engine::InputState::kPointerButtons; ++b) in.setPointerButton(b, false);
+}
+
+void InputFeed::beforeFrame(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+    world_.screenState().setSize(width_, height_);
+    int windowWidth = 0, windowHeight = 0;
+    if (window_) SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    pixelScale_ = windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f;
+    const engine::InputState& in = world_.inputState();
+    if (in.pointerLocked() != appliedLock_) {
+        appliedLock_ = in.pointerLocked();
+        SDL_SetRelativeMouseMode(appliedLock_ ? SDL_TRUE : SDL_FALSE);
+    }
+    if (in.pointerVisible() != appliedVisible_) {
+        appliedVisible_ = in.pointerVisible();
+        SDL_ShowCursor(appliedVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+}  // namespace br::app::window

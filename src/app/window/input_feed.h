@@ -1,0 +1,49 @@
+// Feeds the runtime's input state (engine/input_state.h) from SDL events, between frames:
+// - touch screens as fingers, SDL's finger ids mapped to the lowest free finger number; the mouse
+//   events SDL makes up from touches are ignored, so one finger is never two;
+// - the mouse as finger 0 (its left button) until a touch screen is used, as the pointer (its
+//   position and three buttons), and its movement as the "Mouse X"/"Mouse Y" axes;
+// - an opened game controller's sticks as "Joystick Move X/Y" (left) and "Joystick Look X/Y"
+//   (right), with a small dead zone so a resting stick reads 0;
+// and, before each frame, the screen's size and the pointer's lock and visibility as game code
+// left them.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/world.h"
+
+namespace br::app::window {
+
+class InputFeed {
+public:
+    InputFeed(engine::World& world, SDL_Window* window) : world_(world), window_(window) {}
+
+    void handle(const SDL_Event& e);
+    // The drawable's size in pixels (mouse events come in window coordinates, scaled to it); applies
+    // the pointer's lock and visibility.
+    void beforeFrame(int width, int height);
+    // Lifts every finger and button (the window lost focus or the game paused), so nothing stays
+    // held that the player let go of elsewhere.
+    void releaseAll();
+
+    // Mouse movement in pixels times this is one unit of "Mouse X"/"Mouse Y".
+    static constexpr float kMouseAxisPerPixel = 0.1f;
+
+private:
+    Vec2 pixel(float windowX, float windowY) const;
+    void finger(const SDL_TouchFingerEvent& f);
+
+    engine::World& world_;
+    SDL_Window* window_;
+    float pixelScale_ = 1;
+    int height_ = 720, width_ = 1280;
+    std::map<SDL_FingerID, int> fingers_;  // SDL's id to our finger number
+    bool touchScreenUsed_ = false;
+    int mouseFinger_ = -1;
+    bool appliedLock_ = false, appliedVisible_ = true;
+};
+
+}  // namespace br::app::window

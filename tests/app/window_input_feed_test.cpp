@@ -1,0 +1,144 @@
+// SDL's events as the game's input: fingers numbered lowest-free, mouse events made up from touches
+// ignored, the mouse as finger 0 until a touch screen is used, mouse movement as the mouse axes,
+// controller sticks as the joystick axes, positions counted from the bottom-left.
+#include <gtest/gtest.h>
+
+#include "app/window/input_feed.h"
+#include "engine/recording_log.h"
+
+namespace br::app::window {
+namespace {
+
+class InputFeedTest : public ::testing::Test {
+protected:
+    engine::RecordingLog log;
+    engine::World world{Services{.log = &log}};
+    engine::InputState& in = world.inputState();
+    InputFeed feed{world, nullptr};
+
+    void SetUp() override { feed.beforeFrame(1000, 500); }
+
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        feed.handle(e);
+    }
+    void mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        feed.handle(e);
+    }
+    void mouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        feed.handle(e);
+    }
+    void frame() { world.step(); }
+};
+
+TEST_F(InputFeedTest, TouchScreenFingersTakeTheLowestFreeNumberAndCountFromTheBottomLeft) {
+    finger(SDL_FINGERDOWN, 901, 0.1f, 0.2f);
+    finger(SDL_FINGERDOWN, 902, 0.5f, 0.5f);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).fingerId, 0);
+    EXPECT_EQ(in.touch(1).fingerId, 1);
+    EXPECT_EQ(in.touch(0).position, (Vec2{100, 400}));
+    frame();
+    finger(SDL_FINGERUP, 901, 0.1f, 0.2f);
+    frame();
+    finger(SDL_FINGERDOWN, 903, 0.9f, 0.9f);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(1).fingerId, 0);  // the number the first finger gave back
+    finger(SDL_FINGERMOTION, 902, 0.6f, 0.5f);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(0).deltaPosition, (Vec2{100, 0}));
+}
+
+TEST_F(InputFeedTest, MouseEventsMadeUpFromTouchesAreIgnoredSoOneFingerIsNeverTwo) {
+    finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 500, 250, SDL_TOUCH_MOUSEID);
+    mouseMotion(600, 250, 100, 0, SDL_TOUCH_MOUSEID);
+    EXPECT_EQ(in.touchCount(), 1);
+    EXPECT_FALSE(in.pointerHeld(0));
+    EXPECT_EQ(in.axisRaw(axes::kMouseX), 0);
+}
+
+TEST_F(InputFeedTest, TheMouseIsFingerZeroUntilATouchScreenIsUsed) {
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).position, (Vec2{100, 400}));
+    EXPECT_TRUE(in.pointerHeld(0));
+    frame();
+    mouseMotion(130, 100, 30, 0);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+    mouseButton(SDL_MOUSEBUTTONUP, 130, 100);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    frame();
+    // The right button is a pointer button, never a finger.
+    mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(in.pointerHeld(1));
+    EXPECT_EQ(in.touchCount(), 0);
+    frame();
+    finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 901, 0.5f, 0.5f);
+    frame();
+    frame();
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_TRUE(in.pointerHeld(0));
+}
+
+TEST_F(InputFeedTest, MouseMovementIsTheMouseAxesForOneFrameWithUpPositive) {
+    mouseMotion(110, 95, 10, -5);
+    mouseMotion(130, 95, 20, 0);
+    EXPECT_FLOAT_EQ(in.axisRaw(axes::kMouseX), 3.0f);
+    EXPECT_FLOAT_EQ(in.axisRaw(axes::kMouseY), 0.5f);
+    EXPECT_EQ(in.pointerPosition(), (Vec2{130, 405}));
+    frame();
+    EXPECT_EQ(in.axisRaw(axes::kMouseX), 0);
+}
+
+TEST_F(InputFeedTest, ControllerSticksAreTheJoystickAxesWithUpPositiveAndADeadZone) {
+    struct Case {
+        Uint8 axis;
+        Sint16 value;
+        std::string_view name;
+        float expected;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, axes::kJoystickLookX, 1},
+        {SDL_CONTROLLER_AXIS_RIGHTY, -32768, axes::kJoystickLookY, 1},
+        {SDL_CONTROLLER_AXIS_LEFTX, -16384, axes::kJoystickMoveX, -16384 / 32767.0f},
+        {SDL_CONTROLLER_AXIS_LEFTY, 1500, axes::kJoystickMoveY, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = c.axis;
+        e.caxis.value = c.value;
+        feed.handle(e);
+        EXPECT_FLOAT_EQ(in.axis(c.name), c.expected);
+    }
+}
+
+TEST_F(InputFeedTest, TheScreenTakesTheDrawablesSize) {
+    EXPECT_EQ(world.screenState().width(), 1000);
+    EXPECT_EQ(world.screenState().height(), 500);
+}
+
+}  // namespace
+}  // namespace br::app::window
