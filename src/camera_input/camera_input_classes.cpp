@@ -22,6 +22,7 @@
 #include "camera_input/smooth_mouse_look.h"
 #include "camera_input/swipe_detection.h"
 #include "camera_input/touch_poller.h"
+#include "camera_input/view_switcher.h"
 
 namespace br {
 
@@ -63,6 +64,7 @@ void registerCameraInputClasses(ClassRegistrar& registrar) {
     registrar.add<Paraglider>();
     registrar.add<PEDestoryTimed>();
     registrar.add<CommonOnScreenControl>();
+    registrar.add<ViewSwitcher>();
     registrar.addProcessReset(&resetProcessState);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "camera_input/view_switcher.h"
+
 namespace br::app::window {
 
 namespace {
@@ -82,6 +84,13 @@ void InputFeed::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_KEYDOWN:
+            // V steps through the views, as the HUD's view button does, in the pointer phase.
+            if (e.key.keysym.sym == SDLK_v && !e.key.repeat)
+                world_.queuePointerEvent([&world = world_] {
+                    for (ViewSwitcher* views : world.activeComponentsOf<ViewSwitcher>()) return views->NextView();
+                });
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             // Opened here too, so its sticks send events whoever else opens it (SDL counts opens).
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerOpen(e.cdevice.which);

@@ -5,6 +5,7 @@
 //   position and three buttons), and its movement as the "Mouse X"/"Mouse Y" axes;
 // - an opened game controller's sticks as "Joystick Move X/Y" (left) and "Joystick Look X/Y"
 //   (right), with a small dead zone so a resting stick reads 0;
+// - the V key as the next view of the scene's ViewSwitcher;
 // and, before each frame, the screen's size and the pointer's lock and visibility as game code
 // left them.
 #pragma once

@@ -1,0 +1,41 @@
+// The player's choice of view while driving: the driving camera (none of `views` shown), then each
+// of `views` in turn (a free-look camera, a rigid chase camera, ...), each a camera object drawn
+// over the driving camera while it is shown. While a view that looks by mouse (one carrying
+// SmoothMouseLook) is shown and the game runs, the pointer is locked and hidden; it is given back
+// when the view goes, and SmoothMouseLook itself gives it back while the game is paused.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace br {
+
+class ViewSwitcher final : public Component {
+public:
+    BR_COMPONENT_TYPE("ViewSwitcher")
+
+    std::vector<ObjectRef> views;
+    int current = -1;  // -1: the driving camera
+
+    void Start() override { ShowView(current); }
+    void Update() override;
+    void OnDisable() override;
+    // The next view after the current one, wrapping round to the driving camera.
+    void NextView();
+    // -1 for the driving camera; an index outside `views` is said once and shows the driving camera.
+    void ShowView(int index);
+    void describe(Describer& d) override {
+        d.field("views", views);
+        d.field("current", current);
+        d.op("NextView", this, &ViewSwitcher::NextView);
+        d.op("ShowView", this, &ViewSwitcher::ShowView);
+    }
+
+private:
+    bool looksByMouse() const;
+    void release();
+    bool locked_ = false;
+};
+
+}  // namespace br
