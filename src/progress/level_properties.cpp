@@ -58,6 +58,13 @@ void LevelProperties::SpawnPlayer() {
     Log("Level n " + std::to_string(GameManager::LevelNumber));
 }
 
+void LevelProperties::showClockUrgency(Text& clock, float remaining) {
+    // The clock's own colour is taken the first time, so content styles it and the warning undoes cleanly.
+    if (!clockColour_) clockColour_ = clock.color();
+    const Color wanted = remaining < kClockWarningSeconds ? kClockWarningColour : *clockColour_;
+    if (clock.color() != wanted) clock.setColor(wanted);
+}
+
 void LevelProperties::Update() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->isTime) return;
@@ -70,8 +77,10 @@ void LevelProperties::Update() {
     if (_starttime <= timedata) {
         _starttime += runtime().time().deltaTime();
         if (hud) {
-            if (Text* text = hud->timeText.get())
+            if (Text* text = hud->timeText.get()) {
                 text->setText(formatClockText(timedata - _starttime));
+                showClockUrgency(*text, timedata - _starttime);
+            }
             else if (!reportedNoScreen_) {
                 reportedNoScreen_ = true;
                 reportProblem(*hud, "timeText names no Text; the level clock is not shown");

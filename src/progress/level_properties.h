@@ -3,9 +3,11 @@
 // down every frame; when it runs out, the level fails.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace br {
 
@@ -27,8 +29,14 @@ public:
     // camera at it.
     void SpawnPlayer();
 
+    // Under this many seconds left the clock turns red, so a glance tells the driver to hurry.
+    static constexpr float kClockWarningSeconds = 10;
+    static constexpr Color kClockWarningColour{1, 0.22f, 0.16f, 1};
+
 private:
+    void showClockUrgency(Text& clock, float remaining);
     bool reportedNoScreen_ = false;  // the clock reports a missing screen once, not every frame
+    std::optional<Color> clockColour_;
 };
 
 }  // namespace br

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_scene_fixture.h"
+#include "progress/level_properties.h"
 
 namespace br::test {
 namespace {
@@ -19,6 +20,24 @@ TEST_F(LevelClock, CountsDownFromTheLimitOnTheFirstFrameOfPlay) {
     EXPECT_EQ(text("Canvas/HUD/Time"), "230");
     seconds(221);
     EXPECT_EQ(text("Canvas/HUD/Time"), "09");
+}
+
+TEST_F(LevelClock, TurnsRedUnderTenSecondsAndBackToItsOwnColourOnANewRun) {
+    options.timedata = 12.0f;
+    start();
+    playFromShowroom();
+    Text& clock = *object("Canvas/HUD/Time").GetComponent<Text>();
+    frames(1);
+    const Color own = clock.color();
+    ASSERT_NE(own, LevelProperties::kClockWarningColour);
+    seconds(1.5f);
+    EXPECT_EQ(clock.color(), own) << clock.text() << " left";
+    seconds(1);
+    EXPECT_EQ(clock.color(), LevelProperties::kClockWarningColour) << clock.text() << " left";
+
+    level(0)._starttime = 0;  // the clock wound back, as a bought extra time would
+    frames(1);
+    EXPECT_EQ(clock.color(), own);
 }
 
 TEST_F(LevelClock, DoesNotRunBeforePlayStarts) {

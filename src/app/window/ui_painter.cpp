@@ -18,6 +18,16 @@ Color shaded(Color c, float factor) {
     return {std::min(1.0f, c.r * factor), std::min(1.0f, c.g * factor), std::min(1.0f, c.b * factor), c.a};
 }
 
+// A thin dark rim around every glyph, so captions read over a bright sky and a dark road alike.
+void outlinedText(ImDrawList& list, ImFont* font, float pixels, ImVec2 at, ImU32 color, const char* first,
+                  const char* last) {
+    const float rim = std::max(1.0f, pixels / 22);
+    const ImU32 dark = IM_COL32(0, 0, 0, static_cast<int>(((color >> IM_COL32_A_SHIFT) & 0xFF) * 0.6f));
+    for (const ImVec2 d : {ImVec2(-rim, 0), ImVec2(rim, 0), ImVec2(0, -rim), ImVec2(0, rim), ImVec2(rim, rim)})
+        list.AddText(font, pixels, ImVec2(at.x + d.x, at.y + d.y), dark, first, last);
+    list.AddText(font, pixels, at, color, first, last);
+}
+
 // Each line centred in the rectangle, the block centred vertically.
 void centredText(ImDrawList& list, ImFont* font, float pixels, const ScreenRect& r, ImU32 color,
                  std::string_view text) {
@@ -32,10 +42,28 @@ void centredText(ImDrawList& list, ImFont* font, float pixels, const ScreenRect&
         const char* first = text.data() + begin;
         const char* last = text.data() + end;
         const ImVec2 size = font->CalcTextSizeA(pixels, 1e9f, 0, first, last);
-        list.AddText(font, pixels, ImVec2(r.x + (r.w - size.x) / 2, y), color, first, last);
+        outlinedText(list, font, pixels, ImVec2(r.x + (r.w - size.x) / 2, y), color, first, last);
         y += lineHeight;
         begin = end + 1;
     }
+}
+
+// A button's plate: its colour across the face, a shadow below it that a press closes, a darker
+// lip along the bottom and a faint light rim, so every panel's buttons read as one family and as
+// something to press. The face keeps the button's own colour, whatever the style around it.
+void paintPlate(ImDrawList& list, ImVec2 min, ImVec2 max, Color c, bool pressed) {
+    const float h = max.y - min.y;
+    const float rounding = std::min(h, max.x - min.x) * 0.15f;
+    const float drop = pressed ? 0 : std::max(2.0f, h * 0.06f);
+    if (drop > 0)
+        list.AddRectFilled(ImVec2(min.x + 1, min.y + drop), ImVec2(max.x + 1, max.y + drop),
+                           IM_COL32(0, 0, 0, static_cast<int>(90 * c.a)), rounding);
+    list.AddRectFilled(min, max, toImColor(c), rounding);
+    const float lip = std::max(2.0f, h * 0.12f);
+    list.AddRectFilled(ImVec2(min.x, max.y - lip), max, toImColor(shaded(c, 0.7f)), rounding,
+                       ImDrawFlags_RoundCornersBottom);
+    list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(80 * c.a)), rounding, 0,
+                 std::max(1.0f, h / 45));
 }
 
 }  // namespace
@@ -60,8 +88,7 @@ void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintSt
                     c = shaded(c, 0.75f);
                 else if (state.hovered == i)
                     c = shaded(c, 1.2f);
-                const float rounding = std::min(item.rect.h, item.rect.w) * 0.15f;
-                list.AddRectFilled(min, max, toImColor(c), rounding);
+                paintPlate(list, min, max, c, state.pressed == i);
                 if (!item.text.empty())
                     centredText(list, font, item.fontPixels, item.rect, IM_COL32_WHITE, item.text);
                 break;
