@@ -12,13 +12,12 @@
 #include "app/ad_layout.h"
 #include "app/window/ad_painter.h"
 #include "app/window/game_pause.h"
-#include "app/window/input_feed.h"
+#include "app/window/gamepads.h"
 #include "app/window/pause_panel.h"
 #include "app/window/window_placement.h"
 #include "app/render/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
-#include "app/window/minimap.h"
 #include "app/window/ui_painter.h"
 #include "app/window/ui_view.h"
 #include "backends/sdl_audio/sdl_audio.h"
@@ -64,7 +63,8 @@ public:
                  }),
           panel_(pause_, session.audio(), session.prefs(), panelHooks(placement)),
           pauseOnFocusLoss_(pauseOnFocusLoss),
-          placement_(placement) {
+          placement_(placement),
+          pads_(session.config().dataDir / "gamecontrollerdb.txt", session.log()) {
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
@@ -74,8 +74,9 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
-            input_.handle(e);
             if (placement_) placement_->follow(e);
+            if (const auto press = pads_.handle(e)) padPress(*press);
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
             switch (e.type) {
                 case SDL_QUIT:
                     quit_ = true;
@@ -90,7 +91,10 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     // While paused the panel (drawn by the UI layer) takes the pointer.
-                    if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) pointerDown(e.button.x, e.button.y);
+                    if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) {
+                        focusShown_ = false;
+                        pointerDown(e.button.x, e.button.y);
+                    }
                     break;
                 case SDL_MOUSEMOTION:
                     mouseX_ = static_cast<float>(e.motion.x);
@@ -104,8 +108,6 @@ public:
                     break;
             }
         }
-        const PixelSize size = window_.drawableSize();
-        input_.beforeFrame(size.width, size.height);
         return !quit_;
     }
 
@@ -116,10 +118,13 @@ public:
         if (pause_.paused()) return;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-        const bool now[kDrivingKeys] = {held(SDL_SCANCODE_UP, SDL_SCANCODE_W), held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S),
+        bool now[kDrivingKeys] = {held(SDL_SCANCODE_UP, SDL_SCANCODE_W), held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S),
                                         held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
                                         held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D),
                                         held(SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE)};
+        // A gamepad presses the same buttons as the keys: either holds them.
+        const PadDriving pad = drivingFrom(pads_.axes());
+        for (int i = 0; i < kDrivingKeys; ++i) now[i] = now[i] || pad.held[i];
         engine::DrivingInputs* controls = nullptr;
         for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
             controls = c;
@@ -139,8 +144,11 @@ public:
         }
         VehicleController* vehicle = activeVehicle(world_);
         if (!vehicle) return;
-        vehicle->setDriverControls({now[0] ? 1.0f : 0.0f, now[1] ? 1.0f : 0.0f, now[4] ? 1.0f : 0.0f,
-                                    (now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f)});
+        // Driven directly, the pad's triggers and stick keep their in-between values.
+        auto amount = [](bool key, float analog) { return std::max(key ? 1.0f : 0.0f, analog); };
+        const float steer = std::clamp((now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f) + pad.steer, -1.0f, 1.0f);
+        vehicle->setDriverControls({amount(now[0], pad.throttle), amount(now[1], pad.brake), now[4] ? 1.0f : 0.0f,
+                                    steer});
     }
 
 private:
@@ -149,18 +157,122 @@ private:
         renderer_.draw(world_, window_.drawableSize());
         const PixelSize size = window_.windowSize();
         shown_ = collectUi(world_, static_cast<float>(size.width), static_cast<float>(size.height));
-        // The map lies under the UI, so a panel opened over play covers it as it covers the HUD.
-        paintMinimap(collectMinimap(world_, static_cast<float>(size.width), static_cast<float>(size.height)),
-                     *ImGui::GetBackgroundDrawList());
         PaintState state;
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
         paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
+        paintFocus();
         // Ads lie over the game's UI, as a phone's ad views do.
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
         layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), adsShown_);
         paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
         panel_.draw(w, h, uiScale(w, h), window_.font());
+    }
+
+    // A gamepad's Start pauses and resumes; while paused its D-pad, A and B reach the panel through
+    // the UI layer. In play the D-pad moves the focus between the controls on screen, A presses
+    // the one in focus, B presses a shown "Back".
+    void padPress(PadPress press) {
+        switch (press) {
+            case PadPress::Start:
+                pause_.paused() ? pause_.resume() : pause();
+                return;
+            case PadPress::Disconnected:
+                // The player's controller went: a level in progress waits for them.
+                if (pauseOnFocusLoss_ && !pause_.inMenu()) pause();
+                return;
+            default:
+                break;
+        }
+        if (pause_.paused()) return;
+        switch (press) {
+            case PadPress::Up: moveFocus(FocusMove::Up); break;
+            case PadPress::Down: moveFocus(FocusMove::Down); break;
+            case PadPress::Left: moveFocus(FocusMove::Left); break;
+            case PadPress::Right: moveFocus(FocusMove::Right); break;
+            case PadPress::Confirm: pressFocused(); break;
+            case PadPress::Back: pressBack(); break;
+            default: break;
+        }
+    }
+
+    // Tab and Shift+Tab move the focus, Enter presses what has it; the arrows stay the driving keys.
+    void keyNavigation(const SDL_Keysym& key) {
+        if (key.sym == SDLK_TAB) moveFocus((key.mod & KMOD_SHIFT) ? FocusMove::Up : FocusMove::Down);
+        if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) pressFocused();
+    }
+
+    // The controls a player can reach now: shown, interactable and not covered.
+    std::vector<int> reachable() const {
+        std::vector<int> out;
+        for (const PointerTarget& t : shown_.targets) {
+            if (!t.target || !shown_.items[*t.target].interactable) continue;
+            const ScreenRect& r = shown_.items[*t.target].rect;
+            if (targetAt(shown_.targets, r.x + r.w / 2, r.y + r.h / 2) == t.target) out.push_back(*t.target);
+        }
+        return out;
+    }
+
+    void moveFocus(FocusMove move) {
+        const std::vector<int> items = reachable();
+        std::vector<ScreenRect> rects;
+        std::optional<int> current;
+        const auto focused = itemOf(shown_, focus_);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            rects.push_back(shown_.items[items[i]].rect);
+            if (focused == items[i]) current = i;
+        }
+        // A focused slider takes left and right as its value, a tenth of its range a press.
+        if (current && focus_.slider && (move == FocusMove::Left || move == FocusMove::Right) && focusShown_) {
+            const float step = move == FocusMove::Right ? 0.1f : -0.1f;
+            world_.queuePointerEvent([slider = focus_.slider, step] {
+                if (auto* s = slider.get()) {
+                    s->setValue(std::clamp(s->value() + step * (s->maxValue - s->minValue), s->minValue, s->maxValue));
+                    s->endDrag();
+                }
+            });
+            return;
+        }
+        // The first press shows where the focus is before moving it.
+        const auto next = (focusShown_ && current) ? nextFocus(rects, current, move) : nextFocus(rects, std::nullopt, move);
+        focusShown_ = true;
+        if (!next) return;
+        const UiItem& item = shown_.items[items[*next]];
+        focus_ = {};
+        focus_.button = item.button;
+        focus_.slider = item.slider;
+    }
+
+    void pressFocused() {
+        if (!focusShown_ || !focus_.button) return;
+        const auto i = itemOf(shown_, focus_);
+        if (!i) return;
+        pressButton(focus_.button);
+    }
+
+    void pressBack() {
+        for (int i : reachable())
+            if (shown_.items[i].button && shown_.items[i].text == "Back") return pressButton(shown_.items[i].button);
+    }
+
+    void pressButton(Ref<engine::ButtonWidget> button) {
+        world_.queuePointerEvent([button] {
+            if (auto* b = button.get()) {
+                b->pointerDown();
+                b->pointerUp();
+                b->click();
+            }
+        });
+    }
+
+    void paintFocus() {
+        if (!focusShown_ || pause_.paused()) return;
+        const auto i = itemOf(shown_, focus_);
+        if (!i) return;
+        const ScreenRect& r = shown_.items[*i].rect;
+        const float s = std::max(2.0f, 3 * uiScale(window_.windowSize().width, window_.windowSize().height));
+        ImGui::GetBackgroundDrawList()->AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s),
+                                                IM_COL32(255, 220, 60, 255), 4 * s, 0, s);
     }
 
     PausePanelHooks panelHooks(WindowPlacement* placement) {
@@ -274,12 +386,14 @@ private:
     static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
     bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
-    InputFeed input_{world_, window_.sdl()};
     bool quit_ = false;
     GamePause pause_;
     PausePanel panel_;
     bool pauseOnFocusLoss_;
     WindowPlacement* placement_;
+    Gamepads pads_;
+    Press focus_;  // the control the D-pad or Tab moved to, shown once they are used
+    bool focusShown_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "app/window/gamepad_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace br::app::window {
+
+namespace {
+
+float stick(std::int16_t raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    const float magnitude = std::abs(v);
+    if (magnitude < kStickDeadZone) return 0;
+    // Rescaled past the dead zone, so a small push gives a small turn rather than a jump.
+    return std::copysign((magnitude - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
+
+float trigger(std::int16_t raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f);
+    return v < kStickDeadZone / 2 ? 0 : v;
+}
+
+}  // namespace
+
+PadDriving drivingFrom(const PadAxes& a) {
+    PadDriving d;
+    d.throttle = trigger(a.rightTrigger);
+    d.brake = trigger(a.leftTrigger);
+    d.steer = stick(a.leftX);
+    d.handbrake = a.handbrakeButton;
+    d.held[0] = d.throttle >= kPressAt;
+    d.held[1] = d.brake >= kPressAt;
+    d.held[2] = d.steer <= -kPressAt;
+    d.held[3] = d.steer >= kPressAt;
+    d.held[4] = d.handbrake;
+    return d;
+}
+
+std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional<int> current, FocusMove move) {
+    if (rects.empty()) return std::nullopt;
+    auto centreX = [&](int i) { return rects[i].x + rects[i].w / 2; };
+    auto centreY = [&](int i) { return rects[i].y + rects[i].h / 2; };
+    const int n = static_cast<int>(rects.size());
+    if (!current || *current < 0 || *current >= n) {
+        int best = 0;
+        for (int i = 1; i < n; ++i)
+            if (centreY(i) < centreY(best) - 0.5f || (std::abs(centreY(i) - centreY(best)) <= 0.5f && centreX(i) < centreX(best)))
+                best = i;
+        return best;
+    }
+    const float fromX = centreX(*current), fromY = centreY(*current);
+    std::optional<int> best;
+    float bestScore = std::numeric_limits<float>::max();
+    for (int i = 0; i < n; ++i) {
+        if (i == *current) continue;
+        const float dx = centreX(i) - fromX, dy = centreY(i) - fromY;  // window +Y is down
+        float along = 0, aside = 0;
+        switch (move) {
+            case FocusMove::Up: along = -dy, aside = dx; break;
+            case FocusMove::Down: along = dy, aside = dx; break;
+            case FocusMove::Left: along = -dx, aside = dy; break;
+            case FocusMove::Right: along = dx, aside = dy; break;
+        }
+        if (along <= 0.5f) continue;
+        const float score = along + 2 * std::abs(aside);
+        if (score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace br::app::window

@@ -1,0 +1,47 @@
+// What a gamepad says, as plain values: the driving it asks for and the direction a D-pad press
+// moves the focus in a menu. The SDL side (gamepads.h) fills it; these rules are tested without a
+// controller.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/window/window_layout.h"
+
+namespace br::app::window {
+
+// The stick and triggers as SDL's game-controller layer reads them (-32768..32767, triggers
+// 0..32767). The sticks also reach the runtime's joystick axes through the input feed.
+struct PadAxes {
+    std::int16_t leftX = 0;
+    std::int16_t leftTrigger = 0;
+    std::int16_t rightTrigger = 0;
+    bool handbrakeButton = false;
+};
+
+// The pad's driving: analog values for a vehicle driven directly, and which of the five driving
+// buttons (throttle, brake, left, right, hand brake) count as held, so the pad presses the same
+// on-screen buttons the keys and the mouse do.
+struct PadDriving {
+    float throttle = 0, brake = 0, steer = 0;  // 0..1, 0..1, -1 (left)..1 (right)
+    bool handbrake = false;
+    bool held[5] = {};
+};
+
+// A stick nearer the centre than this reads as centred (worn sticks rest a little off it).
+inline constexpr float kStickDeadZone = 0.2f;
+// A trigger or stick pushed this far presses the driving button it stands for.
+inline constexpr float kPressAt = 0.35f;
+
+PadDriving drivingFrom(const PadAxes& axes);
+
+enum class FocusMove { Up, Down, Left, Right };
+
+// The control the focus goes to from `current` (an index into `rects`) in the direction asked: the
+// nearest whose centre lies that way, nearer along the direction counting more than to the side;
+// with nothing focused, the topmost-leftmost control. Nullopt when there is none; the focus then
+// stays.
+std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional<int> current, FocusMove move);
+
+}  // namespace br::app::window
