@@ -107,7 +107,30 @@ def gate(width, height, post=0.4):
     return m
 
 
+def arrow():
+    """A flat arrow pointing along +Z: a shaft and a head, a little thick so it reads from the side."""
+    m = Mesh()
+    m.box((0, 0, -0.45), (0.35, 0.15, 1.1))
+    for k in range(6):
+        # The head as stacked slabs narrowing to the tip.
+        width = 1.1 * (1 - k / 6)
+        m.box((0, 0, 0.15 + k * 0.1), (width, 0.15, 0.1))
+    return m
+
+
+def bus_underframe(length=9.0, width=2.2):
+    """The dark frame under a bus body: two rails, cross members and the axle housings."""
+    m = Mesh()
+    for side in (-1, 1):
+        m.box((side * (width / 2 - 0.2), 0.25, 0), (0.2, 0.25, length))
+    for z in (-length / 2 + 0.5, -1.5, 1.5, length / 2 - 0.5):
+        m.box((0, 0.25, z), (width, 0.2, 0.2))
+    return m
+
+
 if __name__ == "__main__":
     write("coin", coin())
     write("checkpoint_gate", gate(8, 4))
     write("finish_arch", gate(10, 5, 0.6))
+    write("arrow", arrow())
+    write("bus_underframe", bus_underframe())

@@ -54,13 +54,13 @@ TEST_P(DriveCheckFailures, ALevelNotCompletedInItsShareOfTheLimitFailsTheCheck) 
     EXPECT_NE(text.find("Level2: "), std::string::npos) << "the other levels are still played:\n" << text;
 }
 
-// The autopilot takes about 18 s on Level1: with 20 s it finishes past 80% of the limit; in 12 s
+// The autopilot takes about 49 s on Level1: with 55 s it finishes past 80% of the limit; in 25 s
 // the clock runs out first; a guarded area around the spawn point is left on the way.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriveCheckFailures,
     ::testing::Values(
-        FailCase{"TooSlow", "\"timedata\": 240", "\"timedata\": 20", "of 20.0 s, coins 4/4, pick-ups 0/0, completed too slowly (over 80% of the limit)"},
-        FailCase{"OutOfTime", "\"timedata\": 240", "\"timedata\": 12", "of 12.0 s, coins 2/4, pick-ups 0/0, failed: the clock ran out"},
+        FailCase{"TooSlow", "\"timedata\": 240", "\"timedata\": 55", "of 55.0 s, coins 24/24, pick-ups 1/1, completed too slowly (over 80% of the limit)"},
+        FailCase{"OutOfTime", "\"timedata\": 240", "\"timedata\": 25", "of 25.0 s, coins 9/24, pick-ups 1/1, failed: the clock ran out"},
         FailCase{"GuardedAreaLeft", "\"name\": \"Spawn\",",
                  "\"name\": \"Guard\", \"children\": [], \"components\": [{\"type\": \"BoxChecker\"}, {\"type\": \"BoxCollider\", "
                  "\"fields\": {\"isTrigger\": true, \"size\": [20, 10, 40]}}], \"position\": [0, 0, 10]}, {\"name\": \"Spawn\",",
@@ -74,13 +74,13 @@ TEST(DriveCheck, APickUpPointOnTheLineIsBoardedAndTheLevelStillCompletes) {
     DriveCheckOptions options;
     options.contentDir = editedContent(
         dir, "\"name\": \"Spawn\",",
-        "\"name\": \"Pickup\", \"layer\": 11, \"position\": [4.5, 0, 70], \"components\": [{\"type\": \"BoxCollider\", "
+        "\"name\": \"Pickup\", \"layer\": 11, \"position\": [0, 0, 60], \"components\": [{\"type\": \"BoxCollider\", "
         "\"fields\": {\"isTrigger\": true, \"size\": [6, 4, 4]}}, {\"type\": \"PickupProperties\", \"fields\": "
         "{\"newPos\": \"./Stop\", \"pickupPoint\": \"./Marker\"}}], \"children\": [{\"name\": \"Stop\"}, {\"name\": "
         "\"Marker\"}]}, {\"name\": \"Spawn\",");
     std::ostringstream out;
     EXPECT_EQ(driveEveryLevel(options, out), 0) << out.str();
-    EXPECT_NE(out.str().find("coins 4/4, pick-ups 1/1, completed\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("coins 24/24, pick-ups 2/2, completed\n"), std::string::npos) << out.str();
 }
 
 }  // namespace
