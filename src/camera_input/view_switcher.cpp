@@ -1,9 +1,13 @@
 #include "camera_input/view_switcher.h"
 
+#include "camera_input/car_camera.h"
+#include "camera_input/smooth_follow_position.h"
 #include "camera_input/smooth_mouse_look.h"
 #include "game_common/scene_checks.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
+#include "progress/game_manager.h"
+#include "route/p_bus_properties.h"
 
 namespace br {
 
@@ -14,9 +18,26 @@ void ViewSwitcher::ShowView(int index) {
         index = -1;
     }
     current = index;
-    for (int i = 0; i < count; ++i)
-        if (GameObject* view = views[static_cast<std::size_t>(i)].get()) view->SetActive(i == current);
+    for (int i = 0; i < count; ++i) {
+        GameObject* view = views[static_cast<std::size_t>(i)].get();
+        if (!view) continue;
+        if (i == current && followDriven) pointAtDrivenVehicle(*view);
+        view->SetActive(i == current);
+    }
     if (!looksByMouse()) release();
+}
+
+void ViewSwitcher::pointAtDrivenVehicle(GameObject& view) const {
+    // Before play starts (or in a scene without a game manager) the view keeps the scene's targets.
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    const int n = GameManager::VehicleNumber;
+    if (n < 0 || n >= static_cast<int>(gm->VehicleModels.size())) return;
+    pBusProperties* bus = gm->VehicleModels[static_cast<std::size_t>(n)].get();
+    if (!bus || !bus->gameObject().activeInHierarchy()) return;
+    const ObjectRef vehicle = bus->gameObject().ref();
+    if (auto* chase = view.GetComponent<CarCamera>()) chase->cameraTarget = vehicle;
+    if (auto* follow = view.GetComponent<smoothFollowPosition>()) follow->target = vehicle;
 }
 
 void ViewSwitcher::NextView() {

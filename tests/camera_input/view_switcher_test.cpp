@@ -1,10 +1,13 @@
 // The player's choice of view: the driving camera, then each view in turn; the pointer locked and
 // hidden only while a mouse-look view is shown and the game runs.
+#include "camera_input/car_camera.h"
 #include "camera_input/input_control.h"
 #include "camera_input/smooth_follow_position.h"
 #include "camera_input/smooth_mouse_look.h"
 #include "camera_input/view_switcher.h"
 #include "camera_input_fixture.h"
+#include "progress/game_manager.h"
+#include "route/p_bus_properties.h"
 
 namespace br::test {
 namespace {
@@ -77,6 +80,26 @@ TEST_F(ViewSwitcherTest, SwitchedOffItGivesThePointerBack) {
     switcherObject.SetActive(false);
     EXPECT_FALSE(input.pointerLocked());
     EXPECT_TRUE(input.pointerVisible());
+}
+
+TEST_F(CameraInputTest, AShownViewIsPointedAtTheVehicleBeingDriven) {
+    auto& managerObject = object("GameManager");
+    auto& manager = add<GameManager>(managerObject);
+    auto& bus0 = object("Bus0");
+    auto& bus1 = object("Bus1", {40, 0, 0});
+    manager.VehicleModels = {Ref<pBusProperties>(&add<pBusProperties>(bus0)),
+                             Ref<pBusProperties>(&add<pBusProperties>(bus1))};
+    auto& view = object("ChaseCamera");
+    add<engine::CameraComponent>(view);
+    auto& chase = add<CarCamera>(view);
+    chase.cameraTarget = bus0.ref();
+    auto& views = add<ViewSwitcher>(object("Views"));
+    views.views = {view.ref()};
+    awaken({&managerObject, &bus0, &bus1, &view, static_cast<engine::SceneObject*>(&views.gameObject())});
+    GameManager::VehicleNumber = 1;
+    views.ShowView(0);
+    EXPECT_EQ(chase.cameraTarget.get(), &bus1);
+    GameManager::VehicleNumber = 0;
 }
 
 }  // namespace
