@@ -28,6 +28,24 @@ constexpr float kBrakingWait = 0.2f;
 constexpr float kFadeAlpha = 0.85f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kWalkSeconds = 5.0f;
+
+// Switching the vehicle off during the braking wait stops the pick-up's sequence there, before the
+// bus is held; the pick-up it began is given up with it, or no later stop could start one.
+class BrakingWait {
+public:
+    explicit BrakingWait(pBusProperties& bus) : bus_(&bus) {}
+    BrakingWait(const BrakingWait&) = delete;
+    BrakingWait& operator=(const BrakingWait&) = delete;
+    ~BrakingWait() {
+        if (!over_)
+            if (pBusProperties* bus = bus_.get()) bus->isCheck = false;
+    }
+    void over() { over_ = true; }
+
+private:
+    Ref<pBusProperties> bus_;
+    bool over_ = false;
+};
 }  // namespace
 
 void pBusProperties::describe(Describer& d) {
@@ -97,7 +115,9 @@ Sequence pBusProperties::TriggerEnterCor(ObjectRef other) {
 
     Ref<PickupProperties> pickup;
     if (!startPickUp(*other.get(), pickup)) co_return;
+    BrakingWait wait(*this);
     co_await Wait{kBrakingWait};
+    wait.over();
     stopForBoarding();
 
     GamePlayUIManager* hud = GamePlayUIManager::instance.get();

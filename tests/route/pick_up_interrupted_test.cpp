@@ -1,5 +1,6 @@
 // A pick-up cut short: the scene reloaded while the screen darkens or the passengers walk leaves
-// nothing running on the destroyed vehicle (run under AddressSanitizer), and the new scene plays.
+// nothing running on the destroyed vehicle (run under AddressSanitizer), and the new scene plays;
+// a vehicle switched off before it stopped for boarding can pick up again.
 #include <gtest/gtest.h>
 
 #include "engine/animator.h"
@@ -64,6 +65,26 @@ TEST_F(PickUpInterrupted, ThePickUpPointRemovedDuringTheFadeReturnsControlWithOn
     EXPECT_TRUE(controller->canControl());
     EXPECT_FALSE(bus().GetComponent<pBusProperties>()->isCheck);
     EXPECT_EQ(diagnosticsWith("the pick-up point went before boarding; control returns at once").size(), 1u);
+}
+
+TEST_F(PickUpInterrupted, AVehicleSwitchedOffDuringTheBrakingWaitPicksUpWhenBackOverTheStop) {
+    start();
+    playFromShowroom();
+    frames(1);
+    engine::SceneObject& stop = pickUpPoint();
+    world->beginOverlap(bus(), stop);
+    frames(5);  // braking, not yet stopped for boarding
+    bus().SetActive(false);
+    frames(2);
+    // Back on while still over the stop: the volume is entered afresh and boarding runs in full.
+    bus().SetActive(true);
+    frames(20);
+    auto* controller = bus().GetComponent<VehicleController>();
+    EXPECT_FALSE(controller->canControl()) << "the vehicle did not stop for the second pick-up";
+    frames(400);
+    EXPECT_FALSE(shown("Stop/Marker")) << "the passengers never boarded";
+    EXPECT_TRUE(controller->canControl());
+    EXPECT_FALSE(bus().GetComponent<pBusProperties>()->isCheck);
 }
 
 }  // namespace
