@@ -29,7 +29,9 @@
 //   - Read the poses. Every object's world pose is its transform's position() and rotation()
 //     (+X right, +Y up, +Z forward, metres); reading them is cheap, the runtime caches world poses.
 //     A box collider is `size()` long along its object's local axes, centred at `center()` in the
-//     object's frame, times the object's localScale(); its object's layer() (0..31) is its layer.
+//     object's frame, both times the object's own localScale() alone: a scale set on an ancestor
+//     moves the object (its world position) but does not size its box. Its object's layer()
+//     (0..31) is its layer.
 //     A collider belongs to the body on its own object, else to the body of the nearest ancestor
 //     that has one; a collider that belongs to no body is static. isTrigger() colliders are trigger
 //     volumes: they push nothing and report overlaps.
