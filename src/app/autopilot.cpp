@@ -8,6 +8,7 @@
 #include "engine/builtin_components.h"
 #include "route/driving_line.h"
 #include "route/pickup_properties.h"
+#include "screens/game_play_ui_manager.h"
 
 namespace br::app {
 
@@ -31,6 +32,18 @@ constexpr float kCreepKmh = 6.0f;
 // The fastest a turn of 90 degrees is taken; sharper turns slower, gentler ones faster.
 constexpr float kRightAngleKmh = 14.0f;
 constexpr float kPi = 3.14159265f;
+
+// Less than this along the line in this many frames, while free to drive, is being stuck; a creep
+// into a pick-up point covers it several times over.
+constexpr float kHeadwayMetres = 2.0f;
+constexpr long long kStuckFrames = 3 * 60;
+// Standing, below this speed, for this many frames while free to drive is being stuck too.
+constexpr float kStandingKmh = 1.0f;
+constexpr long long kStandingFrames = 60;
+// Backing out: how long, how hard, and no faster than this, so the next try forward starts near.
+constexpr long long kBackingFrames = 150;
+constexpr float kBackingThrottle = 0.6f;
+constexpr float kBackingKmh = 8.0f;
 
 bool boundTo(const engine::ButtonWidget& button, std::string_view operation) {
     for (const auto& binding : button.onClick)
@@ -79,9 +92,28 @@ void Autopilot::act() {
     // a loading screen, the game's own Play), then driving.
     if (pressShownButtonBoundTo("RetryBtn") || pressShownButtonBoundTo("Restart")) return;
     if (pressShownButtonBoundTo("MainStartBtn") || pressShownButtonBoundTo("ChangeToSpecific")) return;
-    if (pressShownButtonBoundTo("PlayClick") || pressShownButtonBoundTo("SelectOrBuy")) return;
+    if (pressShownButtonBoundTo("PlayClick") || browseShowroomToWantedVehicle() ||
+        pressShownButtonBoundTo("SelectOrBuy"))
+        return;
     if (pressShownButtonBoundTo("ClossInstructions")) return;
     drive();
+}
+
+bool Autopilot::browseShowroomToWantedVehicle() {
+    if (vehicleWanted_ < 0) return false;
+    const GamePlayUIManager* showroom = GamePlayUIManager::instance.get();
+    if (!showroom) return false;
+    // Each showroom (a scene loaded again) is browsed from what it shows.
+    if (showroom->slot() != showroomSeen_) {
+        showroomSeen_ = showroom->slot();
+        showroomPresses_ = 0;
+    }
+    // Once round the whole list without meeting it, the vehicle is not on offer: the one shown is
+    // taken, and whoever asked sees which was driven.
+    if (showroom->m_currentCar == vehicleWanted_ || showroomPresses_ >= showroom->m_Cars.size()) return false;
+    if (!pressShownButtonBoundTo("CarNext")) return false;
+    ++showroomPresses_;
+    return true;
 }
 
 void Autopilot::drive() {
@@ -91,6 +123,8 @@ void Autopilot::drive() {
     // the bus does not lurch off when control returns.
     if (!vehicle->canControl()) {
         vehicle->setDriverControls({});
+        // Time held is no time lost: headway is counted afresh once control returns.
+        headwayFrame_ = movingFrame_ = world_.frameCount();
         return;
     }
     const DrivingLine* line = world_.componentsOnActiveObjects<DrivingLine>().front();
@@ -105,12 +139,18 @@ VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line,
     Transform& body = vehicle.transform();
     const Vec3 at = body.position();
     // Another line, or the vehicle put somewhere (a spawn, a retry): the line is taken up from its start.
-    if (line.slot() != line_ || (at - lastAt_).length() > kJump) segment_ = 0;
+    const bool takenUpAfresh = line.slot() != line_ || (at - lastAt_).length() > kJump;
+    if (takenUpAfresh) segment_ = 0;
     line_ = line.slot();
     lastAt_ = at;
     LinePlace place = path.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
     if (place.offset > kLostOffset) place = path.nearest(at);
     segment_ = place.segment;
+    if (takenUpAfresh) {
+        restartHeadway(place.along);
+        backing_ = Backing::No;
+        turnSide_ = 0;
+    }
 
     const float speed = vehicle.speed();
     const float ahead = std::max(8.0f, std::fabs(speed) * 0.4f);
@@ -118,13 +158,22 @@ VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line,
         // The line has ended: stop and hold.
         c.brake = 1;
         c.handbrake = std::fabs(speed) < 2 ? 1.0f : 0.0f;
+        restartHeadway(place.along);
         return c;
     }
 
     // Steering: the angle to a point ahead on the line, in the vehicle's own frame (+X right).
     const Vec3 target = path.pointAt(place.along + ahead);
     const Vec3 to = body.rotation().conjugate().rotate(target - at);
-    c.steer = std::clamp(std::atan2(to.x, to.z) * 2.0f, -1.0f, 1.0f);
+    const float angle = std::atan2(to.x, to.z);
+    // A point behind is turned toward on one side until it is ahead again, so the wheels do not
+    // flap from lock to lock while it passes straight behind.
+    if (std::fabs(angle) < kPi / 2)
+        turnSide_ = 0;
+    else if (turnSide_ == 0)
+        turnSide_ = angle < 0 ? -1.0f : 1.0f;
+    c.steer = turnSide_ != 0 ? turnSide_ : std::clamp(angle * 2.0f, -1.0f, 1.0f);
+    if (backing_ != Backing::No) return backOut(c.steer, speed, place.along);
 
     // Speed: the cruise, less what the turns ahead and the end of the line allow.
     float allowed = line.cruiseSpeed;
@@ -152,12 +201,54 @@ VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line,
         allowed = std::min(allowed, speedToBrakeInto(kCreepKmh, reach - 1));
     }
 
+    if (madeNoHeadway(place.along, speed)) {
+        backing_ = Backing::Stopping;
+        return backOut(c.steer, speed, place.along);
+    }
+
     const float error = allowed - speed;
     if (error >= 0) {
         c.throttle = std::clamp(error / 8.0f, 0.15f, 1.0f);
     } else if (error < -2) {
         c.brake = std::clamp(-error / 10.0f, 0.0f, 1.0f);
     }
+    return c;
+}
+
+void Autopilot::restartHeadway(float along) {
+    headwayFrom_ = along;
+    headwayFrame_ = world_.frameCount();
+    movingFrame_ = headwayFrame_;
+}
+
+bool Autopilot::madeNoHeadway(float along, float speedKmh) {
+    const long long frame = world_.frameCount();
+    if (along >= headwayFrom_ + kHeadwayMetres) restartHeadway(along);
+    if (std::fabs(speedKmh) > kStandingKmh) movingFrame_ = frame;
+    // Standing although free to drive is given less time than rolling the wrong way.
+    const long long since = std::min(frame - headwayFrame_, frame - movingFrame_ + (kStuckFrames - kStandingFrames));
+    return since >= kStuckFrames;
+}
+
+VehicleController::DriverControls Autopilot::backOut(float steerTowardLine, float speedKmh, float along) {
+    const long long frame = world_.frameCount();
+    // Reversing with the wheels turned away from the line swings the nose toward it.
+    VehicleController::DriverControls c{.steer = -steerTowardLine};
+    if (backing_ == Backing::Stopping) {
+        if (speedKmh > 1) {
+            c.brake = 1;
+            return c;
+        }
+        backing_ = Backing::Reversing;
+        reversingUntil_ = frame + kBackingFrames;
+    }
+    if (frame >= reversingUntil_) {
+        // The next try forward is judged from where the vehicle now is.
+        backing_ = Backing::No;
+        restartHeadway(along);
+        return {.brake = 1, .steer = steerTowardLine};
+    }
+    if (speedKmh > -kBackingKmh) c.throttle = -kBackingThrottle;
     return c;
 }
 

@@ -20,10 +20,21 @@ public:
     explicit Autopilot(engine::World& world) : world_(world) {}
     // Call once between frames.
     void act();
+    // The vehicle to pick in the game's showroom, by its place in the list; without one, the
+    // vehicle the showroom shows is driven.
+    void chooseVehicle(int index) { vehicleWanted_ = index; }
 
 private:
     bool pressShownButtonBoundTo(std::string_view operation);
+    // Next in the game's showroom until it shows the vehicle wanted, as a player browses.
+    bool browseShowroomToWantedVehicle();
     void drive();
+    // No headway along the line for a while, though free to drive: against a wall or kerb, or
+    // turned round on a road too narrow to turn on in one go.
+    bool madeNoHeadway(float along, float speedKmh);
+    void restartHeadway(float along);
+    // Stopping, then reversing for a while with the wheels turned the other way.
+    VehicleController::DriverControls backOut(float steerTowardLine, float speedKmh, float along);
     // Along the line: steering toward a point ahead, the speed held to what the turns and pick-up
     // points ahead allow.
     VehicleController::DriverControls followLine(const DrivingLine& line, const VehicleController& vehicle);
@@ -37,6 +48,19 @@ private:
     std::size_t segment_ = 0;
     SlotId line_;
     Vec3 lastAt_;
+
+    int vehicleWanted_ = -1;
+    SlotId showroomSeen_;
+    std::size_t showroomPresses_ = 0;
+
+    // Headway: where along the line the vehicle was when it last made some, and in which frame.
+    float headwayFrom_ = 0;
+    long long headwayFrame_ = 0;
+    long long movingFrame_ = 0;  // the last frame it was rolling
+    enum class Backing { No, Stopping, Reversing } backing_ = Backing::No;
+    long long reversingUntil_ = 0;
+    // The side a point behind is turned toward (-1 left, 1 right), 0 while it is ahead.
+    float turnSide_ = 0;
 };
 
 }  // namespace br::app

@@ -11,6 +11,7 @@
 #include "game_common/prefs_keys.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
+#include "route/p_bus_properties.h"
 #include "route/pickup_properties.h"
 
 namespace br::app {
@@ -49,13 +50,21 @@ LevelCount countIn(const GameObject& level) {
 
 struct LevelRun {
     std::string name;
+    std::string bus;  // the vehicle driven
     float limit = 0;
     float taken = 0;
     LevelCount atStart, atEnd;
-    enum Outcome { NotReached, Unfinished, Completed, Failed, OutOfTime } outcome = NotReached;
+    enum Outcome { NotReached, NotOffered, Unfinished, Completed, Failed, OutOfTime } outcome = NotReached;
     bool gameReached = false;  // a GameManager was seen
     int levelsInScene = 0;
+    int busesInScene = 0;
 };
+
+std::string busName(const GameManager& gm, int index) {
+    const pBusProperties* bus =
+        index >= 0 && index < static_cast<int>(gm.VehicleModels.size()) ? gm.VehicleModels[index].get() : nullptr;
+    return bus ? bus->gameObject().name() : "vehicle " + std::to_string(index);
+}
 
 std::filesystem::path freshDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "busroute-drive-XXXXXX").string();
@@ -63,8 +72,9 @@ std::filesystem::path freshDataDir() {
     return pattern;
 }
 
-// One run from the menu with the stored level set to `index`, until that level completes or fails.
-std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) {
+// One run from the menu with the stored level set to `index`, the vehicle `bus` bought and picked in
+// the game's showroom, until that level completes or fails.
+std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus) {
     const auto dataDir = freshDataDir();
     if (dataDir.empty()) return std::nullopt;
     LevelRun run;
@@ -81,7 +91,10 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) 
         engine::World& world = session.world();
         if (!session.scenesReadable() || !world.loadSceneNow(0)) return std::nullopt;
         session.prefs().SetInt(keys::kLevel, index);
+        // Bought, as a player who has played a while would have; vehicle 0 is everyone's.
+        if (bus > 0) session.prefs().SetInt(keys::buyKey(bus), 1);
         Autopilot autopilot(world);
+        autopilot.chooseVehicle(bus);
         bool started = false;
         long long lastFrame = 60LL * static_cast<long long>(kMarginSeconds);
         for (long long frame = 0; frame < lastFrame; ++frame) {
@@ -92,7 +105,8 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) 
             if (!gm) continue;
             run.gameReached = true;
             run.levelsInScene = static_cast<int>(gm->levels.size());
-            if (index >= run.levelsInScene) break;
+            run.busesInScene = static_cast<int>(gm->VehicleModels.size());
+            if (index >= run.levelsInScene || bus >= run.busesInScene) break;
             LevelProperties* level = gm->levels[index].get();
             if (!level || !level->gameObject().activeInHierarchy()) continue;
             if (!started) {
@@ -100,6 +114,12 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index) 
                 run.name = level->gameObject().name();
                 run.limit = level->timedata;
                 run.atStart = countIn(level->gameObject());
+                run.bus = busName(*gm, GameManager::VehicleNumber);
+                if (GameManager::VehicleNumber != bus) {
+                    run.bus = busName(*gm, bus);
+                    run.outcome = LevelRun::NotOffered;
+                    break;
+                }
                 run.outcome = LevelRun::Unfinished;
                 lastFrame = frame + 60LL * static_cast<long long>(level->timedata + kMarginSeconds);
             }
@@ -130,49 +150,64 @@ std::string seconds(float s) {
 
 int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
     int failures = 0;
+    int drives = 0;
     int levels = 1;
-    for (int index = 0; index < levels; ++index) {
-        const auto run = driveLevel(options, index);
-        if (!run) {
-            out << "drive: the game could not be started from " << options.contentDir.string() << '\n';
-            return 1;
+    int buses = 1;
+    for (int index = 0; index < levels; ++index)
+        for (int bus = 0; bus < buses; ++bus) {
+            const auto run = driveLevel(options, index, bus);
+            if (!run) {
+                out << "drive: the game could not be started from " << options.contentDir.string() << '\n';
+                return 1;
+            }
+            if (!run->gameReached) {
+                out << "drive: the game never reached a scene with a GameManager in " << kMarginSeconds
+                    << " s of game time\n";
+                return 1;
+            }
+            levels = run->levelsInScene;
+            buses = run->busesInScene;
+            if (index >= levels || bus >= buses) break;
+            ++drives;
+            const std::string name = run->name.empty() ? "level " + std::to_string(index) : run->name;
+            const std::string driven = run->bus.empty() ? "vehicle " + std::to_string(bus) : run->bus;
+            const int coins = run->atStart.coins - run->atEnd.coins;
+            const int pickups = run->atStart.pickupsWaiting - run->atEnd.pickupsWaiting;
+            std::string outcome;
+            bool passed = false;
+            switch (run->outcome) {
+                case LevelRun::NotReached: outcome = "never started"; break;
+                case LevelRun::NotOffered: outcome = "the game's showroom never offered it"; break;
+                case LevelRun::Unfinished: outcome = "neither completed nor failed"; break;
+                case LevelRun::OutOfTime: outcome = "failed: the clock ran out"; break;
+                case LevelRun::Failed: outcome = "failed before the clock ran out (a guarded area was left)"; break;
+                case LevelRun::Completed:
+                    passed = run->taken <= options.mostShareOfLimit * run->limit;
+                    outcome = passed ? "completed"
+                                     : "completed too slowly (over " +
+                                           std::to_string(static_cast<int>(options.mostShareOfLimit * 100 + 0.5)) +
+                                           "% of the limit)";
+                    break;
+            }
+            out << name << ", " << driven << ": ";
+            if (run->outcome != LevelRun::NotOffered)
+                out << seconds(run->taken) << " of " << seconds(run->limit) << ", coins " << coins << '/'
+                    << run->atStart.coins << ", pick-ups " << pickups << '/' << run->atStart.pickups << ", ";
+            out << outcome << std::endl;
+            if (!passed) ++failures;
         }
-        if (!run->gameReached) {
-            out << "drive: the game never reached a scene with a GameManager in " << kMarginSeconds
-                << " s of game time\n";
-            return 1;
-        }
-        levels = run->levelsInScene;
-        if (index >= levels) break;
-        const std::string name = run->name.empty() ? "level " + std::to_string(index) : run->name;
-        const int coins = run->atStart.coins - run->atEnd.coins;
-        const int pickups = run->atStart.pickupsWaiting - run->atEnd.pickupsWaiting;
-        std::string outcome;
-        bool passed = false;
-        switch (run->outcome) {
-            case LevelRun::NotReached: outcome = "never started"; break;
-            case LevelRun::Unfinished: outcome = "neither completed nor failed"; break;
-            case LevelRun::OutOfTime: outcome = "failed: the clock ran out"; break;
-            case LevelRun::Failed: outcome = "failed before the clock ran out (a guarded area was left)"; break;
-            case LevelRun::Completed:
-                passed = run->taken <= options.mostShareOfLimit * run->limit;
-                outcome = passed ? "completed"
-                                 : "completed too slowly (over " +
-                                       std::to_string(static_cast<int>(options.mostShareOfLimit * 100 + 0.5)) +
-                                       "% of the limit)";
-                break;
-        }
-        out << name << ": " << seconds(run->taken) << " of " << seconds(run->limit) << ", coins " << coins << '/'
-            << run->atStart.coins << ", pick-ups " << pickups << '/' << run->atStart.pickups << ", " << outcome
-            << std::endl;
-        if (!passed) ++failures;
-    }
     if (levels == 0) {
         out << "drive: the gameplay scene has no levels\n";
         return 1;
     }
-    out << (failures == 0 ? "every level completed: " : std::to_string(failures) + " level(s) not completed in ")
-        << options.contentDir.string() << std::endl;
+    if (buses == 0) {
+        out << "drive: the gameplay scene has no vehicles (GameManager.VehicleModels is empty)\n";
+        return 1;
+    }
+    if (failures == 0)
+        out << "every level completed with every vehicle: " << options.contentDir.string() << std::endl;
+    else
+        out << failures << " of " << drives << " drives not completed in " << options.contentDir.string() << std::endl;
     return failures == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
-// `busroute check --drive`: plays every level of the gameplay scene with the autopilot, headless at
-// the fixed frame time, one fresh run per level, and prints one line per level: the time taken of
-// the limit, the coins and pick-ups collected, the outcome.
+// `busroute check --drive`: plays every level of the gameplay scene with every vehicle of its list
+// (`GameManager.VehicleModels`, each picked in the game's showroom as a player would), with the
+// autopilot, headless at the fixed frame time, one fresh run per level and vehicle, and prints one
+// line for each: the time taken of the limit, the coins and pick-ups collected, the outcome.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ struct DriveCheckOptions {
     double mostShareOfLimit = 0.8;
 };
 
-// 0 when every level passes; 1 when one does not (or none could be played).
+// 0 when every level passes with every vehicle; 1 when one drive does not (or none could be played).
 int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out);
 
 }  // namespace br::app

@@ -180,5 +180,46 @@ TEST(AutopilotDriving, CreepsIntoAPickUpPointOnlyWhileItsMarkerShows) {
     }
 }
 
+// A bus caught where driving on cannot free it must back out and find the line again: nose against a
+// wall across its way, and turned round on a road too narrow to turn on in one go.
+struct StuckCase {
+    const char* name;
+    Vec3 busAt;
+    float busHeadingDegrees;  // about +Y; 0 faces +Z, along the line
+    std::vector<std::pair<Vec3, Vec3>> walls;  // centre and size
+    friend void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutopilotGetsUnstuck : public ::testing::TestWithParam<StuckCase> {};
+
+TEST_P(AutopilotGetsUnstuck, BacksOutAndDrivesOnAlongTheLine) {
+    const StuckCase& c = GetParam();
+    Track t;
+    t.line({{0, 0, 0}, {0, 0, 200}});
+    for (std::size_t i = 0; i < c.walls.size(); ++i) {
+        SceneObject& wall = t.world.createObject("Wall" + std::to_string(i));
+        wall.transform().setPosition(c.walls[i].first);
+        t.world.addComponent<BoxColliderComponent>(wall).setSize(c.walls[i].second);
+    }
+    t.busObject->transform().setPosition(c.busAt);
+    t.busObject->transform().setRotation(Quat::fromEulerDegrees({0, c.busHeadingDegrees, 0}));
+    t.driveUntil(90, [&] { return t.busAt().z > 120; });
+    EXPECT_GT(t.busAt().z, 120) << c.name << ": the bus is held at " << t.busAt().x << ", " << t.busAt().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocked, AutopilotGetsUnstuck,
+    ::testing::Values(
+        // Square across the line, a metre ahead of the nose: too close to steer round.
+        StuckCase{"nose against a wall across the line", {0, 0.3f, 10}, 90, {{{7.5f, 2, 10}, {1, 4, 30}}}},
+        // Facing back down a road walled on both sides, too narrow to turn round on in one go.
+        StuckCase{"turned round on a narrow road", {0, 0.3f, 40}, 180,
+                  {{{-7, 2, 100}, {1, 4, 300}}, {{7, 2, 100}, {1, 4, 300}}}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return n;
+    });
+
 }  // namespace
 }  // namespace br::app

@@ -1,12 +1,16 @@
-// `busroute check --drive` fails on a level not completed within 80% of its time limit: the shipped
-// content with Level1 edited so the autopilot's run no longer passes fails, naming that level and
-// why, while the other levels are still played.
+// `busroute check --drive` drives every level with every vehicle of the list and fails on a drive not
+// completed within 80% of its time limit: the shipped content with Level1 edited so the autopilot's
+// run no longer passes fails, naming that level, the vehicle and why, while the other levels are
+// still played; a vehicle the game's showroom does not offer is said as such, not driven as another.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/drive_check.h"
 #include "support/temp_dir.h"
@@ -48,10 +52,10 @@ TEST_P(DriveCheckFailures, ALevelNotCompletedInItsShareOfTheLimitFailsTheCheck) 
     EXPECT_EQ(driveEveryLevel(options, out), 1);
     const std::string text = out.str();
     const auto line = text.substr(0, text.find('\n'));
-    EXPECT_EQ(line.rfind("Level1: ", 0), 0u) << text;
+    EXPECT_EQ(line.rfind("Level1, Bus0: ", 0), 0u) << text;
     EXPECT_NE(line.find(c.outcome), std::string::npos) << text;
-    EXPECT_NE(text.find("1 level(s) not completed"), std::string::npos) << text;
-    EXPECT_NE(text.find("Level2: "), std::string::npos) << "the other levels are still played:\n" << text;
+    EXPECT_NE(text.find(" drives not completed in "), std::string::npos) << text;
+    EXPECT_NE(text.find("Level2, Bus0: "), std::string::npos) << "the other levels are still played:\n" << text;
 }
 
 // The autopilot takes about 49 s on Level1: with 55 s it finishes past 80% of the limit; in 25 s
@@ -81,6 +85,62 @@ TEST(DriveCheck, APickUpPointOnTheLineIsBoardedAndTheLevelStillCompletes) {
     std::ostringstream out;
     EXPECT_EQ(driveEveryLevel(options, out), 0) << out.str();
     EXPECT_NE(out.str().find("coins 24/24, pick-ups 2/2, completed\n"), std::string::npos) << out.str();
+}
+
+// The shipped content with the game's showroom cut to its first two vehicles, the list of vehicles
+// to drive left whole: the second is browsed to and driven, the rest are reported unoffered.
+TEST(DriveCheck, EachVehicleIsPickedInTheShowroomAndOneItDoesNotOfferFails) {
+    test::TempDir dir;
+    const auto source = std::filesystem::path(BR_SOURCE_DIR) / "content";
+    const auto copy = dir.path() / "content";
+    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+    const auto scene = copy / "scenes/gameplay.scene.json";
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
+    std::size_t vehicles = 0;
+    bool cut = false;
+    const std::function<void(nlohmann::json&)> edit = [&](nlohmann::json& object) {
+        if (object.contains("components"))
+            for (auto& c : object["components"]) {
+                if (c.value("type", "") == "GameManager") vehicles = c["fields"]["VehicleModels"].size();
+                if (c.value("type", "") == "GamePlayUIManager") {
+                    auto& cars = c["fields"]["m_Cars"];
+                    cars.erase(cars.begin() + 2, cars.end());
+                    cut = true;
+                }
+            }
+        if (object.contains("children"))
+            for (auto& child : object["children"]) edit(child);
+    };
+    for (auto& o : doc["objects"]) edit(o);
+    ASSERT_TRUE(cut) << "the shipped gameplay scene has no GamePlayUIManager";
+    ASSERT_GT(vehicles, 2u) << "the shipped gameplay scene lists too few vehicles for this case";
+    std::ofstream(scene) << doc.dump(1);
+
+    DriveCheckOptions options;
+    options.contentDir = copy;
+    std::ostringstream out;
+    EXPECT_EQ(driveEveryLevel(options, out), 1);
+    const std::string text = out.str();
+    for (const char* bus : {"Bus0", "Bus1"}) {
+        const auto at = text.find(std::string("Level1, ") + bus + ": ");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(", completed"), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("Level1, Bus2: the game's showroom never offered it\n"),
+              std::string::npos)
+        << text;
+    const std::size_t unoffered = [&] {
+        std::size_t n = 0;
+        for (auto at = text.find("never offered it"); at != std::string::npos; at = text.find("never offered it", at + 1))
+            ++n;
+        return n;
+    }();
+    const std::size_t levels = [&] {
+        std::size_t n = 0;
+        for (auto at = text.find(", Bus0: "); at != std::string::npos; at = text.find(", Bus0: ", at + 1)) ++n;
+        return n;
+    }();
+    EXPECT_EQ(unoffered, (vehicles - 2) * levels) << text;
 }
 
 }  // namespace
