@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/render/mesh_data.h"
@@ -163,6 +164,35 @@ TEST_F(DrawListTest, TheGroundBatchMovesToTheFrontAndTheOthersKeepTheirOrder) {
     drawFirst(batches, meshIndexOf(engine::PrimitiveMesh::Sphere), green);
     ASSERT_EQ(batches.size(), before.size()) << "no batch of that kind: nothing moves";
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(batches[i].first, before[i].first) << "batch " << i;
+}
+
+TEST_F(DrawListTest, WhatLiesWhollyUnderTheGroundSeenFromAboveIsNeitherDrawnNorCastsAShadow) {
+    struct Case {
+        const char* what;
+        Vec3 at, size;
+        float eyeHeight;
+        bool kept;
+    };
+    const GroundPlane ground{0, 100};
+    const Case cases[] = {
+        {"a slab just under the ground, as wide as it", {0, -0.52f, 0}, {200, 1, 200}, 2, false},
+        {"a box in a pit", {0, -3, 30}, {1, 1, 1}, 2, false},
+        {"a slab whose top pokes through", {0, -0.4f, 30}, {10, 1, 10}, 2, true},
+        {"a slab under the ground reaching past its edge", {0, -5, 0}, {300, 1, 300}, 2, true},
+        {"a box in a pit beyond the ground's edge", {0, -3, 130}, {1, 1, 1}, 2, true},
+        {"a box in a pit, the camera under the ground too", {0, -3, 30}, {1, 1, 1}, -1, true},
+    };
+    scene_.shadowDistance = 150;
+    for (const Case& c : cases) {
+        scene_.items.clear();
+        scene_.view.position.y = c.eyeHeight;
+        scene_.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box), scene_.materialIndex({}),
+                                window::modelFromPose(c.at, {}, c.size), c.at,
+                                std::max({c.size.x, c.size.y, c.size.z}), {}});
+        buildDrawList(scene_, radius_, kAspect, 1024, list_, ground);
+        EXPECT_EQ(!list_.opaque.empty(), c.kept) << c.what;
+        EXPECT_EQ(!list_.shadowCasters.empty(), c.kept) << c.what;
+    }
 }
 
 }  // namespace

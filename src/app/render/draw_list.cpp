@@ -42,6 +42,28 @@ Mat4 sunViewProj(Vec3 focus, float radius, int mapSize) {
            view;
 }
 
+// An item's box in the world: the unit cube the primitives fill, turned and stretched by its
+// model, or for a model the box around its bounding sphere.
+struct Bounds {
+    Vec3 centre, half;
+};
+
+Bounds boundsOf(const RenderItem& item, float radius, bool primitive) {
+    const Vec3 c{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+    if (!primitive) return {c, {radius, radius, radius}};
+    auto half = [&](int row) {
+        return 0.5f * (std::abs(item.model.at(row, 0)) + std::abs(item.model.at(row, 1)) + std::abs(item.model.at(row, 2)));
+    };
+    return {c, {half(0), half(1), half(2)}};
+}
+
+bool under(const Bounds& b, const GroundPlane& ground) {
+    constexpr float kSlack = 1e-3f;  // a ground box exactly as wide as the plane
+    const float edge = ground.halfSize + kSlack;
+    return b.centre.y + b.half.y <= ground.height + kSlack && std::abs(b.centre.x) + b.half.x <= edge &&
+           std::abs(b.centre.z) + b.half.z <= edge;
+}
+
 }  // namespace
 
 Frustum Frustum::of(const Mat4& m) {
@@ -79,7 +101,7 @@ Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farP
 }
 
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out) {
+                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground) {
     out.instances.clear();
     out.opaque.clear();
     out.translucent.clear();
@@ -94,6 +116,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const Frustum camera = Frustum::of(out.viewProj);
     const Frustum sun = Frustum::of(out.lightViewProj);
     const bool shadows = out.shadowDistance > 0;
+    if (ground && out.eye.y <= ground->height) ground.reset();  // from below, the ground hides nothing
 
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
@@ -111,6 +134,10 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         const Vec3 c{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
         const bool translucent = scene.materials[static_cast<size_t>(item.material)].translucent();
         std::uint8_t seen = 0;
+        if (ground && under(boundsOf(item, radius, item.mesh < kPrimitiveMeshCount), *ground)) {
+            s.seenBy[i] = 0;
+            continue;
+        }
         if (camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/render/render_snapshot.h"
@@ -56,10 +57,19 @@ struct DrawList {
     } scratch;
 };
 
+// The ground the window draws under every scene: a square of `halfSize` around the origin, its top
+// at `height`. Seen from above it, whatever lies wholly under it within its edges is hidden, and
+// could shadow only what is hidden too.
+struct GroundPlane {
+    float height = 0;
+    float halfSize = 0;
+};
+
 // `meshRadius[i]`: the bounding radius of snapshot mesh i around its origin (missing: the unit
-// cube's). `out` is reused from frame to frame, so its storage is kept.
+// cube's). Items under `ground` are left out of the view and the shadow casters (a scene's own
+// ground box under the window's ground). `out` is reused from frame to frame, so its storage is kept.
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out);
+                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt);
 
 // Moves the batch of `mesh` and `material`, if any, to the front of `batches`, the others keeping
 // their order: drawn first, a surface that hides most of the view (the ground) leaves the

@@ -254,7 +254,7 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
         meshRadius_.push_back(frameMeshes_.back()->radius());
     }
     const float aspect = static_cast<float>(drawable.width) / static_cast<float>(drawable.height);
-    buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_);
+    buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_, GroundPlane{0, kGroundHalfSize});
     // Most of the view below the horizon is ground, and a scene's own ground box lies just under
     // this plane: drawn first, it is the only one of the two shaded.
     drawFirst(list_.opaque, meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial);
