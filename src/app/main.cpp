@@ -17,6 +17,7 @@
 #include "app/run_limits.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
+#include "app/window/scene_picture.h"
 #include "app/window/window_runner.h"
 #include "backends/notifications/desktop_display.h"
 #include "backends/sqlite_prefs/data_dir.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.sceneFiles = sceneFiles;
         options.out = &std::cout;
+        // A `screenshot` step opens a window the first time one is asked for.
+        br::app::window::ScenePicture pictures;
+        options.picture = [&pictures](br::app::GameSession& session, const std::filesystem::path& file,
+                                      std::string& error) { return pictures.take(session, file, error); };
         std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
         return br::app::runScenarioFiles(files, options);
     }

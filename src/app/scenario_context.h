@@ -47,6 +47,8 @@ public:
     // The local clock of every session of the file: it stands still unless a step moves it, and
     // keeps its reading across a relaunch.
     SettableClock& clock() { return clock_; }
+    // The front end's picture taker (ScenarioOptions::picture); empty when none was given.
+    const decltype(ScenarioOptions::picture)& picture() const { return picture_; }
 
     void pass() { ++result_.passed; }
     void fail(int line, const std::string& what);
@@ -78,6 +80,7 @@ private:
     SettableClock clock_;
     std::unique_ptr<GameSession> session_;
     ScenarioResult result_;
+    decltype(ScenarioOptions::picture) picture_;
 };
 
 using ScenarioStep = void (*)(ScenarioContext&, const ScenarioLine&);

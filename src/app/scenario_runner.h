@@ -3,10 +3,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/scene_file/bounded_read.h"
+
+namespace br::app {
+class GameSession;
+}
 
 namespace br::app {
 
@@ -14,6 +20,10 @@ struct ScenarioOptions {
     std::filesystem::path contentDir;  // scene list used until a file's own `content` step
     engine::SceneFileLimits sceneFiles;
     std::ostream* out = nullptr;       // device log, failures and the summary go here
+    // Draws the session's world as the window would and saves the picture as a PNG file; false, with the
+    // reason, when it cannot. Given by a front end that can draw; without it the `screenshot` step
+    // fails, saying so.
+    std::function<bool(GameSession&, const std::filesystem::path&, std::string& error)> picture;
 };
 
 struct ScenarioResult {

@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "route/driving_line.h"
 #include "route/p_bus_properties.h"
+#include "screens/game_play_ui_manager.h"
 
 namespace br::app::window {
 namespace {
@@ -41,6 +42,9 @@ MinimapView collectMinimap(const engine::World& world, float windowWidth, float 
     if (!bus) return view;
     const auto* props = bus->GetComponent<pBusProperties>();
     if (props && props->isLevelComplete) return view;
+    // The map belongs to the HUD: hidden with it (an outcome screen, the pre-game panels).
+    if (const GamePlayUIManager* screen = GamePlayUIManager::instance.get())
+        if (const GameObject* hud = screen->gamePanel.get(); hud && !hud->activeInHierarchy()) return view;
 
     std::vector<GameObject*> gates;
     for (GameObject* o : world.objectsWithTag("Checkpoint"))

@@ -1,7 +1,8 @@
 // The small map of the route in the window's top-left corner, below the level's captions: the
 // level's driving line, its checkpoints still to pass (the next one ringed), the finish and the bus
 // with its heading, north (+Z) up. Plain data built from a world in the draw phase, painted by
-// paintMinimap; shown only while a bus drives a level that has a checkpoint or a finish to reach.
+// paintMinimap; shown only with the HUD, while a bus drives a level that has a checkpoint or a finish
+// to reach.
 #pragma once
 
 #include <vector>

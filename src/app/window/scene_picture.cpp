@@ -1,0 +1,52 @@
+#include "app/window/scene_picture.h"
+
+#include <imgui.h>
+
+#include <exception>
+
+#include "app/render/scene_renderer.h"
+#include "app/window/minimap.h"
+#include "app/window/screenshot.h"
+#include "app/window/ui_painter.h"
+#include "app/window/ui_view.h"
+#include "app/window/window_layout.h"
+#include "app/window/window_runner.h"
+#include "backends/system/build_settings.h"
+
+namespace br::app::window {
+
+ScenePicture::ScenePicture() = default;
+ScenePicture::~ScenePicture() = default;
+
+bool ScenePicture::take(GameSession& session, const std::filesystem::path& file, std::string& error) {
+    if (!window_) {
+        std::string whyNot;
+        window_ = GlWindow::open(BuildSettings().productName(), kDefaultWindowSize, whyNot);
+        if (!window_) {
+            error = "no window could be opened (" + whyNot + ")";
+            return false;
+        }
+    }
+    engine::World& world = session.world();
+    const PixelSize size = window_->windowSize();
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    window_->fitFontTo(uiScale(w, h));
+    try {
+        // A renderer of the session's own content and log: each scenario file may name another.
+        render::SceneRenderer renderer(session.config().contentDir, session.log());
+        window_->beginFrame();
+        renderer.draw(world, window_->drawableSize());
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        paintMinimap(collectMinimap(world, w, h), list);
+        paintUi(collectUi(world, w, h), list, window_->font(), PaintState{});
+        window_->endFrame();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    const bool written = writeScreenshot(file, window_->drawableSize(), error);
+    window_->swap();
+    return written;
+}
+
+}  // namespace br::app::window

@@ -1,0 +1,125 @@
+// The shipped game's moments as a player sees them: a scenario plays to each one and its
+// `screenshot` step saves the window's picture, in a real window under Xvfb. Each picture is checked
+// where the thing that marks the moment is drawn. The pictures stay in the build folder's
+// screenshots/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "window_picture.h"
+
+namespace br::app::window::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
+const fs::path kPictures = fs::path(BR_BINARY_DIR) / "screenshots";
+
+bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+bool green(Rgb c) { return c.g > 110 && c.g > c.r + 50 && c.g > c.b + 40; }
+bool yellow(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 90; }
+bool red(Rgb c) { return c.r > 190 && c.g < 110 && c.b < 100; }
+bool white(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
+bool orange(Rgb c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 80; }
+bool warm(Rgb c) { return c.r > 140 && c.r > c.b + 80; }
+
+struct Check {
+    const char* what;
+    Region region;
+    bool (*looks)(Rgb);
+    float leastShare;  // of the region's pixels; 0 with `none` set: no such pixel at all
+    bool none = false;
+};
+
+struct Moment {
+    const char* name;
+    std::vector<Check> checks;
+};
+
+// Where the shipped content puts things at 1280 x 720 (its UI laid out in reference pixels).
+const Region kStartButton{500, 245, 590, 300};
+const Region kTitle{510, 45, 770, 100};
+const Region kMapPlate{16, 150, 206, 340};
+const Region kClock{570, 20, 710, 66};
+const Region kScreenCentre{600, 290, 680, 350};
+const Region kHeading{430, 150, 850, 212};
+
+const std::vector<Moment> kMoments = {
+    {"menu",
+     {{"the Start button's green face", kStartButton, green, 0.8f},
+      {"the title's yellow letters", kTitle, yellow, 0.05f}}},
+    {"play",
+     {{"the map's dark plate", kMapPlate, dark, 0.4f},
+      {"the bus's arrow on the map", kMapPlate, orange, 0.001f},
+      {"the clock's white digits", kClock, white, 0.03f},
+      {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f}}},
+    {"complete",
+     {{"the yellow heading", kHeading, yellow, 0.06f},
+      {"no map once the level is complete", kMapPlate, orange, 0, true}}},
+    {"fail",
+     {{"the red heading", kHeading, red, 0.05f},
+      {"no clock: the HUD is hidden", kClock, white, 0, true},
+      {"no map with the HUD hidden", kMapPlate, orange, 0, true}}},
+};
+
+std::string scenarioTakingEveryMoment() {
+    auto shot = [](const char* name) {
+        return "screenshot \"" + (kPictures / (std::string(name) + ".png")).string() + "\"\n";
+    };
+    const std::string play =
+        "scene 1\nframes 1\npress Canvas/Panels/Start/Play\npress Canvas/Panels/Vehicles/SelectOrBuy\n"
+        "press Canvas/Instructions1/Close\nframes 30\n";
+    return "scene 0\nframes 5\n" + shot("menu") + play + shot("play") +
+           "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
+           "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP2\n"
+           "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP3\n"
+           "trigger-enter Vehicles/Bus0 Levels/Level1/Finish\nseconds 5\n"
+           "expect-active Canvas/LevelComplete true\n" + shot("complete") + play +
+           "call Canvas GamePlayUIManager.LevelFail\nseconds 3.5\nexpect-active Canvas/LevelFail true\n" + shot("fail");
+}
+
+TEST(WindowMoments, MenuPlayCompletionAndFailureEachShowWhatMarksThem) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    br::test::TempDir dir;
+    fs::create_directories(kPictures);
+    for (const Moment& m : kMoments) fs::remove(kPictures / (std::string(m.name) + ".png"));
+    const fs::path scenario = dir.path() / "moments.scenario";
+    std::ofstream(scenario) << scenarioTakingEveryMoment();
+    const fs::path out = dir.path() / "out.txt";
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 120 xvfb-run -a -s "
+        "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +
+        quoted(fs::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream log;
+    log << std::ifstream(out).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
+
+    for (const Moment& m : kMoments) {
+        const Picture picture(kPictures / (std::string(m.name) + ".png"));
+        ASSERT_TRUE(picture.loaded()) << m.name << "\n" << log.str();
+        ASSERT_EQ(picture.width(), 1280) << m.name;
+        ASSERT_EQ(picture.height(), 720) << m.name;
+        for (const Check& c : m.checks) {
+            const int found = countIn(picture, c.region, c.looks);
+            if (c.none)
+                EXPECT_EQ(found, 0) << m.name << ": " << c.what;
+            else
+                EXPECT_GE(found, static_cast<int>(c.leastShare * static_cast<float>(c.region.area())))
+                    << m.name << ": " << c.what << " (" << found << " of " << c.region.area() << " pixels)";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace br::app::window::test
