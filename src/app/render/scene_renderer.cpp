@@ -9,6 +9,7 @@
 
 #include "app/render/gltf_model.h"
 #include "app/render/pass_times.h"
+#include "app/render/sky_polygon.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene_file/content_path.h"
 
@@ -96,14 +97,16 @@ const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the whole window at the far plane, so it fills only what nothing else covered.
+// The window's part above the horizon (a fan of up to five corners), at the far plane, so it
+// fills only what nothing else covered.
 const char* kSkyVertex = R"(#version 330 core
+uniform vec2 uCorners[5];
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec3 vDirection;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = uCorners[gl_VertexID];
     vDirection = uForward + p.x * uRight + p.y * uUp;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -354,7 +357,10 @@ void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
     const Quat r = scene.view.rotation;
     const Vec3 forward = r.rotate({0, 0, 1}), right = r.rotate({1, 0, 0}) * (tanHalf * aspect),
                up = r.rotate({0, 1, 0}) * tanHalf;
+    const std::vector<ScreenPoint> corners = skyPolygon(forward, right, up);
+    if (corners.empty()) return;  // looking down: the clear colour is the horizon's everywhere
     glUseProgram(sky_.id());
+    glUniform2fv(sky_.uniform("uCorners"), static_cast<GLsizei>(corners.size()), &corners[0].x);
     glUniform3f(sky_.uniform("uForward"), forward.x, forward.y, forward.z);
     glUniform3f(sky_.uniform("uRight"), right.x, right.y, right.z);
     glUniform3f(sky_.uniform("uUp"), up.x, up.y, up.z);
@@ -363,7 +369,7 @@ void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(corners.size()));
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
