@@ -1,17 +1,24 @@
 // Loading a 10,000-object scene file into a fresh world: reading, checking and building it, and
 // the creation and enabling steps. Target: 50 ms or less.
+// Reloading the shipped gameplay scene from play, as Retry and Restart do: the frame that destroys
+// the old scene, builds and awakens the new one, runs its first steps and its first physics step.
+// Target: 20 ms or less.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/autopilot.h"
+#include "app/game_classes.h"
+#include "app/game_session.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
+#include "progress/game_manager.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -94,6 +101,41 @@ void BM_LoadSceneFile10k(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(content.path() / "scenes/big.scene.json"));
 }
 
+constexpr int kGameplayScene = 1;
+
+void BM_ReloadGameplayScene(benchmark::State& state) {
+    br::app::registerGameClasses();
+    br::app::resetProcessState();
+    br::test::TempDir data;
+    br::app::SessionConfig config;
+    config.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
+    config.dataDir = data.path();
+    br::app::GameSession session(config);
+    br::engine::World& world = session.world();
+    if (!session.scenesReadable() || !world.loadSceneNow(kGameplayScene)) {
+        state.SkipWithError("the gameplay scene was refused");
+        return;
+    }
+    // Into play, so the scene reloaded is one being played.
+    br::app::Autopilot autopilot(world);
+    for (int i = 0; i < 600; ++i) {
+        autopilot.act();
+        world.step();
+    }
+    long long reloads = 0;
+    for (auto _ : state) {
+        const br::Ref<br::GameManager> old = br::GameManager::instance;
+        world.LoadScene(kGameplayScene);
+        world.step();
+        state.PauseTiming();
+        reloads += old.get() == nullptr;
+        world.runFrames(2);
+        state.ResumeTiming();
+    }
+    if (reloads != static_cast<long long>(state.iterations())) state.SkipWithError("a frame loaded no scene");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadSceneFile10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadGameplayScene)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,8 @@ namespace br {
 namespace {
 
 constexpr float kDefaultVehicleMass = 1500;
+// What the objects changed in an ordinary step (a few vehicles and what they touched) fill.
+constexpr std::size_t kFewBuckets = 1024;
 
 ObjectKey keyOf(SlotId id) { return (static_cast<ObjectKey>(id.index) << 32) | id.generation; }
 SlotId slotOf(ObjectKey key) {
@@ -212,13 +214,19 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 }
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
-    visited.clear();
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get())
             visit(*o);
         else
             drop(keyOf(ref.id()));
     }
+    // Emptied here, so a step that visited a whole level (its activation, a scene load) pays for
+    // it itself; and clearing a hash set zeroes every bucket it has, so one grown that large is
+    // replaced, or each later step would cost what the level holds.
+    if (visited.bucket_count() > kFewBuckets)
+        visited = decltype(visited)();
+    else
+        visited.clear();
 }
 
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.
