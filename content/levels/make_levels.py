@@ -394,7 +394,8 @@ class LevelBuilder:
 
         # Coins on the line's straight stretches, clear of the gates, the stops and the corners.
         blocked = [(a - 4, a + 4) for a in gate_alongs] + [(finish - 4, line_end + 10)]
-        blocked += [(road.corner_along(n) - CORNER_RADIUS - 3, road.corner_along(n) + CORNER_RADIUS + 3)
+        # A long bus leaving a corner swings wide for a while: coins wait until it is straight again.
+        blocked += [(road.corner_along(n) - CORNER_RADIUS - 3, road.corner_along(n) + CORNER_RADIUS + 22)
                     for n in range(1, len(road.segments))]
         blocked += [(a - 18, a + 8) for a, _ in plan["pickups"]]
         spots = [a for a in range(15, int(finish), 5) if not any(lo <= a <= hi for lo, hi in blocked)]
@@ -448,7 +449,9 @@ class LevelBuilder:
             people.append(obj("Passenger%d" % (n + 1), position=(pp[0], PAVEMENT_HEIGHT, pp[1]), rotation=(0, face, 0),
                               components=[
                                   {"type": "Animator", "fields": {"state": "Idle", "transitions": ["Idle -> Walk on walk"]}},
-                                  {"type": "lookAt", "enabled": False}],
+                                  {"type": "lookAt", "enabled": False},
+                                  # The boarding tween walks them; their animation must not move them too.
+                                  {"type": "RootMotionOff", "fields": {"states": ["Walk"]}}],
                               children=[
                                   obj("Body", position=(0, 0.8, 0), scale=(0.5, 1.3, 0.4),
                                       components=[mesh("capsule", colours[(n + k) % len(colours)])]),
@@ -525,6 +528,18 @@ def seg_dist(p, a, b):
 # ---------------------------------------------------------------- buses
 
 
+# Brake light lenses unlit; the glow shown over them while braking is child 0's (see bus()).
+BRAKE_LIGHT_OFF = (0.45, 0.04, 0.04)
+
+
+def door_opening(sound=""):
+    # Slides out from the side and back along it while the boarding camera shows the passengers.
+    fields = {"openWhile": "../../BoardingCamera", "openSlide": [0.12, 0, -1.25], "seconds": 0.7}
+    if sound:
+        fields["sound"] = sound
+    return {"type": "BusDoor", "fields": fields}
+
+
 def bus(spec):
     L, H = spec["length"], spec["height"]
     half = L / 2
@@ -540,8 +555,11 @@ def bus(spec):
     wheels = []
     for tag, z in axles:
         for side, name in ((-1, "L"), (1, "R")):
+            # Turned by the physics vehicle's wheel of the same number (front axle first, left first).
             wheels.append(obj("Wheel%s%s" % (tag, name), position=(side * 1.05, wheel_y, z), rotation=(0, 0, 90),
-                              scale=(1.0, 0.32, 1.0), components=[mesh("cylinder", black)]))
+                              scale=(1.0, 0.32, 1.0), components=[
+                                  mesh("cylinder", black),
+                                  {"type": "VehicleWheel", "fields": {"wheel": len(wheels), "radius": 0.5}}]))
     decks = [(1.3, H - 0.5)] if H < 4 else [(1.3, 2.1), (2.75, H - 0.4)]
     windows = []
     for n, (y0, y1) in enumerate(decks):
@@ -567,9 +585,9 @@ def bus(spec):
             components=[mesh("box", (1, 1, 0.85), (0.9, 0.9, 0.7))]),
         obj("BrakeLights", children=[
             obj("Left", position=(-0.95, 0.8, -half - 0.02), scale=(0.25, 0.3, 0.04),
-                components=[mesh("box", (0.9, 0.05, 0.05), (0.9, 0.05, 0.05))]),
+                components=[mesh("box", BRAKE_LIGHT_OFF)]),
             obj("Right", position=(0.95, 0.8, -half - 0.02), scale=(0.25, 0.3, 0.04),
-                components=[mesh("box", (0.9, 0.05, 0.05), (0.9, 0.05, 0.05))])]),
+                components=[mesh("box", BRAKE_LIGHT_OFF)])]),
     ]
     # Out on the pavement ahead of the door, looking back at it over the waiting passengers.
     cam_at = (9.0, 4.2, door_z + 9)
@@ -583,6 +601,11 @@ def bus(spec):
         obj("Exhaust", active=False, position=(0.8, 0.4, -half - 0.1), scale=(0.5, 0.5, 0.5),
             components=[mesh("sphere", (0.55, 0.55, 0.55, 0.6))]),
         obj("Arrow", position=(0, arrow_y, 2), components=[mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True)]),
+        # A kite on the roof that rises above 5 mph (its animator's "Rise", set by Paraglider from CarMotor).
+        obj("Paraglider", position=(0, H + 0.9, -half * 0.5), scale=(3, 0.15, 1.4),
+            components=[mesh("wedge", (0.9, 0.2, 0.25)),
+                        {"type": "Animator", "fields": {"state": "Folded", "transitions": ["Folded -> Rise if Rise", "Rise -> Folded if !Rise"]}},
+                        {"type": "CarMotor"}, {"type": "Paraglider", "fields": {"paraglider": "."}}]),
         obj("Door", position=(1.4, 0, door_z)),
         obj("Seated", active=False, children=seated),
         obj("Body", children=[
@@ -592,9 +615,10 @@ def bus(spec):
         ]),
         obj("Windows", children=windows),
         obj("Doors", children=[
-            obj("FrontDoor", position=(1.22, 1.45, door_z), scale=(0.06, 2.3, 1.2), components=[mesh("box", glass)]),
+            obj("FrontDoor", position=(1.22, 1.45, door_z), scale=(0.06, 2.3, 1.2),
+                components=[mesh("box", glass), door_opening(sound="door")]),
             obj("RearDoor", position=(1.22, 1.45, door_z - L / 2 - 0.5), scale=(0.06, 2.3, 1.2),
-                components=[mesh("box", glass)])]),
+                components=[mesh("box", glass), door_opening()])]),
         obj("Bumpers", children=[
             obj("Front", position=(0, 0.4, half + 0.1), scale=(2.45, 0.35, 0.2), components=[mesh("box", black)]),
             obj("Rear", position=(0, 0.4, -half - 0.1), scale=(2.45, 0.35, 0.2), components=[mesh("box", black)])]),
@@ -603,6 +627,11 @@ def bus(spec):
         obj("BoardingCamera", active=False, position=cam_at, rotation=(pitch, yaw, 0),
             components=[{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1}}]),
     ]
+    # Child 0 is shown while the brakes are held: the brake lights' glow over their unlit lenses.
+    children[0]["children"] = [
+        obj("BrakeGlow%s" % name, position=((x - 0.8) / 0.5, (0.8 - 0.4) / 0.5, 0.1 / 0.5 - 0.05),
+            scale=(0.27 / 0.5, 0.32 / 0.5, 0.04 / 0.5), components=[mesh("box", (1, 0.15, 0.1), (1, 0.1, 0.05))])
+        for x, name in ((-0.95, "Left"), (0.95, "Right"))]
     controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
@@ -617,6 +646,7 @@ def bus(spec):
         {"type": "pBusProperties", "fields": {"_arrow": "./Arrow", "lookAtPoint": "./Door", "vehicleController": ".",
                                               "sitiedPassangers": "./Seated", "busCamera": "./BoardingCamera"}},
         mesh("bus_underframe", (0.12, 0.12, 0.13), model=True),
+        {"type": "EngineSound", "fields": {"topSpeed": spec["top"]}},
     ], children=children)
 
 
