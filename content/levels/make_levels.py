@@ -543,9 +543,9 @@ def door_opening(sound=""):
 def bus(spec):
     L, H = spec["length"], spec["height"]
     half = L / 2
-    front_axle = half - 2.0
-    rear_axle = -(half - 2.5) if spec["wheels"] == 4 else -(half - 3.6)
-    second_rear = rear_axle - 1.4
+    # The controller's own axles (its defaults), which every bus keeps: a longer wheelbase tracks the
+    # driving line less closely out of a corner.
+    front_axle, rear_axle, second_rear = 3.5, -3.0, -4.4
     door_z = half - 2.5
     body, stripe = spec["body"], spec["stripe"]
     glass = (0.2, 0.3, 0.4, 0.55)
@@ -635,10 +635,6 @@ def bus(spec):
     controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
-    if spec["name"] != "Bus0":
-        controller.update({"frontAxle": r(front_axle), "rearAxle": r(rear_axle)})
-        if spec["wheels"] == 6:
-            controller["secondRearAxle"] = r(second_rear)
     return obj(spec["name"], active=False, layer=8, tag="Player", components=[
         {"type": "VehicleController", "fields": controller},
         box_collider((2.5, H, L), (0, H / 2, 0)),
