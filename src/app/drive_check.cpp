@@ -1,5 +1,6 @@
 #include "app/drive_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -166,7 +167,7 @@ int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
                 return 1;
             }
             levels = run->levelsInScene;
-            buses = run->busesInScene;
+            buses = options.vehicles > 0 ? std::min(options.vehicles, run->busesInScene) : run->busesInScene;
             if (index >= levels || bus >= buses) break;
             ++drives;
             const std::string name = run->name.empty() ? "level " + std::to_string(index) : run->name;

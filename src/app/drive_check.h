@@ -16,6 +16,8 @@ struct DriveCheckOptions {
     engine::SceneFileLimits sceneFiles;
     // A level passes when completed within this share of its time limit.
     double mostShareOfLimit = 0.8;
+    // How many of the list's vehicles are driven, from the first; 0 for all of them.
+    int vehicles = 0;
 };
 
 // 0 when every level passes with every vehicle; 1 when one drive does not (or none could be played).

@@ -48,6 +48,7 @@ TEST_P(DriveCheckFailures, ALevelNotCompletedInItsShareOfTheLimitFailsTheCheck) 
     test::TempDir dir;
     DriveCheckOptions options;
     options.contentDir = editedContent(dir, c.find, c.put);
+    options.vehicles = 1;  // the rule is the same whichever vehicle fails it
     std::ostringstream out;
     EXPECT_EQ(driveEveryLevel(options, out), 1);
     const std::string text = out.str();
@@ -82,6 +83,7 @@ TEST(DriveCheck, APickUpPointOnTheLineIsBoardedAndTheLevelStillCompletes) {
         "\"fields\": {\"isTrigger\": true, \"size\": [6, 4, 4]}}, {\"type\": \"PickupProperties\", \"fields\": "
         "{\"newPos\": \"./Stop\", \"pickupPoint\": \"./Marker\"}}], \"children\": [{\"name\": \"Stop\"}, {\"name\": "
         "\"Marker\"}]}, {\"name\": \"Spawn\",");
+    options.vehicles = 1;
     std::ostringstream out;
     EXPECT_EQ(driveEveryLevel(options, out), 0) << out.str();
     EXPECT_NE(out.str().find("coins 24/24, pick-ups 2/2, completed\n"), std::string::npos) << out.str();
