@@ -258,6 +258,10 @@ def overlaps(a, b, margin=0.0):
 
 # ---------------------------------------------------------------- one level
 
+# A guarded area is not seen: a mesh of its own, fully transparent, keeps the window from drawing
+# its volume as a box the whole town would sit in.
+UNSEEN = {"type": "MeshRenderer", "fields": {"mesh": "plane", "color": [0, 0, 0, 0]}}
+
 
 class LevelBuilder:
     def __init__(self, plan):
@@ -489,7 +493,7 @@ class LevelBuilder:
         margin = 40
         cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
         out = [obj("Town", position=(cx, 2, cz), components=[
-            {"type": "BoxChecker"},
+            {"type": "BoxChecker"}, UNSEEN,
             box_collider((max(xs) - min(xs) + 2 * margin, 12, max(zs) - min(zs) + 2 * margin), trigger=True)])]
         if self.plan["bridge"]:
             s = self.road.segments[-1]
@@ -499,7 +503,7 @@ class LevelBuilder:
             m = (start + s["length"]) / 2
             c = (s["a"][0] + f[0] * m, s["a"][1] + f[1] * m)
             out.append(obj("Bridge", position=(c[0], 2, c[1]), rotation=(0, s["h"], 0), components=[
-                {"type": "BoxChecker"},
+                {"type": "BoxChecker"}, UNSEEN,
                 box_collider((self.width + 1, 8, s["length"] - start), trigger=True)]))
         return out
 
