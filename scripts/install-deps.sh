@@ -9,6 +9,7 @@ PACKAGES=(
     nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libcli11-dev libnotify-dev dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core imagemagick
+    dpkg-dev
     python3
     clang libfuzzer-14-dev
 )

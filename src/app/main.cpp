@@ -28,6 +28,7 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Bus Route: drive the bus through every checkpoint to the finish before the clock runs out."};
+    cli.set_version_flag("--version", std::string("busroute ") + BR_VERSION);
     bool headless = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
-    const auto content = br::app::resolveContentDir(contentDir, argv[0]);
+    const auto content = br::app::resolveContentDir(contentDir, br::app::executablePath(argv[0]));
     const br::engine::SceneFileLimits sceneFiles{static_cast<std::uintmax_t>(maxSceneFileMegabytes) *
                                                  br::engine::kBytesPerMegabyte};
 
