@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
+#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,16 +135,30 @@ constexpr int kRoundSegments = 16;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
-unsigned makeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+// Every texture is mipmapped and sampled alike, the 1-texel white one included, so the software
+// rasteriser builds one variant of the lit shader for them all. The smaller levels are made here:
+// glGenerateMipmap would have it compile blit shaders on the first frame that shows a texture.
+unsigned makeTexture(int width, int height, const unsigned char* rgba) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    std::vector<unsigned char> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), smaller;
+    for (int l = 1; width > 1 || height > 1; ++l) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        smaller.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbir_resize_uint8(level.data(), width, height, 0, smaller.data(), w, h, 0, 4);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        level.swap(smaller);
+        width = w;
+        height = h;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
 }
 
@@ -159,7 +174,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
         primitives_.push_back(
             std::make_unique<GpuMesh>(primitiveMesh(static_cast<engine::PrimitiveMesh>(p), kRoundSegments)));
     const unsigned char white[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, white, false);
+    white_ = makeTexture(1, 1, white);
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -222,7 +237,7 @@ unsigned SceneRenderer::textureFor(const std::string& name) {
         const bool there = !file.problem && std::filesystem::is_regular_file(file.file);
         unsigned char* pixels = there ? stbi_load(file.file.c_str(), &w, &h, &channels, 4) : nullptr;
         if (pixels) {
-            it->second = makeTexture(w, h, pixels, true);
+            it->second = makeTexture(w, h, pixels);
             stbi_image_free(pixels);
         } else {
             log_.diagnostic("3D view: texture \"" + name + "\" " +
