@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/window/input_feed.h"
+#include "camera_input/smooth_mouse_look.h"
+#include "engine/builtin_components.h"
 #include "engine/recording_log.h"
 
 namespace br::app::window {
@@ -133,6 +135,46 @@ TEST_F(InputFeedTest, ControllerSticksAreTheJoystickAxesWithUpPositiveAndADeadZo
         feed.handle(e);
         EXPECT_FLOAT_EQ(in.axis(c.name), c.expected);
     }
+}
+
+TEST_F(InputFeedTest, OnATouchScreenTheMouseLookViewGetsALookStickWhoseFingerIsNoTouch) {
+    engine::SceneObject& cam = world.createObject("FreeLook");
+    world.addComponent<engine::CameraComponent>(cam);
+    auto& look = world.addComponent<SmoothMouseLook>(cam);
+    world.awaken({&cam});
+    feed.beforeFrame(1000, 500);
+    EXPECT_FALSE(feed.stickShown());  // no touch screen used yet
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f);
+    finger(SDL_FINGERUP, 1, 0.1f, 0.1f);
+    feed.beforeFrame(1000, 500);
+    ASSERT_TRUE(feed.stickShown());
+    frame();
+    frame();
+
+    // SDL's touch coordinates are fractions of the window from its top-left corner.
+    const Vec2 c = feed.stickCentre();
+    const float r = feed.stickRadius();
+    auto fraction = [](Vec2 px) { return Vec2{px.x / 1000, 1 - px.y / 500}; };
+    const Vec2 down = fraction(c + Vec2{r / 2, 0});
+    finger(SDL_FINGERDOWN, 7, down.x, down.y);
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_NEAR(in.axis(axes::kJoystickLookX), 0.5f, 1e-3f);
+    const Vec2 far = fraction(c + Vec2{0, 3 * r});
+    finger(SDL_FINGERMOTION, 7, far.x, far.y);
+    EXPECT_NEAR(in.axis(axes::kJoystickLookX), 0, 1e-3f);
+    EXPECT_NEAR(in.axis(axes::kJoystickLookY), 1, 1e-3f);  // held at the rim
+    finger(SDL_FINGERUP, 7, far.x, far.y);
+    EXPECT_EQ(in.axis(axes::kJoystickLookY), 0);
+
+    // Off the stick a finger is a touch of the game; without the mouse-look view there is no stick.
+    finger(SDL_FINGERDOWN, 8, 0.2f, 0.5f);
+    EXPECT_EQ(in.touchCount(), 1);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.5f);
+    look.gameObject().SetActive(false);
+    feed.beforeFrame(1000, 500);
+    EXPECT_FALSE(feed.stickShown());
+    finger(SDL_FINGERDOWN, 9, down.x, down.y);
+    EXPECT_EQ(in.touchCount(), 2);
 }
 
 TEST_F(InputFeedTest, TheScreenTakesTheDrawablesSize) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <imgui.h>
+
+#include "camera_input/smooth_mouse_look.h"
 #include "camera_input/view_switcher.h"
 
 namespace br::app::window {
@@ -31,10 +34,43 @@ Vec2 InputFeed::pixel(float windowX, float windowY) const {
     return {windowX * pixelScale_, static_cast<float>(height_) - windowY * pixelScale_};
 }
 
+Vec2 InputFeed::stickCentre() const {
+    const float h = static_cast<float>(height_);
+    return {static_cast<float>(width_) - 0.2f * h, 0.24f * h};
+}
+
+float InputFeed::stickRadius() const { return 0.12f * static_cast<float>(height_); }
+
+void InputFeed::steer(Vec2 at) {
+    Vec2 d = (at - stickCentre()) * (1 / stickRadius());
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len > 1) d = d * (1 / len);
+    stickOffset_ = d;
+    world_.inputState().setAxis(axes::kJoystickLookX, d.x);
+    world_.inputState().setAxis(axes::kJoystickLookY, d.y);
+}
+
 void InputFeed::finger(const SDL_TouchFingerEvent& f) {
     engine::InputState& in = world_.inputState();
     touchScreenUsed_ = true;
     const Vec2 at{f.x * static_cast<float>(width_), (1 - f.y) * static_cast<float>(height_)};
+    if (stickFinger_ && *stickFinger_ == f.fingerId) {
+        if (f.type == SDL_FINGERUP) {
+            stickFinger_.reset();
+            steer(stickCentre());
+        } else {
+            steer(at);
+        }
+        return;
+    }
+    if (f.type == SDL_FINGERDOWN && stickShown_ && !stickFinger_) {
+        const Vec2 d = at - stickCentre();
+        if (d.x * d.x + d.y * d.y <= stickRadius() * stickRadius()) {
+            stickFinger_ = f.fingerId;
+            steer(at);
+            return;
+        }
+    }
     if (f.type == SDL_FINGERDOWN) {
         const int number = in.lowestFreeFinger();
         fingers_[f.fingerId] = number;
@@ -122,6 +158,13 @@ void InputFeed::beforeFrame(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     world_.screenState().setSize(width_, height_);
+    Camera* view = world_.screenState().mainCamera();
+    stickShown_ = touchScreenUsed_ && view && view->GetComponent<SmoothMouseLook>();
+    // A stick that goes away mid-drag lets go, so the view does not keep turning.
+    if (!stickShown_ && stickFinger_) {
+        stickFinger_.reset();
+        steer(stickCentre());
+    }
     int windowWidth = 0, windowHeight = 0;
     if (window_) SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     pixelScale_ = windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f;
@@ -134,6 +177,19 @@ void InputFeed::beforeFrame(int width, int height) {
         appliedVisible_ = in.pointerVisible();
         SDL_ShowCursor(appliedVisible_ ? SDL_ENABLE : SDL_DISABLE);
     }
+}
+
+void InputFeed::drawStick(ImDrawList& list) const {
+    if (!stickShown_) return;
+    // ImGui counts window points from the top-left corner.
+    const float k = 1 / pixelScale_;
+    const Vec2 c = stickCentre();
+    const ImVec2 centre{c.x * k, (static_cast<float>(height_) - c.y) * k};
+    const float r = stickRadius() * k;
+    list.AddCircleFilled(centre, r, IM_COL32(20, 20, 24, 90), 48);
+    list.AddCircle(centre, r, IM_COL32(255, 255, 255, 160), 48, 3.0f);
+    const ImVec2 knob{centre.x + stickOffset_.x * r, centre.y - stickOffset_.y * r};
+    list.AddCircleFilled(knob, r * 0.38f, IM_COL32(255, 176, 0, 200), 32);
 }
 
 }  // namespace br::app::window

@@ -6,6 +6,9 @@
 // - an opened game controller's sticks as "Joystick Move X/Y" (left) and "Joystick Look X/Y"
 //   (right), with a small dead zone so a resting stick reads 0;
 // - the V key as the next view of the scene's ViewSwitcher;
+// - once a touch screen is used, an on-screen look stick in the bottom-right corner while the view
+//   is a mouse-look one (its camera carries SmoothMouseLook): a finger that goes down on it steers
+//   "Joystick Look X/Y" by its offset from the centre (full at the rim) and is no touch of the game;
 // and, before each frame, the screen's size and the pointer's lock and visibility as game code
 // left them.
 #pragma once
@@ -13,8 +16,11 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 
 #include "engine/world.h"
+
+struct ImDrawList;
 
 namespace br::app::window {
 
@@ -29,6 +35,13 @@ public:
     // Lifts every finger and button (the window lost focus or the game paused), so nothing stays
     // held that the player let go of elsewhere.
     void releaseAll();
+
+    // Draws the look stick when it is shown (in the UI frame, over the picture).
+    void drawStick(ImDrawList& list) const;
+    bool stickShown() const { return stickShown_; }
+    // The stick's centre and radius in drawable pixels, from the bottom-left corner.
+    Vec2 stickCentre() const;
+    float stickRadius() const;
 
     // Mouse movement in pixels times this is one unit of "Mouse X"/"Mouse Y".
     static constexpr float kMouseAxisPerPixel = 0.1f;
@@ -45,6 +58,10 @@ private:
     bool touchScreenUsed_ = false;
     int mouseFinger_ = -1;
     bool appliedLock_ = false, appliedVisible_ = true;
+    bool stickShown_ = false;
+    std::optional<SDL_FingerID> stickFinger_;
+    Vec2 stickOffset_;  // -1..1 each way
+    void steer(Vec2 at);
 };
 
 }  // namespace br::app::window

@@ -161,6 +161,7 @@ private:
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
         paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
+        input_.drawStick(*ImGui::GetBackgroundDrawList());
         paintFocus();
         // Ads lie over the game's UI, as a phone's ad views do.
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
