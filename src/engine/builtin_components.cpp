@@ -6,6 +6,7 @@
 #include "engine/component_registry.h"
 #include "engine/mesh_renderer.h"
 #include "engine/spin.h"
+#include "engine/ui_icon.h"
 #include "engine/bus_door.h"
 #include "engine/engine_sound.h"
 #include "engine/vehicle_wheel.h"
@@ -35,6 +36,7 @@ void registerEngineComponents() {
     r.add<VehicleWheel>();
     r.add<BusDoor>();
     r.add<EngineSound>();
+    r.add<UiIcon>();
 }
 
 void SliderWidget::setValue(float value) {

@@ -62,6 +62,8 @@ const std::vector<Moment> kMoments = {
      {{"the map's dark plate", kMapPlate, dark, 0.4f},
       {"the bus's arrow on the map", kMapPlate, orange, 0.001f},
       {"the clock's white digits", kClock, white, 0.03f},
+      {"the coin beside the coins", Region{1068, 29, 1096, 57}, yellow, 0.3f},
+      {"the gate beside the checkpoints", Region{66, 89, 90, 113}, green, 0.2f},
       {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f}}},
     {"complete",
      {{"the yellow heading", kHeading, yellow, 0.06f},
@@ -96,8 +98,10 @@ TEST(WindowMoments, MenuPlayCompletionAndFailureEachShowWhatMarksThem) {
     const fs::path scenario = dir.path() / "moments.scenario";
     std::ofstream(scenario) << scenarioTakingEveryMoment();
     const fs::path out = dir.path() / "out.txt";
+    // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more per run,
+    // and two runs still fit in the 600 s a slow test is given.
     const std::string command =
-        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 120 xvfb-run -a -s "
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
         "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +
         quoted(fs::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
     const int status = std::system(command.c_str());

@@ -15,6 +15,7 @@ using Kind = UiItem::Kind;
 std::string describe(const UiItem& item) {
     switch (item.kind) {
         case Kind::Fill: return "fill";
+        case Kind::Icon: return "icon";
         case Kind::Text: return "text " + item.text;
         case Kind::Button: return "button " + item.text;
         case Kind::Slider: return "slider";

@@ -66,6 +66,44 @@ void paintPlate(ImDrawList& list, ImVec2 min, ImVec2 max, Color c, bool pressed)
                  std::max(1.0f, h / 45));
 }
 
+// The HUD's icons, drawn from circles and bars so they stay sharp at any size.
+void paintIcon(ImDrawList& list, const ScreenRect& r, Color c, engine::IconShape shape) {
+    const ImVec2 centre(r.x + r.w / 2, r.y + r.h / 2);
+    const float radius = std::min(r.w, r.h) / 2;
+    const ImU32 colour = toImColor(c), deep = toImColor(shaded(c, 0.65f));
+    const ImU32 rim = IM_COL32(0, 0, 0, static_cast<int>(150 * c.a));
+    switch (shape) {
+        case engine::IconShape::Coin:
+            list.AddCircleFilled(centre, radius, rim);
+            list.AddCircleFilled(centre, radius * 0.9f, deep);
+            list.AddCircleFilled(centre, radius * 0.7f, colour);
+            list.AddRectFilled(ImVec2(centre.x - radius * 0.12f, centre.y - radius * 0.4f),
+                               ImVec2(centre.x + radius * 0.12f, centre.y + radius * 0.4f), deep);
+            break;
+        case engine::IconShape::Gate: {
+            // Two posts under a bar, as the checkpoint gates stand on the road.
+            const float post = radius * 0.28f, top = r.y + r.h * 0.12f, bottom = r.y + r.h * 0.92f;
+            const float left = r.x + r.w * 0.1f, right = r.x + r.w * 0.9f;
+            list.AddRectFilled(ImVec2(left - 1, top - 1), ImVec2(right + 1, top + post + 1), rim);
+            list.AddRectFilled(ImVec2(left - 1, top), ImVec2(left + post + 1, bottom + 1), rim);
+            list.AddRectFilled(ImVec2(right - post - 1, top), ImVec2(right + 1, bottom + 1), rim);
+            list.AddRectFilled(ImVec2(left, top), ImVec2(right, top + post), colour);
+            list.AddRectFilled(ImVec2(left, top), ImVec2(left + post, bottom), colour);
+            list.AddRectFilled(ImVec2(right - post, top), ImVec2(right, bottom), colour);
+            break;
+        }
+        case engine::IconShape::Clock: {
+            list.AddCircleFilled(centre, radius, rim);
+            list.AddCircleFilled(centre, radius * 0.88f, colour);
+            list.AddCircleFilled(centre, radius * 0.68f, IM_COL32(20, 24, 32, static_cast<int>(230 * c.a)));
+            const float hand = std::max(1.5f, radius * 0.14f);
+            list.AddLine(centre, ImVec2(centre.x, centre.y - radius * 0.55f), colour, hand);
+            list.AddLine(centre, ImVec2(centre.x + radius * 0.4f, centre.y), colour, hand);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintState& state) {
@@ -76,6 +114,9 @@ void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintSt
         switch (item.kind) {
             case UiItem::Kind::Fill:
                 list.AddRectFilled(min, max, toImColor(item.color));
+                break;
+            case UiItem::Kind::Icon:
+                paintIcon(list, item.rect, item.color, item.icon);
                 break;
             case UiItem::Kind::Text:
                 centredText(list, font, item.fontPixels, item.rect, toImColor(item.color), item.text);

@@ -40,6 +40,15 @@ struct Collector {
                 // A visible picture hides what is under it from the pointer; an invisible one does not.
                 if (item.color.a > 0) addTarget(item.rect, false);
             }
+        for (const auto& c : o.components())
+            if (auto* icon = dynamic_cast<engine::UiIcon*>(c.get()); icon && icon->enabled()) {
+                UiItem item;
+                item.kind = UiItem::Kind::Icon;
+                item.rect = layoutRect(icon->rect, width, height);
+                item.color = icon->color;
+                item.icon = icon->shape();
+                frame.items.push_back(item);
+            }
         for (const auto& c : o.components()) {
             if (auto* b = dynamic_cast<engine::ButtonWidget*>(c.get()); b && b->enabled()) {
                 UiItem item;

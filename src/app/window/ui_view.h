@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "app/window/window_layout.h"
+#include "engine/ui_icon.h"
 #include "engine/world.h"
 
 namespace br::app::window {
 
 struct UiItem {
-    enum class Kind { Fill, Text, Button, Slider };
+    enum class Kind { Fill, Icon, Text, Button, Slider };
     Kind kind = Kind::Fill;
     ScreenRect rect;
     Color color;
@@ -21,6 +22,7 @@ struct UiItem {
     float fontPixels = 0;  // text height in window pixels
     bool interactable = true;
     float fraction = 0;    // a slider's value between its minimum (0) and maximum (1)
+    engine::IconShape icon = engine::IconShape::Coin;
     Ref<engine::ButtonWidget> button;
     Ref<engine::SliderWidget> slider;
 };
