@@ -28,8 +28,10 @@ protected:
     engine::RecordingLog log_;
 };
 
+// The clips last a fraction of a second; the bound is there only to end a run whose device never
+// consumes them, and is wide because a loaded machine may starve SDL's audio thread for a while.
 bool waitUntilSilent(const SdlAudio& audio) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (audio.voicesPlaying() > 0) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,8 @@
 // The desktop display against a notification service of the test's own, on a private session bus
 // (a dbus-daemon started for this process), so nothing reaches the desktop of whoever runs it.
 #include <gio/gio.h>
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// How long a wait for the bus, the service or the display's worker may take before the test gives
+// up: each wait ends at the event it waits for, so only a broken run pays this, and a loaded or
+// sanitized one never runs out of it.
+constexpr std::chrono::milliseconds kPatience = 60s;
+
 // One bus for the whole process: libnotify and GLib keep their session-bus connection for good.
 class PrivateBus {
 public:
@@ -54,13 +61,41 @@ private:
                                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                                    "<allow own=\"*\"/></policy></busconfig>");
         const std::string config = "--config-file=" + (dir_.path() / "bus.conf").string();
+        // The daemon prints its address once it listens: the socket file alone may be there a moment
+        // before a connection is accepted, and a loaded machine can stretch that moment.
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        const std::string printAddress = "--print-address=" + std::to_string(kReadyFd);
         char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()),
-                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"), nullptr};
-        if (posix_spawnp(&pid_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) return;
-        for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"),
+                        const_cast<char*>(printAddress.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
+        const bool spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (!spawned) pid_ = 0;
+        const bool listening = spawned && lineArrives(ready[0]);
+        close(ready[0]);
         setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-        up_ = fs::exists(socket);
+        up_ = listening && fs::exists(socket);
     }
+    // True once a whole line comes through `fd`; false when the writer goes first, or out of patience.
+    static bool lineArrives(int fd) {
+        for (;;) {
+            pollfd waiting{fd, POLLIN, 0};
+            const int ready = poll(&waiting, 1, static_cast<int>(kPatience.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            char c = 0;
+            const ssize_t n = read(fd, &c, 1);
+            if (n <= 0) return false;
+            if (c == '\n') return true;
+        }
+    }
+    static constexpr int kReadyFd = 3;
     ~PrivateBus() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -95,7 +130,7 @@ public:
     explicit FakeNotificationService(bool answer) : answer_(answer) {
         thread_ = std::thread([this] { run(); });
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 5s, [&] { return owned_ || failed_; });
+        changed_.wait_for(lock, kPatience, [&] { return owned_ || failed_; });
     }
     ~FakeNotificationService() {
         g_main_loop_quit(loop_);
@@ -106,7 +141,7 @@ public:
         return owned_;
     }
     // Waits for the `n`th Notify call to arrive.
-    bool waitFor(std::size_t n, std::chrono::milliseconds limit = 5s) {
+    bool waitFor(std::size_t n, std::chrono::milliseconds limit = kPatience) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit, [&] { return received_.size() >= n; });
     }
@@ -179,7 +214,7 @@ private:
             GVariant* reply = g_dbus_connection_call_sync(
                 bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
                 g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+                G_DBUS_CALL_FLAGS_NONE, static_cast<int>(kPatience.count()), nullptr, &error);
             guint32 result = 0;
             if (reply) {
                 g_variant_get(reply, "(u)", &result);
@@ -236,9 +271,9 @@ TEST(DesktopDisplay, HandsTheNotificationToTheServiceAndClosesWhatItShowed) {
         DesktopDisplay display("Bus Route");
         display.show(reminder("Your bus is waiting!"));
         ASSERT_TRUE(service.waitFor(1));
-        EXPECT_TRUE(display.finish(5s));
+        EXPECT_TRUE(display.finish(kPatience));
         display.closeAll();
-        EXPECT_TRUE(display.finish(5s));
+        EXPECT_TRUE(display.finish(kPatience));
         display.report(log);
     }
     const auto got = service.received().at(0);
@@ -272,7 +307,7 @@ TEST(DesktopDisplay, WithNoServiceOnTheBusOneDiagnosticSaysSo) {
     DesktopDisplay display("Bus Route");
     display.show(reminder("one"));
     display.show(reminder("two"));
-    ASSERT_TRUE(display.finish(10s));
+    ASSERT_TRUE(display.finish(kPatience));
     display.report(log);
     display.report(log);
     ASSERT_EQ(log.lines().size(), 1u);

@@ -250,13 +250,15 @@ TEST(SimAdClient, FreeRunningItAnswersOnItsOwnThreadAndPostsToTheMainThread) {
     client.attachMainThread(queue);
     std::atomic<bool> done{false};
     std::thread::id answeredOn;
+    // Taken before the call: a main thread held up after it would otherwise see less than the
+    // network's latency pass between the two.
+    const auto start = std::chrono::steady_clock::now();
     client.Initialize([&](const ads::InitializationStatus&) {
         answeredOn = std::this_thread::get_id();
         client.ExecuteInMainThread([] {});
         done = true;
     });
-    const auto start = std::chrono::steady_clock::now();
-    while (!done && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(5ms);
+    while (!done && std::chrono::steady_clock::now() - start < 60s) std::this_thread::sleep_for(5ms);
     ASSERT_TRUE(done);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_NE(answeredOn, std::this_thread::get_id());

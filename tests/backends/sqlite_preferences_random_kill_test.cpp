@@ -163,7 +163,9 @@ void killRounds(const Budget& budget) {
     std::int32_t counter = 0;
     const auto end = Clock::now() + budget.time;
     int round = 0;
-    for (; round < budget.rounds && Clock::now() < end && !::testing::Test::HasFailure(); ++round) {
+    // The time budget ends the rounds early only once each kind has run: a slow machine checks less,
+    // never nothing.
+    for (; round < budget.rounds && (round < 3 || Clock::now() < end) && !::testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint32_t childSeed = random();
         switch (round % 3) {

@@ -73,7 +73,7 @@ TEST(SystemClock, ReadsTheRealInstantTo100NanosecondsAndTheZoneOffsetInForce) {
         const LocalDateTime now = clock.now();
         EXPECT_EQ(now.utcOffsetMinutes, offset) << zone;
         EXPECT_GE(now.sinceEpoch, before);
-        EXPECT_LT(now.sinceEpoch, before + std::chrono::seconds(5));
+        EXPECT_LT(now.sinceEpoch, before + std::chrono::seconds(60));  // a zone mistaken for UTC is 30 min or more off
         sawSubMicrosecond |= now.sinceEpoch.count() % 10 != 0;
     }
     // Reads finer than a microsecond (the clock once counted microseconds): three readings that all
