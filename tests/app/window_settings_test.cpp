@@ -14,10 +14,19 @@ void write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+WindowSettings rebound() {
+    WindowSettings s{1600, 900, 10, 20, false};
+    s.keys.bind(DrivingAction::Throttle, 0, keyFromName("I"));
+    s.keys.bind(DrivingAction::Handbrake, 1, keyFromName("Right Shift"));
+    s.keys.bind(DrivingAction::Brake, 1, 0);
+    return s;
+}
+
 TEST(WindowSettingsFile, WhatIsSavedComesBackAsItWas) {
     br::test::TempDir dir;
     const auto file = dir.path() / "nested" / kWindowSettingsFile;
-    for (const WindowSettings& s : {WindowSettings{1920, 1080, -1500, 40, true}, WindowSettings{333, 777, {}, {}, false}}) {
+    for (const WindowSettings& s :
+         {WindowSettings{1920, 1080, -1500, 40, true}, WindowSettings{333, 777, {}, {}, false}, rebound()}) {
         std::string error;
         ASSERT_TRUE(saveWindowSettings(file, s, error)) << error;
         const LoadedWindowSettings back = loadWindowSettings(file);
@@ -39,6 +48,13 @@ struct BadFile {
     WindowSettings expected;
     const char* named;  // what the one line must say
 };
+
+WindowSettings leftOnJ() {
+    WindowSettings s;
+    s.keys.bind(DrivingAction::Left, 0, keyFromName("J"));
+    s.keys.bind(DrivingAction::Left, 1, keyFromName("Left"));
+    return s;
+}
 
 class WindowSettingsBadFile : public ::testing::TestWithParam<BadFile> {};
 
@@ -66,7 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"width": 99999999999999999999})", WindowSettings{}, "width"},
         BadFile{R"({"x": 10, "fullscreen": true})", WindowSettings{1280, 720, {}, {}, true}, "x and y"},
         BadFile{R"({"x": 10, "y": 9000000})", WindowSettings{}, "y 9000000"},
-        BadFile{R"({"fullscreen": "yes"})", WindowSettings{}, "fullscreen \"yes\""}));
+        BadFile{R"({"fullscreen": "yes"})", WindowSettings{}, "fullscreen \"yes\""},
+        // A key entry that is no key keeps that action's keys; the others are read.
+        BadFile{R"({"keys": {"throttle": ["Nokey"], "left": ["J", "Left"]}})", leftOnJ(), "keys.throttle"},
+        BadFile{R"({"keys": {"throttle": ["I", "W", "X"]}})", WindowSettings{}, "keys.throttle"},
+        BadFile{R"({"keys": {"throttle": 5}})", WindowSettings{}, "keys.throttle 5"},
+        BadFile{R"({"keys": {"jump": ["J"]}})", WindowSettings{}, "keys.jump (no such action)"},
+        BadFile{R"({"keys": ["Up"]})", WindowSettings{}, "keys [\"Up\"]"}));
+
+TEST(WindowSettingsKeys, AKeyDrivesOneActionSoRebindingItTakesItFromTheOther) {
+    const int w = keyFromName("W"), up = keyFromName("Up"), space = keyFromName("Space");
+    ASSERT_NE(w, 0);
+    ControlBindings keys = ControlBindings::defaults();
+    EXPECT_EQ(keys.actionOf(w), DrivingAction::Throttle);
+    keys.bind(DrivingAction::Brake, 0, w);
+    EXPECT_EQ(keys.actionOf(w), DrivingAction::Brake);
+    EXPECT_EQ(keys.of(DrivingAction::Throttle), (std::array<int, 2>{up, 0}));
+    keys.bind(DrivingAction::Handbrake, 0, 0);  // no key: nothing else changes
+    EXPECT_EQ(keys.actionOf(space), std::nullopt);
+    EXPECT_EQ(keys.actionOf(w), DrivingAction::Brake);
+    keys.bind(DrivingAction::Handbrake, 2, up);  // no such place
+    EXPECT_EQ(keys.actionOf(up), DrivingAction::Throttle);
+    EXPECT_EQ(keyName(w), "W");
+    EXPECT_EQ(keyName(0), "");
+}
 
 TEST(WindowSettingsFile, AnUnwritablePlaceIsSaidAndLeavesNothingBehind) {
     br::test::TempDir dir;

@@ -2,15 +2,17 @@
 
 namespace br::app::window {
 
-std::span<const ControlLine> controlsList() {
+const char* padControlFor(DrivingAction action) {
+    static constexpr const char* kPad[kDrivingActions] = {"Right trigger", "Left trigger", "Left stick left",
+                                                          "Left stick right", "X"};
+    return kPad[static_cast<int>(action)];
+}
+
+std::span<const ControlLine> fixedControls() {
     static constexpr ControlLine kLines[] = {
-        {"Throttle", "Up / W", "Right trigger"},
-        {"Brake", "Down / S", "Left trigger"},
-        {"Steer", "Left, Right / A, D", "Left stick"},
-        {"Hand brake", "Space", "X"},
         {"Pause", "Escape", "Start"},
         {"Fullscreen", "F11", "-"},
-        {"Move focus", "Tab (arrows on this panel)", "D-pad"},
+        {"Move focus", "Tab, arrows here", "D-pad"},
         {"Choose", "Enter", "A"},
         {"Back", "Escape", "B"},
     };

@@ -1,8 +1,10 @@
-// What each control does, as the settings page lists it: one line per action with its keyboard
-// keys and its gamepad control. The window's input reads the same bindings.
+// What the controls do, as the settings page lists them: the gamepad's control for each driving
+// action (the keys are the player's, see control_bindings.h), and the controls that are fixed.
 #pragma once
 
 #include <span>
+
+#include "app/window/control_bindings.h"
 
 namespace br::app::window {
 
@@ -12,6 +14,7 @@ struct ControlLine {
     const char* gamepad;
 };
 
-std::span<const ControlLine> controlsList();
+const char* padControlFor(DrivingAction action);
+std::span<const ControlLine> fixedControls();
 
 }  // namespace br::app::window

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "app/window/controls_list.h"
@@ -15,21 +16,35 @@ namespace br::app::window {
 
 namespace {
 
-constexpr float kPanelWidth = 460;  // reference pixels
+constexpr float kPanelWidth = 460;     // reference pixels
+constexpr float kSettingsWidth = 900;  // the controls table needs room
 constexpr float kTextPixels = 26;   // reference pixels
+constexpr float kSettingsTextPixels = 20;
 
 bool wideButton(const char* label) { return ImGui::Button(label, ImVec2(-1, 0)); }
 
 }  // namespace
 
-PausePanel::PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, PausePanelHooks hooks)
-    : pause_(pause), audio_(audio), prefs_(prefs), hooks_(std::move(hooks)) {
+PausePanel::PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, ControlBindings& keys,
+                       PausePanelHooks hooks)
+    : pause_(pause), audio_(audio), prefs_(prefs), hooks_(std::move(hooks)), keys_(keys) {
     // The panel's items are reached by keys and a gamepad's D-pad as well as the mouse.
     if (ImGui::GetCurrentContext())
         ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
 }
 
+void PausePanel::captureKey(int scancode) {
+    if (!capture_) return;
+    keys_.bind(capture_->action, capture_->slot, scancode);
+    capture_.reset();
+    if (hooks_.keysChanged) hooks_.keysChanged();
+}
+
 void PausePanel::back() {
+    if (capture_) {
+        capture_.reset();
+        return;
+    }
     if (onSettings_) {
         onSettings_ = false;
         focusFirst_ = true;
@@ -41,6 +56,7 @@ void PausePanel::back() {
 void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont* font) {
     if (!pause_.paused()) {
         wasPaused_ = false;
+        capture_.reset();
         return;
     }
     if (!wasPaused_) {
@@ -53,7 +69,8 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
                                                   IM_COL32(0, 0, 0, 140));
     ImGui::PushFont(font);
     ImGui::SetNextWindowPos(ImVec2(windowWidth / 2, windowHeight / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kPanelWidth * scale, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2((onSettings_ ? kSettingsWidth : kPanelWidth) * scale, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(windowWidth, windowHeight * 0.95f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
@@ -62,7 +79,7 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * scale, 12 * scale));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12 * scale, 8 * scale));
     if (ImGui::Begin("##pause", nullptr, flags)) {
-        ImGui::SetWindowFontScale(scale * kTextPixels / font->FontSize);
+        ImGui::SetWindowFontScale(scale * (onSettings_ ? kSettingsTextPixels : kTextPixels) / font->FontSize);
         if (focusFirst_) ImGui::SetWindowFocus();
         onSettings_ ? drawSettings() : drawMain();
     }
@@ -118,22 +135,45 @@ void PausePanel::drawSettings() {
         if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
     }
     ImGui::Separator();
-    ImGui::TextUnformatted("Controls");
-    if (ImGui::BeginTable("##controls", 3, ImGuiTableFlags_SizingStretchProp)) {
-        ImGui::TableSetupColumn("Action");
-        ImGui::TableSetupColumn("Keyboard");
-        ImGui::TableSetupColumn("Gamepad");
+    ImGui::TextUnformatted(capture_ ? "Press a key (Escape keeps the one there)" : "Controls: choose a key to change it");
+    if (ImGui::BeginTable("##controls", 4, ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 1.1f);
+        ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableSetupColumn("Other key", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableSetupColumn("Gamepad", ImGuiTableColumnFlags_WidthStretch, 1.3f);
         ImGui::TableHeadersRow();
-        for (const ControlLine& line : controlsList()) {
+        for (int i = 0; i < kDrivingActions; ++i) {
+            const auto action = static_cast<DrivingAction>(i);
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(actionName(action));
+            for (int slot = 0; slot < kKeysPerAction; ++slot) {
+                ImGui::TableNextColumn();
+                const bool waiting = capture_ && capture_->action == action && capture_->slot == slot;
+                const std::string name = keyName(keys_.of(action)[slot]);
+                const std::string label = (waiting ? std::string("...") : name.empty() ? std::string("-") : name) +
+                                          "##key" + std::to_string(i) + "_" + std::to_string(slot);
+                if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) capture_ = KeyPlace{action, slot};
+            }
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(padControlFor(action));
+        }
+        for (const ControlLine& line : fixedControls()) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::TextUnformatted(line.action);
             ImGui::TableNextColumn();
             ImGui::TextUnformatted(line.keyboard);
             ImGui::TableNextColumn();
+            ImGui::TableNextColumn();
             ImGui::TextUnformatted(line.gamepad);
         }
         ImGui::EndTable();
+    }
+    if (wideButton("Reset the keys")) {
+        keys_ = ControlBindings::defaults();
+        capture_.reset();
+        if (hooks_.keysChanged) hooks_.keysChanged();
     }
     if (wideButton("Back")) back();
 }

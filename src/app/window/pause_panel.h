@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "app/window/control_bindings.h"
 #include "app/window/game_pause.h"
 #include "platform/audio.h"
 #include "platform/preferences.h"
@@ -19,16 +21,23 @@ struct PausePanelHooks {
     std::function<bool()> fullscreen;
     std::function<void(bool)> setFullscreen;
     std::function<void()> quitGame;
+    std::function<void()> keysChanged;  // a key was rebound or the keys reset
 };
 
 class PausePanel {
 public:
-    PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, PausePanelHooks hooks);
+    PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, ControlBindings& keys, PausePanelHooks hooks);
 
     // Draws the panel while paused; `scale` is the UI's reference-to-window scale.
     void draw(float windowWidth, float windowHeight, float scale, ImFont* font);
     // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play.
     void back();
+
+    // After a key's place is chosen on the settings page, the next key pressed goes there (the
+    // front end hands it over); Escape cancels.
+    bool capturingKey() const { return capture_.has_value(); }
+    void captureKey(int scancode);
+    void cancelCapture() { capture_.reset(); }
 
 private:
     void drawMain();
@@ -43,6 +52,12 @@ private:
     bool onSettings_ = false;
     bool focusFirst_ = true;  // a freshly shown page puts its first item in focus
     bool wasPaused_ = false;
+    ControlBindings& keys_;
+    struct KeyPlace {
+        DrivingAction action;
+        int slot;
+    };
+    std::optional<KeyPlace> capture_;
 };
 
 }  // namespace br::app::window

@@ -28,6 +28,8 @@ public:
     void save();
 
     const WindowSettings& settings() const { return settings_; }
+    // The player's driving keys, kept in the same file; saved with the rest.
+    ControlBindings& keys() { return settings_.keys; }
 
 private:
     SDL_Window* window_;

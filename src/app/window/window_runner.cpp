@@ -57,11 +57,12 @@ public:
           world_(session.world()),
           ads_(session.ads()),
           renderer_(session.config().contentDir, session.log()),
+          keys_(placement ? placement->keys() : ownKeys_),
           pause_(world_,
                  [&audio = session.audio()](bool held) {
                      if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
                  }),
-          panel_(pause_, session.audio(), session.prefs(), panelHooks(placement)),
+          panel_(pause_, session.audio(), session.prefs(), keys_, panelHooks(placement)),
           pauseOnFocusLoss_(pauseOnFocusLoss),
           placement_(placement),
           pads_(session.config().dataDir / "gamecontrollerdb.txt", session.log()) {
@@ -74,6 +75,22 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            // The UI layer presses a focused item with Space; players reach for Enter too.
+            if (pause_.paused() && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+                SDL_Event space = e;
+                space.key.keysym.sym = SDLK_SPACE;
+                space.key.keysym.scancode = SDL_SCANCODE_SPACE;
+                ImGui_ImplSDL2_ProcessEvent(&space);
+            }
+            // A key being rebound takes the next key pressed, whatever it does otherwise.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && panel_.capturingKey()) {
+                if (e.key.keysym.sym == SDLK_ESCAPE)
+                    panel_.cancelCapture();
+                else
+                    panel_.captureKey(e.key.keysym.scancode);
+                continue;
+            }
             if (placement_) placement_->follow(e);
             if (const auto press = pads_.handle(e)) padPress(*press);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
@@ -83,7 +100,9 @@ public:
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_) pause();
+                    // In the menu there is nothing to stop; a level in progress waits for the player.
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_ && !pause_.inMenu())
+                        pause();
                     break;
                 case SDL_KEYDOWN:
                     // Escape pauses rather than quits, so a level in progress is never lost by it.
@@ -111,17 +130,17 @@ public:
         return !quit_;
     }
 
-    // Arrows or WASD and Space press and release the scene's driving buttons (throttle, brake,
-    // left, right, hand brake), so a key acts as the on-screen button does, feedback included. A
-    // scene without driving buttons has its active vehicle's inputs set from the keys directly.
+    // The player's keys (arrows or WASD and Space unless rebound) press and release the scene's
+    // driving buttons (throttle, brake, left, right, hand brake), so a key acts as the on-screen
+    // button does, feedback included. A scene without driving buttons has its active vehicle's
+    // inputs set from the keys directly.
     void driveFromKeyboard() {
         if (pause_.paused()) return;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-        bool now[kDrivingKeys] = {held(SDL_SCANCODE_UP, SDL_SCANCODE_W), held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S),
-                                        held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
-                                        held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D),
-                                        held(SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE)};
+        // The player's keys, in the order of the driving buttons.
+        bool now[kDrivingKeys] = {};
+        for (int i = 0; i < kDrivingKeys; ++i)
+            for (int code : keys_.of(static_cast<DrivingAction>(i))) now[i] = now[i] || (code > 0 && keys[code]);
         // A gamepad presses the same buttons as the keys: either holds them.
         const PadDriving pad = drivingFrom(pads_.axes());
         for (int i = 0; i < kDrivingKeys; ++i) now[i] = now[i] || pad.held[i];
@@ -161,7 +180,6 @@ private:
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
         paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
-        input_.drawStick(*ImGui::GetBackgroundDrawList());
         paintFocus();
         // Ads lie over the game's UI, as a phone's ad views do.
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
@@ -185,7 +203,11 @@ private:
             default:
                 break;
         }
-        if (pause_.paused()) return;
+        if (pause_.paused()) {
+            // The UI layer moves through the panel with the D-pad and A; B steps back out of it.
+            if (press == PadPress::Back) panel_.back();
+            return;
+        }
         switch (press) {
             case PadPress::Up: moveFocus(FocusMove::Up); break;
             case PadPress::Down: moveFocus(FocusMove::Down); break;
@@ -280,6 +302,7 @@ private:
         PausePanelHooks hooks;
         hooks.quitGame = [this] { quit_ = true; };
         if (placement) {
+            hooks.keysChanged = [placement] { placement->save(); };
             hooks.fullscreen = [placement] { return placement->fullscreen(); };
             hooks.setFullscreen = [placement](bool on) { placement->setFullscreen(on); };
         }
@@ -388,6 +411,8 @@ private:
     bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
     bool quit_ = false;
+    ControlBindings ownKeys_ = ControlBindings::defaults();  // a counted run's, kept nowhere
+    ControlBindings& keys_;
     GamePause pause_;
     PausePanel panel_;
     bool pauseOnFocusLoss_;

@@ -32,6 +32,40 @@ void readPosition(const json& doc, const char* key, std::optional<int>& out, std
     if (bad.size() == before) out = value;
 }
 
+// "keys": {"throttle": ["Up", "W"], ...}: an action whose entry is not one or two key names (""
+// for none) keeps its default keys.
+void readKeys(const json& doc, ControlBindings& out, std::vector<std::string>& bad) {
+    const auto it = doc.find("keys");
+    if (it == doc.end()) return;
+    if (!it->is_object()) {
+        bad.push_back("keys " + it->dump() + " (an object of actions)");
+        return;
+    }
+    ControlBindings read = ControlBindings::defaults();
+    for (const auto& [name, entry] : it->items()) {
+        const auto action = actionFromKey(name);
+        if (!action) {
+            bad.push_back("keys." + name + " (no such action)");
+            continue;
+        }
+        std::array<int, kKeysPerAction> codes{};
+        bool usable = entry.is_array() && !entry.empty() && entry.size() <= kKeysPerAction;
+        for (std::size_t i = 0; usable && i < entry.size(); ++i) {
+            usable = entry[i].is_string();
+            if (!usable) break;
+            const std::string key = entry[i].get<std::string>();
+            codes[i] = keyFromName(key);
+            usable = key.empty() || codes[i] != 0;
+        }
+        if (!usable) {
+            bad.push_back("keys." + name + " " + entry.dump() + " (one or two key names)");
+            continue;
+        }
+        for (int slot = 0; slot < kKeysPerAction; ++slot) read.bind(*action, slot, codes[slot]);
+    }
+    out = read;
+}
+
 std::string problemLine(const std::filesystem::path& file, const std::string& what) {
     return "window settings " + file.string() + ": " + what;
 }
@@ -72,6 +106,7 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
         else
             bad.push_back("fullscreen " + it->dump() + " (true or false)");
     }
+    readKeys(doc, s.keys, bad);
     out.settings = s;
     if (!bad.empty()) {
         std::string list;
@@ -83,6 +118,14 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
 
 bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
     json doc = {{"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen}};
+    json keys = json::object();
+    for (int i = 0; i < kDrivingActions; ++i) {
+        const auto action = static_cast<DrivingAction>(i);
+        json names = json::array();
+        for (int code : settings.keys.of(action)) names.push_back(keyName(code));
+        keys[actionKey(action)] = names;
+    }
+    doc["keys"] = keys;
     if (settings.x && settings.y) {
         doc["x"] = *settings.x;
         doc["y"] = *settings.y;

@@ -1,12 +1,15 @@
 // The window's own settings, kept in a file of their own in the data directory (the game's
 // preferences are wiped whole by its level reset, and a window's size has nothing to do with a
-// player's progress): the windowed size and position and whether it runs fullscreen.
+// player's progress): the windowed size and position, whether it runs fullscreen, and the keys
+// the player bound to driving.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/window/control_bindings.h"
 
 namespace br::app::window {
 
@@ -17,6 +20,7 @@ struct WindowSettings {
     std::optional<int> x;
     std::optional<int> y;
     bool fullscreen = false;
+    ControlBindings keys = ControlBindings::defaults();
 
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
