@@ -55,8 +55,10 @@ protected:
     bool shoot(int frames, Screenshot& shot) {
         const fs::path file = temp_.path() / ("shot-" + std::to_string(frames) + ".png");
         const fs::path out = temp_.path() / "out.txt";
+        // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more,
+        // and the test's runs together stay inside the 600 s a slow test is given.
         const std::string command =
-            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 120 xvfb-run -a -s "
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
             "'-screen 0 1280x720x24' " +
             quoted(fs::path(BR_BINARY_DIR) / "busroute") + " --content " +
             quoted(fs::path(BR_SOURCE_DIR) / "tests" / "app" / "fixtures" / "window-ads") + " --data-dir " +

@@ -24,8 +24,10 @@ protected:
     // second, as "r,g,b".
     std::string shotAt(const std::string& network, std::initializer_list<std::pair<int, int>> points) {
         const fs::path shot = temp_.path() / "shot.png";
+        // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more,
+        // and the test's runs together stay inside the 600 s a slow test is given.
         const std::string command =
-            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 xvfb-run -a -s "
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
             "'-screen 0 1280x720x24' " +
             quoted(fs::path(BR_BINARY_DIR) / "busroute") + " --content " +
             quoted(fs::path(BR_SOURCE_DIR) / "content") + " --data-dir " + quoted(temp_.path() / "data") + " " +

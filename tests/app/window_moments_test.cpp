@@ -98,8 +98,7 @@ TEST(WindowMoments, MenuPlayCompletionAndFailureEachShowWhatMarksThem) {
     const fs::path scenario = dir.path() / "moments.scenario";
     std::ofstream(scenario) << scenarioTakingEveryMoment();
     const fs::path out = dir.path() / "out.txt";
-    // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more per run,
-    // and two runs still fit in the 600 s a slow test is given.
+    // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more.
     const std::string command =
         "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
         "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +

@@ -29,8 +29,10 @@ class WindowRender : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more,
+        // and the test's runs together stay inside the 600 s a slow test is given.
         const std::string command =
-            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 xvfb-run -a -s "
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
             "'-screen 0 1280x720x24' '" + kExecutable.string() + "' --content '" + kRenderFixtures.string() +
             "' --data-dir '" + (dir_.path() / "data").string() + "' --scene " + std::to_string(kMeshesInView) +
             " --frames 3 --screenshot '" + shot_.string() + "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";

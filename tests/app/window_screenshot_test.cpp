@@ -56,6 +56,9 @@ private:
                                          << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
+// Each run of the real executable is bounded by `timeout 280` only to stop a hung one: a sanitized
+// build on a loaded machine takes a minute or more, and the bound stays inside the 600 s a slow test
+// is given.
 class WindowScreenshot : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(dir_ / "data"); }
@@ -82,7 +85,7 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
     const fs::path shot = dir_ / "shot.png";
     // The display stack (D-Bus, Mesa) keeps a few allocations to the end of the process, which a
     // sanitizer build would report as leaks of ours; the same game code is leak-checked headless.
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
                          "xvfb-run -a -s '-screen 0 1280x720x24'",
                          "--scene 0 --frames 5 --screenshot " + quoted(shot));
     ASSERT_EQ(code, 0) << output();
@@ -120,7 +123,7 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
 TEST_F(WindowScreenshot, TheShippedGameOpensOnTheMenuWithItsButtonsAndVolume) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir_ / "menu.png";
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
                          "xvfb-run -a -s '-screen 0 1280x720x24'",
                          "--offline --frames 5 --screenshot " + quoted(shot), fs::path(BR_SOURCE_DIR) / "content");
     ASSERT_EQ(code, 0) << output();
@@ -145,7 +148,7 @@ TEST_F(WindowScreenshot, TheShippedGameOpensOnTheMenuWithItsButtonsAndVolume) {
 TEST_F(WindowScreenshot, ALoadingScreenFillsItsBarOverThreeSeconds) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir_ / "loading.png";
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 60 "
+    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
                          "xvfb-run -a -s '-screen 0 1280x720x24'",
                          "--scene 3 --frames 90 --screenshot " + quoted(shot));
     ASSERT_EQ(code, 0) << output();
