@@ -177,6 +177,23 @@ TEST_F(InputFeedTest, OnATouchScreenTheMouseLookViewGetsALookStickWhoseFingerIsN
     EXPECT_EQ(in.touchCount(), 2);
 }
 
+TEST_F(InputFeedTest, LosingFocusLetsEverythingGo) {
+    finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);
+    frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    feed.handle(e);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Canceled);
+    frame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.pointerHeld(1));
+    // The finger's later lift is of a touch the game no longer has.
+    finger(SDL_FINGERUP, 901, 0.5f, 0.5f);
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST_F(InputFeedTest, TheScreenTakesTheDrawablesSize) {
     EXPECT_EQ(world.screenState().width(), 1000);
     EXPECT_EQ(world.screenState().height(), 500);

@@ -120,6 +120,9 @@ void InputFeed::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            break;
         case SDL_KEYDOWN:
             // V steps through the views, as the HUD's view button does, in the pointer phase.
             if (e.key.keysym.sym == SDLK_v && !e.key.repeat)
@@ -151,6 +154,10 @@ void InputFeed::releaseAll() {
     fingers_.clear();
     if (mouseFinger_ >= 0) in.fingerCancel(mouseFinger_);
     mouseFinger_ = -1;
+    if (stickFinger_) {
+        stickFinger_.reset();
+        steer(stickCentre());
+    }
     for (int b = 0; b < engine::InputState::kPointerButtons; ++b) in.setPointerButton(b, false);
 }
 

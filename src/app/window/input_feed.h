@@ -32,7 +32,7 @@ public:
     // The drawable's size in pixels (mouse events come in window coordinates, scaled to it); applies
     // the pointer's lock and visibility.
     void beforeFrame(int width, int height);
-    // Lifts every finger and button (the window lost focus or the game paused), so nothing stays
+    // Cancels every finger and lets every button go when the window loses focus, so nothing stays
     // held that the player let go of elsewhere.
     void releaseAll();
 
