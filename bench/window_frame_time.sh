@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process frame time of the window front end under Xvfb with Mesa's llvmpipe, on two cores,
-# for the shipped gameplay scene (the window opens at 1280x720) and for a copy whose first level
-# holds 10,000 extra coins. Targets: 16 ms per frame shipped, 25 ms with 10,000 coins; the first
+# for the shipped gameplay scene (the window opens at 1280x720; it shows the bus behind the start
+# panel) and for a copy with 10,000 extra coins in view ahead of the bus. Targets: 16 ms per frame shipped, 25 ms with 10,000 coins; the first
 # frame within 300 ms of start with Mesa's shader cache warm (the cold figure is printed beside it).
 #
 #   bash bench/window_frame_time.sh      BUILD_DIR=... CORES=0,1 FRAMES=300 ROUNDS=3 CONTENT_DIR=...
@@ -10,7 +10,9 @@
 #
 # A frame's cost is the difference between a run of FRAMES+1 frames and a run of 1, divided by
 # FRAMES, so start-up and shut-down fall out; the median of ROUNDS is printed. The first-frame time
-# is the whole run of `--frames 1` (start, first scene, first frame drawn, exit).
+# is the whole run of `--frames 1` (start, first scene, first frame drawn, exit). Then one run per
+# scene with BR_PASS_TIMES set prints where a frame's drawing time goes, pass by pass (each pass
+# waited for, so their sum is a little above the frame time).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,6 +56,11 @@ if [[ "${1:-}" == "--inner" ]]; then
         "$(echo "$warm * 1000" | bc -l)" "$(echo "$cold * 1000" | bc -l)"
     measure "shipped gameplay scene" "$work/content"
     measure "with 10,000 coins" "$work/coins"
+    for scene in content coins; do
+        echo "passes, $scene:"
+        BR_PASS_TIMES=1 taskset -c "$cores" "$exe" --content "$work/$scene" --data-dir "$work/data" --offline \
+            --scene 1 --frames "$frames" 2>&1 >/dev/null | sed -n '/^pass times/,$p' | tail -n +2
+    done
     exit 0
 fi
 
@@ -65,14 +72,11 @@ python3 - "$work/coins/scenes/gameplay.scene.json" <<'EOF'
 import json, sys
 path = sys.argv[1]
 doc = json.load(open(path))
-def child(o, name):
-    return next(c for c in o["children"] if c.get("name") == name)
-levels = next(o for o in doc["objects"] if o.get("name") == "Levels")
-coins = child(child(levels, "Level1"), "Coins")["children"]
-# Off the road in rows, as the headless frame benchmark places them.
-for i in range(10000):
-    coins.append({"template": "Coin", "name": "Extra%d" % i,
-                  "position": [200 + 2 * (i % 100), 0.5, 2 * (i // 100)]})
+# At the scene's root, so they are drawn from the first frame (the levels wait for Play), in rows
+# ahead of the bus where the camera sees them.
+coins = [{"template": "Coin", "name": "Extra%d" % i,
+          "position": [-99 + 2 * (i % 100), 0.5, 20 + 2 * (i // 100)]} for i in range(10000)]
+doc["objects"].append({"name": "ExtraCoins", "children": coins})
 json.dump(doc, open(path, "w"))
 EOF
 

@@ -79,6 +79,8 @@ TEST_F(DrawListTest, WhatTheCameraCannotSeeIsNotDrawn) {
         {"far to the right", {200, 0, 30}, 1, false},
         {"centred off screen but big enough to reach in", {40, 0, 30}, 40, true},
         {"beyond the far plane", {0, 0, 3100}, 1, false},
+        {"wholly past where the haze is whole", {0, 0, 1100}, 1, false},
+        {"past it, but reaching back into the thinner haze", {0, 0, 1100}, 200, true},
         {"just behind, reaching past the camera", {0, 2, -0.5f}, 2, true},
     };
     for (const Case& c : cases) {

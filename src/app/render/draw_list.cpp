@@ -138,7 +138,8 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             s.seenBy[i] = 0;
             continue;
         }
-        if (camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
+        const float depth = (c.x - out.eye.x) * forward.x + (c.y - out.eye.y) * forward.y + (c.z - out.eye.z) * forward.z;
+        if (depth - radius <= kHazeStart + kHazeDepth && camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
         const size_t key = mesh * materials + static_cast<size_t>(item.material);

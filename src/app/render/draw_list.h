@@ -15,6 +15,10 @@ namespace br::app::render {
 
 inline constexpr float kNearPlane = 0.3f;
 inline constexpr float kFarPlane = 3000;
+// Haze begins this deep into the view and is whole this much deeper: past it everything is drawn
+// in the horizon's colour, the clear colour, so what lies wholly beyond is left out unseen.
+inline constexpr float kHazeStart = 120;
+inline constexpr float kHazeDepth = 900;
 // Towards the sun: high, a little to the right and behind the usual view.
 inline constexpr Vec3 kTowardsSun{0.35f, 1.0f, -0.45f};
 

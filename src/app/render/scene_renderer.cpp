@@ -67,6 +67,8 @@ uniform vec3 uSunLight;
 uniform vec3 uAmbient;
 uniform vec3 uHaze;
 uniform float uShadowDistance;
+uniform float uHazeStart;
+uniform float uHazeDepth;
 out vec4 fragColor;
 void main() {
     float depth = 1.0 / gl_FragCoord.w;
@@ -79,7 +81,7 @@ void main() {
             sun *= texture(uShadow, vec3(p.xy, p.z - 0.0015));
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
-    float haze = clamp((depth - 120.0) / 900.0, 0.0, 1.0);
+    float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     fragColor = vec4(mix(colour, uHaze, haze), base.a);
 }
 )";
@@ -340,6 +342,8 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     glUniform3f(lit_.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
     glUniform3f(lit_.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
     glUniform1f(lit_.uniform("uShadowDistance"), list_.shadowDistance);
+    glUniform1f(lit_.uniform("uHazeStart"), kHazeStart);
+    glUniform1f(lit_.uniform("uHazeDepth"), kHazeDepth);
     glUniform1i(lit_.uniform("uTexture"), 0);
     glUniform1i(lit_.uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
