@@ -14,7 +14,7 @@ std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices) 
     config.dataDir = start.dataDir;
     config.seed = start.seed;
     config.realDevices = devices == Devices::Real;
-    config.echoLog = stdout;
+    config.echoLog = start.echoLog;
     config.ads = start.ads;
     auto session = std::make_unique<GameSession>(config);
     if (!session->scenesReadable() || !session->world().loadSceneNow(start.scene)) return nullptr;

@@ -2,6 +2,7 @@
 // scene, so a run behaves alike with and without a window.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@ struct GameStart {
     unsigned seed = 1;
     int scene = 1;  // build index of the first scene
     AdNetworkConfig ads;
+    std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
 };
 
 enum class Devices { Recording, Real };

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/driving_line_check.h"
 #include "app/game_classes.h"
 #include "app/headless_runner.h"
+#include "app/log_file.h"
 #include "app/notifications_command.h"
 #include "app/run_limits.h"
 #include "app/scenario_runner.h"
@@ -90,6 +92,11 @@ int main(int argc, char** argv) {
     scenario->fallthrough();
     notifications->fallthrough();
 
+    const auto stateLog = br::app::logFilePath();
+    cli.footer(stateLog ? "Playing, the game also writes its log to " + stateLog->string() + " (the one before in " +
+                              stateLog->filename().string() + ".1), or to busroute.log in the --data-dir folder."
+                        : "Playing, the game writes its log to standard output only (HOME is not set).");
+
     CLI11_PARSE(cli, argc, argv);
 
     const auto content = br::app::resolveContentDir(contentDir, br::app::executablePath(argv[0]));
@@ -140,7 +147,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A game started from the desktop's menu shows no terminal; its log is kept in a file too.
+    // A run given its own data folder keeps its log with it.
+    const auto logPath =
+        dataDir ? std::optional(std::filesystem::path(*dataDir) / br::app::kLogFileName) : stateLog;
+    std::unique_ptr<br::app::LogFile> logFile;
+    if (logPath) {
+        logFile = std::make_unique<br::app::LogFile>(*logPath, stdout);
+        if (!logFile->open()) std::cout << "[busroute] " << logFile->error() << "; logging to standard output only" << std::endl;
+    }
+
     br::app::HeadlessOptions options;
+    if (logFile) options.echoLog = logFile->stream();
     options.ads = *adNetwork;
     options.ads.autoClose = true;  // headless, nobody is there to close an ad
     options.contentDir = content;

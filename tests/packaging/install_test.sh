@@ -24,9 +24,10 @@ case "$checked" in
     *"content is fine: $work/prefix/share/busroute/content"*) ;;
     *) fail "the installed game did not check its installed content: $checked" ;;
 esac
-env -u BUSROUTE_CONTENT HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy \
+env -u BUSROUTE_CONTENT HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy \
     "$work/prefix/bin/busroute" --headless --frames 240 >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed game did not run"; }
 [ -e "$work/data/busroute/preferences.sqlite3" ] || fail "the game kept its data elsewhere than \$XDG_DATA_HOME/busroute"
+grep -q . "$work/state/busroute/busroute.log" || fail "the game kept no log in \$XDG_STATE_HOME/busroute"
 "$work/prefix/bin/busroute" --version | grep -q '^busroute [0-9]' || fail "--version says no version"
 
 # The Debian package: its files under /usr and the libraries it declares.
