@@ -647,6 +647,7 @@ def bus(spec):
                                               "sitiedPassangers": "./Seated", "busCamera": "./BoardingCamera"}},
         mesh("bus_underframe", (0.12, 0.12, 0.13), model=True),
         {"type": "EngineSound", "fields": {"topSpeed": spec["top"]}},
+        {"type": "TyreSound"},
     ], children=children)
 
 

@@ -4,8 +4,8 @@ seeded noise, so the same script always gives the same bytes and no recording is
 
     python3 content/sounds/make_sounds.py
 
-engine.wav loops without a click: every partial completes whole cycles in the clip's length. The
-game plays it faster or slower to follow the bus's speed.
+engine.wav and skid.wav loop without a click: every partial completes whole cycles in the clip's
+length. The game plays the engine faster or slower to follow the bus's speed.
 """
 import math
 import random
@@ -105,6 +105,32 @@ def door():
     return out
 
 
+def skid():
+    # One second of tyre squeal: a cluster of high partials, each a whole number of hertz so the
+    # clip loops cleanly, beating against each other, over a little road roar.
+    rnd = random.Random(5)
+    out = []
+    for i in seconds(1.0):
+        t = i / RATE
+        squeal = sum(math.sin(2 * math.pi * f * t) for f in (1180, 1193, 1207, 2371)) / 4
+        roar = rnd.uniform(-1, 1) * 0.15
+        out.append(0.5 * squeal * (0.8 + 0.2 * math.sin(2 * math.pi * 7 * t)) + roar)
+    return out
+
+
+def brake():
+    # A short burst of air from the brakes: seeded noise, falling away.
+    rnd = random.Random(11)
+    n = int(0.45 * RATE)
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        noise = rnd.uniform(-1, 1)
+        low += 0.3 * (noise - low)
+        out.append((noise - low) * math.exp(-6 * t) * envelope(i, n, 0.01, 0.05) * 0.7)
+    return out
+
+
 def click():
     return tone([1500, 3000], 0.04, 60.0, attack=0.001)
 
@@ -116,6 +142,8 @@ SOUNDS = {
     "victory": victory,
     "fail": fail,
     "door": door,
+    "skid": skid,
+    "brake": brake,
     "click": click,
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui_icon.h"
 #include "engine/bus_door.h"
 #include "engine/engine_sound.h"
+#include "engine/tyre_sound.h"
 #include "engine/vehicle_wheel.h"
 #include "engine/world.h"
 #include "platform/runtime.h"
@@ -36,6 +37,7 @@ void registerEngineComponents() {
     r.add<VehicleWheel>();
     r.add<BusDoor>();
     r.add<EngineSound>();
+    r.add<TyreSound>();
     r.add<UiIcon>();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera_choice.h"
+#include "engine/listener.h"
 #include "engine/world.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
@@ -11,17 +11,6 @@
 #include "platform/vehicle.h"
 
 namespace br::engine {
-namespace {
-
-// Where the player hears from: the camera the picture is drawn through, else the first active
-// follow camera; none (a headless run) hears from the vehicle itself.
-const Transform* listener(const World& world) {
-    if (Camera* c = viewingCamera(world)) return &c->transform();
-    for (FollowCamera* f : world.activeComponentsOf<FollowCamera>()) return &f->transform();
-    return nullptr;
-}
-
-}  // namespace
 
 void EngineSound::OnEnable() {
     if (loop_ == 0) loop_ = services().audio->startLoop(clip);
@@ -42,15 +31,8 @@ void EngineSound::LateUpdate() {
     const float revs = topSpeed > 0 ? std::clamp(speed / topSpeed, 0.0f, 1.0f) : 0.0f;
     pitch_ = idlePitch + (topPitch - idlePitch) * revs + 0.08f * throttle;
 
-    float distanceGain = 1, pan = 0;
-    if (const Transform* ear = listener(static_cast<const World&>(runtime()))) {
-        const Vec3 away = transform().position() - ear->position();
-        const float distance = away.length();
-        distanceGain = hearingDistance > 0 ? std::clamp(1 - distance / hearingDistance, 0.0f, 1.0f) : 1.0f;
-        distanceGain *= distanceGain;  // fades faster near the edge, as a sound thins out
-        // The listener's right: its own +X. Close by, the sound is all around rather than to a side.
-        if (distance > 0.5f) pan = std::clamp(dot(ear->rotation().rotate({1, 0, 0}), away) / distance, -1.0f, 1.0f) * 0.8f;
-    }
+    const Heard heard = heardFrom(static_cast<const World&>(runtime()), transform().position(), hearingDistance);
+    const float distanceGain = heard.gain, pan = heard.pan;
     pan_ = pan;
     heard_ = running ? volume * (0.45f + 0.55f * std::max(throttle, revs)) * distanceGain : 0.0f;
     services().audio->shapeLoop(loop_, heard_, pitch_, pan_);

@@ -10,6 +10,7 @@ struct WheelPose {
     float steerDegrees = 0;  // positive to the right
     float spinRadians = 0;   // about the axle, growing as the vehicle rolls forward
     bool inContact = false;
+    float grip = 1;  // 1 rolling, towards 0 as the tyre slides over the road
 };
 
 class VehicleWheels {

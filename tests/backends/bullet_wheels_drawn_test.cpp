@@ -3,6 +3,7 @@
 // leaves them still.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,6 +97,20 @@ TEST_F(BulletWheelsDrawnTest, FrontWheelsSteerWithThePlayerAndRearWheelsStayStra
         }
         for (int rear : {2, 3}) EXPECT_NEAR(heading(rear).x, 0, 1e-3f) << "steer " << c.steer << ", wheel " << rear;
     }
+}
+
+TEST_F(BulletWheelsDrawnTest, TheWheelsReportFullGripRollingAndLoseItThrownIntoATurnOnTheHandBrake) {
+    seconds(1);
+    vehicle->setDriverControls({.throttle = 1});
+    seconds(3);
+    for (const WheelPose& w : vehicle->wheelPoses()) EXPECT_FLOAT_EQ(w.grip, 1) << "rolling on the road";
+    vehicle->setDriverControls({.throttle = 1, .handbrake = 1, .steer = 1});
+    float least = 1;
+    for (int f = 0; f < 30; ++f) {
+        world.step();
+        for (const WheelPose& w : vehicle->wheelPoses()) least = std::min(least, w.grip);
+    }
+    EXPECT_LT(least, 0.9f) << "the tyres slide";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void BulletWorld::Impl::readWheels(VehicleRecord& v) {
         s.steerDegrees = kSteerSign * info.m_steering / kRadiansPerDegree;
         s.spinRadians = info.m_rotation;
         s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+        s.grip = s.inContact ? static_cast<float>(info.m_skidInfo) : 1.0f;
     }
 }
 

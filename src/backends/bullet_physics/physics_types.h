@@ -117,6 +117,7 @@ struct WheelState {
     float spinRadians = 0;
     float suspensionLength = 0;
     bool inContact = false;
+    float grip = 1;  // 1 rolling, falling towards 0 as the tyre slides (Bullet's skid measure)
 };
 
 struct OverlapPair {

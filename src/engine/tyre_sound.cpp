@@ -1,0 +1,53 @@
+#include "engine/tyre_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/listener.h"
+#include "engine/world.h"
+#include "platform/audio.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle_wheels.h"
+
+namespace br::engine {
+namespace {
+
+constexpr float kScreechFullAt = 25;  // km/h: a slide below it is heard softer
+constexpr float kBrakeHissAbove = 3;  // km/h: brakes put on standing make no hiss
+constexpr float kPedalDown = 0.5f;
+
+}  // namespace
+
+void TyreSound::OnEnable() {
+    if (loop_ == 0) loop_ = services().audio->startLoop(skidClip);
+    braking_ = false;
+}
+
+void TyreSound::OnDisable() {
+    if (loop_ != 0) services().audio->stopLoop(loop_);
+    loop_ = 0;
+}
+
+void TyreSound::LateUpdate() {
+    const auto* vehicle = GetComponent<VehicleController>();
+    if (!vehicle) return;
+    const float speed = std::fabs(vehicle->speed());
+    const Heard heard = heardFrom(static_cast<const World&>(runtime()), transform().position(), hearingDistance);
+
+    float slide = 0;
+    if (const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle))
+        for (const WheelPose& w : wheels->wheelPoses())
+            if (w.inContact) slide = std::max(slide, std::clamp(1 - w.grip, 0.0f, 1.0f));
+    skid_ = volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f) * heard.gain;
+    if (loop_ != 0) services().audio->shapeLoop(loop_, skid_, 1, heard.pan);
+
+    const auto controls = vehicle->driverControls();
+    const bool braking = std::max(controls.brake, controls.handbrake) >= kPedalDown;
+    if (braking && !braking_ && speed > kBrakeHissAbove && heard.gain > 0)
+        services().audio->play(brakeClip, volume * heard.gain);
+    braking_ = braking;
+}
+
+}  // namespace br::engine

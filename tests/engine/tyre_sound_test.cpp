@@ -1,0 +1,125 @@
+// A vehicle's tyres and brakes as heard: the screech follows the sliding of the wheels on the road
+// at speed, and the brakes hiss once each time they are put on while moving.
+#include "engine/tyre_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/builtin_components.h"
+#include "engine/recording_log.h"
+#include "engine/world.h"
+#include "platform/vehicle_wheels.h"
+
+namespace br::engine::test {
+namespace {
+
+class SoundLog final : public IAudio {
+public:
+    void play(std::string_view clip, float) override { played.emplace_back(clip); }
+    void setMasterVolume(float) override {}
+    float masterVolume() const override { return 1; }
+    void setPlayerVolume(float) override {}
+    float playerVolume() const override { return 1; }
+    int startLoop(std::string_view clip) override {
+        loops[++last] = std::string(clip);
+        return last;
+    }
+    void shapeLoop(int loop, float volume, float, float) override { volumes[loop] = volume; }
+    void stopLoop(int loop) override { loops.erase(loop); }
+    std::vector<std::string> played;
+    std::map<int, std::string> loops;
+    std::map<int, float> volumes;
+    int last = 0;
+};
+
+// A vehicle whose speed, controls and wheels the test sets.
+class TestVehicle final : public VehicleController, public VehicleWheels {
+public:
+    const char* typeName() const override { return "TestVehicle"; }
+    float speed() const override { return kmh; }
+    void setSpeed(float v) override { kmh = v; }
+    bool canControl() const override { return true; }
+    void setCanControl(bool) override {}
+    bool engineRunning() const override { return true; }
+    void setEngineRunning(bool) override {}
+    float brakeTorque() const override { return 0; }
+    void setBrakeTorque(float) override {}
+    void setThrottleInput(float) override {}
+    void setBrakeInput(float) override {}
+    void setHandbrakeInput(float) override {}
+    void setSteerInput(float) override {}
+    DriverControls driverControls() const override { return controls; }
+    void setDriverControls(const DriverControls& c) override { controls = c; }
+    std::span<const WheelPose> wheelPoses() const override { return wheels; }
+
+    float kmh = 0;
+    DriverControls controls;
+    std::vector<WheelPose> wheels = std::vector<WheelPose>(4, WheelPose{0, 0, true, 1});
+};
+
+class TyreSoundTest : public ::testing::Test {
+protected:
+    TyreSoundTest() {
+        bus = &world.createObject("Bus");
+        vehicle = &world.addComponent<TestVehicle>(*bus);
+        sound = &world.addComponent<TyreSound>(*bus);
+        world.awaken({bus});
+    }
+    float screech() {
+        world.step();
+        return audio.volumes.at(audio.loops.begin()->first);
+    }
+    void slide(float grip, bool onTheRoad = true) {
+        for (auto& w : vehicle->wheels) w = {0, 0, onTheRoad, 1};
+        vehicle->wheels[2].grip = grip;
+    }
+
+    SoundLog audio;
+    RecordingLog log;
+    World world{Services{.log = &log, .audio = &audio}};
+    SceneObject* bus = nullptr;
+    TestVehicle* vehicle = nullptr;
+    TyreSound* sound = nullptr;
+};
+
+TEST_F(TyreSoundTest, TheScreechFollowsTheSlideOfTheWheelsOnTheRoadAtSpeed) {
+    ASSERT_EQ(audio.loops.size(), 1u);
+    EXPECT_EQ(audio.loops.begin()->second, "skid");
+    struct Case {
+        float kmh, grip;
+        bool onTheRoad;
+        float least, most;  // of the component's volume
+    };
+    for (const Case& c : {Case{50, 1, true, 0, 0}, Case{50, 0.2f, true, 0.79f, 0.81f}, Case{50, 0.6f, true, 0.39f, 0.41f},
+                          Case{5, 0.2f, true, 0.15f, 0.17f}, Case{50, 0.2f, false, 0, 0}}) {
+        vehicle->kmh = c.kmh;
+        slide(c.grip, c.onTheRoad);
+        const float v = screech() / sound->volume;
+        EXPECT_GE(v, c.least) << c.kmh << " km/h, grip " << c.grip << (c.onTheRoad ? "" : " off the road");
+        EXPECT_LE(v, c.most) << c.kmh << " km/h, grip " << c.grip << (c.onTheRoad ? "" : " off the road");
+    }
+}
+
+TEST_F(TyreSoundTest, TheBrakesHissOnceEachTimeTheyArePutOnWhileMoving) {
+    vehicle->kmh = 30;
+    vehicle->controls.brake = 1;
+    world.runFrames(10);
+    EXPECT_EQ(audio.played, std::vector<std::string>{"brake"}) << "once, not every frame it is held";
+    vehicle->controls.brake = 0;
+    world.runFrames(2);
+    vehicle->controls.handbrake = 1;
+    world.runFrames(2);
+    EXPECT_EQ(audio.played.size(), 2u) << "the hand brake hisses too";
+    vehicle->controls.handbrake = 0;
+    vehicle->kmh = 0;
+    world.runFrames(2);
+    vehicle->controls.brake = 1;
+    world.runFrames(2);
+    EXPECT_EQ(audio.played.size(), 2u) << "no hiss standing still";
+}
+
+}  // namespace
+}  // namespace br::engine::test
