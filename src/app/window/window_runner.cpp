@@ -18,6 +18,7 @@
 #include "app/render/scene_renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/screenshot.h"
+#include "app/window/minimap.h"
 #include "app/window/ui_painter.h"
 #include "app/window/ui_view.h"
 #include "backends/sdl_audio/sdl_audio.h"
@@ -176,6 +177,9 @@ private:
         renderer_.draw(world_, window_.drawableSize());
         const PixelSize size = window_.windowSize();
         shown_ = collectUi(world_, static_cast<float>(size.width), static_cast<float>(size.height));
+        // The map lies under the UI, so a panel opened over play covers it as it covers the HUD.
+        paintMinimap(collectMinimap(world_, static_cast<float>(size.width), static_cast<float>(size.height)),
+                     *ImGui::GetBackgroundDrawList());
         PaintState state;
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
