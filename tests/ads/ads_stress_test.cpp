@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 class CountingLog final : public IDeviceLog {
 public:
     std::atomic<long> loads{0}, events{0}, grants{0}, interstitials{0};
+    // Rewards the network paid to an ad that had no reward handler yet: coins no one was given.
+    std::atomic<long> unhandledRewards{0};
 
     void write(std::string_view line) override {
         if (line == " adOpens") ++interstitials;
@@ -29,7 +31,9 @@ public:
                  line == "R ad failed to show")
             ++events;
     }
-    void diagnostic(std::string_view) override {}
+    void diagnostic(std::string_view line) override {
+        if (line.find("reward dropped, no handler attached") != std::string_view::npos) ++unhandledRewards;
+    }
 };
 
 struct StressTargets {
@@ -124,7 +128,8 @@ protected:
         EXPECT_TRUE(reached(targets)) << "in " << targets.bound.count() << " s: " << counts.loads << " loads, "
                                       << counts.events << " events, " << coinsGranted() << " grants, " << counts.interstitials
                                       << " interstitials shown";
-        EXPECT_EQ(prefs.GetInt("TotalCoins"), 50 * ads->rewardsPaid());
+        EXPECT_EQ(prefs.GetInt("TotalCoins"), 50 * ads->rewardsPaid())
+            << counts.unhandledRewards << " rewards paid to an ad with no reward handler";
         // Both grant paths were taken: the rewarded ad's (its line) and the rewarded interstitial's.
         EXPECT_GT(counts.grants, 0);
         EXPECT_GT(coinsGranted() - counts.grants, 0);
@@ -154,14 +159,18 @@ protected:
     }
 };
 
-// A few seconds, for every run.
+// The run ends as soon as the targets are reached; the bound only stops one that never gets there.
+// Grants come about one a frame, so their pace is the machine's: about 400 a second in a release
+// build, but 50 under AddressSanitizer and 30 under ThreadSanitizer on a loaded machine.
+
+// A few seconds in a release build, for every run.
 TEST_F(AdsStress, ThousandsOfLoadsEventsAndGrantsLoseAndDoubleNoCoin) {
-    run({.loads = 3000, .events = 3000, .grants = 2000, .interstitials = 3, .bound = 30s});
+    run({.loads = 3000, .events = 3000, .grants = 2000, .interstitials = 3, .bound = 300s});
 }
 
-// Ten times as many, for the runs that take their time.
+// Ten times as many, for the runs that take their time; bounded inside the 600 s a slow test is given.
 TEST_F(AdsStress, LongRunLosesAndDoublesNoCoin) {
-    run({.loads = 30000, .events = 30000, .grants = 20000, .interstitials = 30, .bound = 300s});
+    run({.loads = 30000, .events = 30000, .grants = 20000, .interstitials = 30, .bound = 560s});
 }
 
 }  // namespace
