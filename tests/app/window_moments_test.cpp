@@ -32,6 +32,7 @@ bool white(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
 bool orange(Rgb c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 80; }
 bool warm(Rgb c) { return c.r > 140 && c.r > c.b + 80; }
+bool bright(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }  // a lit red lamp, not an unlit one
 
 struct Check {
     const char* what;
@@ -53,6 +54,7 @@ const Region kMapPlate{16, 150, 206, 340};
 const Region kClock{570, 20, 710, 66};
 const Region kScreenCentre{600, 290, 680, 350};
 const Region kHeading{430, 150, 850, 212};
+const Region kLeftBrakeLight{572, 502, 586, 515};  // on the bus's back, seen from the chase camera
 
 const std::vector<Moment> kMoments = {
     {"menu",
@@ -64,7 +66,9 @@ const std::vector<Moment> kMoments = {
       {"the clock's white digits", kClock, white, 0.03f},
       {"the coin beside the coins", Region{1068, 29, 1096, 57}, yellow, 0.3f},
       {"the gate beside the checkpoints", Region{66, 89, 90, 113}, green, 0.2f},
-      {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f}}},
+      {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f},
+      {"brake lights unlit while driving", kLeftBrakeLight, bright, 0, true}}},
+    {"braking", {{"brake lights lit while the hand brake is held", kLeftBrakeLight, bright, 0.6f}}},
     {"complete",
      {{"the yellow heading", kHeading, yellow, 0.06f},
       {"no map once the level is complete", kMapPlate, orange, 0, true}}},
@@ -82,6 +86,10 @@ std::string scenarioTakingEveryMoment() {
         "scene 1\nframes 1\npress Canvas/Panels/Start/Play\npress Canvas/Panels/Vehicles/SelectOrBuy\n"
         "press Canvas/Instructions1/Close\nframes 30\n";
     return "scene 0\nframes 5\n" + shot("menu") + play + shot("play") +
+           // The hand brake after a press of another control: the game then shows child 0, the glow.
+           "hold Canvas/Controls/Accelerate\nframes 2\nrelease Canvas/Controls/Accelerate\n"
+           "hold Canvas/Controls/HandBrake\nframes 3\nexpect-active Vehicles/Bus0/Exhaust true\n" + shot("braking") +
+           "release Canvas/Controls/HandBrake\n" +
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP2\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP3\n"
@@ -90,7 +98,7 @@ std::string scenarioTakingEveryMoment() {
            "call Canvas GamePlayUIManager.LevelFail\nseconds 3.5\nexpect-active Canvas/LevelFail true\n" + shot("fail");
 }
 
-TEST(WindowMoments, MenuPlayCompletionAndFailureEachShowWhatMarksThem) {
+TEST(WindowMoments, MenuPlayBrakingCompletionAndFailureEachShowWhatMarksThem) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     br::test::TempDir dir;
     fs::create_directories(kPictures);
