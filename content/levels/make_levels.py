@@ -737,7 +737,8 @@ def main():
     json.loads(new)
     if "--check" in sys.argv:
         if new != text:
-            print("content/scenes/gameplay.scene.json is not what content/levels/make_levels.py writes")
+            print("content/scenes/gameplay.scene.json is not what content/levels/make_levels.py writes: its levels "
+                  "and buses are made by the script, so change them there and run it")
             return 1
         return 0
     with open(SCENE, "w") as f:
