@@ -13,6 +13,7 @@
 #include "app/window/ad_painter.h"
 #include "app/window/game_pause.h"
 #include "app/window/gamepads.h"
+#include "app/window/input_feed.h"
 #include "app/window/pause_panel.h"
 #include "app/window/window_placement.h"
 #include "app/render/scene_renderer.h"
@@ -92,6 +93,7 @@ public:
                     panel_.captureKey(e.key.keysym.scancode);
                 continue;
             }
+            input_.handle(e);
             if (placement_) placement_->follow(e);
             if (const auto press = pads_.handle(e)) padPress(*press);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
@@ -128,6 +130,8 @@ public:
                     break;
             }
         }
+        const PixelSize size = window_.drawableSize();
+        input_.beforeFrame(size.width, size.height);
         return !quit_;
     }
 
@@ -184,6 +188,7 @@ private:
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
         paintUi(shown_, *ImGui::GetBackgroundDrawList(), window_.font(), state);
+        input_.drawStick(*ImGui::GetBackgroundDrawList());
         paintFocus();
         // Ads lie over the game's UI, as a phone's ad views do.
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
@@ -414,6 +419,7 @@ private:
     static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
     bool keysHeld_[kDrivingKeys] = {};
     float mouseX_ = -1, mouseY_ = -1;
+    InputFeed input_{world_, window_.sdl()};
     bool quit_ = false;
     ControlBindings ownKeys_ = ControlBindings::defaults();  // a counted run's, kept nowhere
     ControlBindings& keys_;
