@@ -70,6 +70,22 @@ TEST(WindowGamepad, TheDPadMovesTheFocusToTheNearestControlThatWay) {
     }
 }
 
+TEST(WindowGamepad, TabReachesEveryControlInReadingOrderAndWrapsRound) {
+    // The row's two buttons sit between the column's; the D-pad's nearest-that-way skips them
+    // going down the middle, Tab does not.
+    std::optional<int> focus;
+    std::vector<int> forward, back;
+    for (int i = 0; i < 6; ++i) forward.push_back(*(focus = nextInReadingOrder(kMenu, focus, true)));
+    EXPECT_EQ(forward, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+    focus.reset();
+    for (int i = 0; i < 3; ++i) back.push_back(*(focus = nextInReadingOrder(kMenu, focus, false)));
+    EXPECT_EQ(back, (std::vector<int>{4, 3, 2}));
+    // Slightly uneven heights in one row still read left to right.
+    const std::vector<ScreenRect> row = {{700, 100, 100, 60}, {100, 104, 100, 50}};
+    EXPECT_EQ(nextInReadingOrder(row, std::nullopt, true), 1);
+    EXPECT_EQ(nextInReadingOrder({}, std::nullopt, true), std::nullopt);
+}
+
 TEST(WindowGamepad, AScreenWithoutControlsHasNothingToFocus) {
     EXPECT_EQ(nextFocus({}, std::nullopt, FocusMove::Down), std::nullopt);
     EXPECT_EQ(nextFocus({{0, 0, 10, 10}}, 0, FocusMove::Down), std::nullopt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace br::app::window {
 
@@ -70,6 +71,32 @@ std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional
         }
     }
     return best;
+}
+
+std::optional<int> nextInReadingOrder(const std::vector<ScreenRect>& rects, std::optional<int> current, bool forward) {
+    const int n = static_cast<int>(rects.size());
+    if (n == 0) return std::nullopt;
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto centreY = [&](int i) { return rects[i].y + rects[i].h / 2; };
+    // Rows first, from the top: a control starts a new row when its centre lies more than half
+    // its height below the centre of the row's first.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return centreY(a) < centreY(b); });
+    std::vector<int> row(n);
+    int rowStart = order[0], rowNumber = 0;
+    for (int i : order) {
+        if (centreY(i) - centreY(rowStart) > rects[i].h / 2) {
+            rowStart = i;
+            ++rowNumber;
+        }
+        row[i] = rowNumber;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return row[a] != row[b] ? row[a] < row[b] : rects[a].x < rects[b].x; });
+    const auto at = current ? std::find(order.begin(), order.end(), *current) : order.end();
+    if (at == order.end()) return forward ? order.front() : order.back();
+    const int place = static_cast<int>(at - order.begin());
+    return order[(place + (forward ? 1 : n - 1)) % n];
 }
 
 }  // namespace br::app::window

@@ -44,4 +44,10 @@ enum class FocusMove { Up, Down, Left, Right };
 // stays.
 std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional<int> current, FocusMove move);
 
+// Tab's order: every control in reading order (rows from the top, a row being controls whose
+// centres lie within half a control's height, left to right in it), wrapping round, so the
+// keyboard reaches every one; `forward` false goes back. With nothing focused, the first (or the
+// last going back).
+std::optional<int> nextInReadingOrder(const std::vector<ScreenRect>& rects, std::optional<int> current, bool forward);
+
 }  // namespace br::app::window

@@ -228,9 +228,10 @@ private:
         }
     }
 
-    // Tab and Shift+Tab move the focus, Enter presses what has it; the arrows stay the driving keys.
+    // Tab and Shift+Tab move the focus through every control in reading order, Enter presses what
+    // has it; the arrows stay the driving keys.
     void keyNavigation(const SDL_Keysym& key) {
-        if (key.sym == SDLK_TAB) moveFocus((key.mod & KMOD_SHIFT) ? FocusMove::Up : FocusMove::Down);
+        if (key.sym == SDLK_TAB) tabFocus(!(key.mod & KMOD_SHIFT));
         if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) pressFocused();
     }
 
@@ -273,6 +274,23 @@ private:
         focus_ = {};
         focus_.button = item.button;
         focus_.slider = item.slider;
+    }
+
+    void tabFocus(bool forward) {
+        const std::vector<int> items = reachable();
+        std::vector<ScreenRect> rects;
+        std::optional<int> current;
+        const auto focused = itemOf(shown_, focus_);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            rects.push_back(shown_.items[items[i]].rect);
+            if (focusShown_ && focused == items[i]) current = i;
+        }
+        focusShown_ = true;
+        const auto next = nextInReadingOrder(rects, current, forward);
+        if (!next) return;
+        focus_ = {};
+        focus_.button = shown_.items[items[*next]].button;
+        focus_.slider = shown_.items[items[*next]].slider;
     }
 
     void pressFocused() {
