@@ -344,6 +344,7 @@ private:
     }
 
     void releaseHeld() {
+        input_.releaseAll();
         if (press_.any()) pointerUp(-1, -1);
         for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
             const Ref<Button> buttons[kDrivingKeys] = {c->throttle, c->brake, c->left, c->right, c->handbrake};
