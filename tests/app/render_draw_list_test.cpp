@@ -197,5 +197,40 @@ TEST_F(DrawListTest, WhatLiesWhollyUnderTheGroundSeenFromAboveIsNeitherDrawnNorC
     }
 }
 
+TEST_F(DrawListTest, AModelSeenAFewPixelsWideIsDrawnAsItsBoxAndCastsWithItsMesh) {
+    // A coin-like model: a disc 0.9 wide and 0.1 thick, lifted 0.2 above its origin.
+    scene_.meshes.push_back({engine::PrimitiveMesh::Box, "coin"});
+    const int coin = static_cast<int>(scene_.meshes.size() - 1);
+    radius_.push_back(0.5f);
+    std::vector<MeshBox> boxes(scene_.meshes.size());
+    boxes[static_cast<size_t>(coin)] = {{0, 0.2f, 0}, {0.45f, 0.05f, 0.45f}};
+    const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
+    scene_.shadowDistance = 150;
+    struct Case {
+        const char* what;
+        float distance;
+        bool asBox;
+    };
+    // At 720 pixels high and 60 degrees, a sphere of radius 0.5 is 4 pixels across about 156 m away.
+    const Case cases[] = {{"near", 20, false}, {"just nearer than 4 pixels", 150, false}, {"far", 400, true}};
+    for (const Case& c : cases) {
+        scene_.items.clear();
+        const Vec3 at{0, 2, c.distance};
+        scene_.items.push_back({coin, gold, window::modelFromPose(at, {}, {1, 1, 1}), at, 1, {}});
+        buildDrawList(scene_, radius_, kAspect, 1024, list_, std::nullopt, CoarseModels{720, &boxes});
+        ASSERT_EQ(list_.opaque.size(), 1u) << c.what;
+        const Batch& b = list_.opaque[0];
+        EXPECT_EQ(b.mesh, c.asBox ? meshIndexOf(engine::PrimitiveMesh::Box) : coin) << c.what;
+        EXPECT_EQ(b.material, gold) << c.what;
+        const float* m = list_.instances[b.first].model;
+        if (c.asBox) {
+            EXPECT_FLOAT_EQ(m[0], 0.9f) << c.what << ": the box spans the model's width";
+            EXPECT_FLOAT_EQ(m[5], 0.1f) << c.what << ": and its thickness";
+            EXPECT_FLOAT_EQ(m[13], 2.2f) << c.what << ": centred where the model's box is";
+        }
+        for (const Batch& s : list_.shadowCasters) EXPECT_EQ(s.mesh, coin) << c.what << ": the shadow keeps the mesh";
+    }
+}
+
 }  // namespace
 }  // namespace br::app::render::test

@@ -41,6 +41,12 @@ TEST(RenderMeshData, EveryPrimitiveFillsTheUnitCubeWithUnitNormalsAndWholeTriang
         EXPECT_NEAR(-lo.y, c.extent.y, 1e-4);
         EXPECT_NEAR(hi.z, c.extent.z, 1e-4);
         EXPECT_LE(m.radius(), 0.8661f) << "the culling radius covers the unit cube and no more";
+        const MeshBox box = m.box();  // what a far copy is drawn as
+        EXPECT_NEAR(box.half.x, c.extent.x, 1e-4);
+        EXPECT_NEAR(box.half.y, c.extent.y, 1e-4);
+        EXPECT_NEAR(box.centre.x, 0, 1e-4);
+        EXPECT_NEAR(box.centre.y, 0, 1e-4);
+        EXPECT_NEAR(box.centre.z + box.half.z, hi.z, 1e-4);
     }
     EXPECT_FALSE(engine::primitiveMeshNamed("cube"));
 }

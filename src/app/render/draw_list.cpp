@@ -22,6 +22,20 @@ void write(Instance& out, const RenderItem& item) {
     out.offset[2] = out.offset[3] = 0;
 }
 
+// The model of the box primitive (the unit cube) stretched over `box` of the item's mesh.
+void writeAsBox(Instance& out, const RenderItem& item, const MeshBox& box) {
+    write(out, item);
+    Mat4 fill;
+    fill.at(0, 0) = 2 * box.half.x;
+    fill.at(1, 1) = 2 * box.half.y;
+    fill.at(2, 2) = 2 * box.half.z;
+    fill.at(0, 3) = box.centre.x;
+    fill.at(1, 3) = box.centre.y;
+    fill.at(2, 3) = box.centre.z;
+    const Mat4 model = item.model * fill;
+    std::copy(model.m.begin(), model.m.end(), out.model);
+}
+
 Mat4 translation(Vec3 t) {
     Mat4 m;
     m.at(0, 3) = t.x;
@@ -101,7 +115,7 @@ Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farP
 }
 
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground) {
+                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground, CoarseModels coarse) {
     out.instances.clear();
     out.opaque.clear();
     out.translucent.clear();
@@ -117,12 +131,21 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const Frustum sun = Frustum::of(out.lightViewProj);
     const bool shadows = out.shadowDistance > 0;
     if (ground && out.eye.y <= ground->height) ground.reset();  // from below, the ground hides nothing
+    // A sphere of radius r at depth d is 2r / (d * tan(fov / 2)) half-heights of the window across,
+    // r * height / (d * tan(fov / 2)) pixels.
+    const float coarseBelow =
+        coarse.windowHeight > 0 && coarse.boxes
+            ? kCoarsePixels / static_cast<float>(coarse.windowHeight) *
+                  std::tan(scene.view.fieldOfView * 3.14159265f / 360.0f)
+            : 0.0f;
+    const size_t boxKeyMesh = static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box));
 
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
     auto& s = out.scratch;
     s.count.assign(keys * 2, 0);  // the camera's opaque batches, then the sun's
     s.seenBy.resize(scene.items.size());
+    s.coarse.assign(scene.items.size(), 0);
     s.translucent.clear();
 
     for (size_t i = 0; i < scene.items.size(); ++i) {
@@ -143,10 +166,14 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
         const size_t key = mesh * materials + static_cast<size_t>(item.material);
+        const bool asBox = coarseBelow > 0 && (seen & kSeenByCamera) && !translucent &&
+                           mesh >= kPrimitiveMeshCount && mesh < coarse.boxes->size() && radius < coarseBelow * depth;
+        s.coarse[i] = asBox;
+        const size_t viewKey = asBox ? boxKeyMesh * materials + static_cast<size_t>(item.material) : key;
         if ((seen & kSeenByCamera) && translucent)
             s.translucent.emplace_back((c - out.eye).length(), static_cast<std::uint32_t>(i));
         else if (seen & kSeenByCamera)
-            ++s.count[key];
+            ++s.count[viewKey];
         if (seen & kSeenBySun) ++s.count[keys + key];
     }
 
@@ -167,7 +194,10 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         if (!seen) continue;
         const RenderItem& item = scene.items[i];
         const size_t key = static_cast<size_t>(item.mesh) * materials + static_cast<size_t>(item.material);
-        if ((seen & kSeenByCamera) && !scene.materials[static_cast<size_t>(item.material)].translucent())
+        if (s.coarse[i])
+            writeAsBox(out.instances[s.next[boxKeyMesh * materials + static_cast<size_t>(item.material)]++], item,
+                       (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
+        else if ((seen & kSeenByCamera) && !scene.materials[static_cast<size_t>(item.material)].translucent())
             write(out.instances[s.next[key]++], item);
         if (seen & kSeenBySun) write(out.instances[s.next[keys + key]++], item);
     }

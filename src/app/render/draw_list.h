@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/render/mesh_data.h"
 #include "app/render/render_snapshot.h"
 
 namespace br::app::render {
@@ -56,6 +57,7 @@ struct DrawList {
     // Kept between frames so a frame allocates nothing once the scene has settled.
     struct Scratch {
         std::vector<std::uint8_t> seenBy;  // per item: 1 the camera, 2 the sun
+        std::vector<std::uint8_t> coarse;  // per item: drawn in the view as its box
         std::vector<std::uint32_t> count, next;  // per mesh and material
         std::vector<std::pair<float, std::uint32_t>> translucent;  // distance, item
     } scratch;
@@ -69,11 +71,26 @@ struct GroundPlane {
     float halfSize = 0;
 };
 
+// A model this few pixels wide or less on screen is drawn as its bounding box: llvmpipe transforms
+// vertices and sets up triangles on one thread, and thousands of far coins of 48 triangles each
+// cost it most of a frame while showing only a dot each.
+inline constexpr float kCoarsePixels = 4;
+
+// What the draw list needs to draw small models coarsely: the window's height in pixels and, per
+// snapshot mesh, its box (read for models only).
+struct CoarseModels {
+    int windowHeight = 0;
+    const std::vector<MeshBox>* boxes = nullptr;
+};
+
 // `meshRadius[i]`: the bounding radius of snapshot mesh i around its origin (missing: the unit
 // cube's). Items under `ground` are left out of the view and the shadow casters (a scene's own
-// ground box under the window's ground). `out` is reused from frame to frame, so its storage is kept.
+// ground box under the window's ground). With `coarse`, a solid model seen kCoarsePixels wide or
+// less is drawn in the view as the box primitive filling its box (its shadow keeps its mesh).
+// `out` is reused from frame to frame, so its storage is kept.
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt);
+                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt,
+                   CoarseModels coarse = {});
 
 // Moves the batch of `mesh` and `material`, if any, to the front of `batches`, the others keeping
 // their order: drawn first, a surface that hides most of the view (the ground) leaves the

@@ -16,6 +16,7 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     float radius() const { return radius_; }
+    const MeshBox& box() const { return box_; }
     // Draws `count` instances from `instanceBuffer`, starting at instance `first`.
     void draw(unsigned instanceBuffer, std::uint32_t first, std::uint32_t count) const;
 
@@ -23,6 +24,7 @@ private:
     unsigned vao_ = 0, vertices_ = 0, indices_ = 0;
     int indexCount_ = 0;
     float radius_ = 0;
+    MeshBox box_;
 };
 
 }  // namespace br::app::render

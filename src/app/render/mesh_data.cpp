@@ -138,6 +138,16 @@ float MeshData::radius() const {
     return std::sqrt(r2);
 }
 
+MeshBox MeshData::box() const {
+    if (vertices.empty()) return {};
+    Vec3 lo{vertices[0].position[0], vertices[0].position[1], vertices[0].position[2]}, hi = lo;
+    for (const auto& v : vertices) {
+        lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]), std::min(lo.z, v.position[2])};
+        hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]), std::max(hi.z, v.position[2])};
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
 MeshData primitiveMesh(engine::PrimitiveMesh kind, int segments) {
     segments = std::max(3, segments);
     switch (kind) {

@@ -16,11 +16,18 @@ struct Vertex {
     float uv[2];
 };
 
+// An axis-aligned box in a mesh's own space.
+struct MeshBox {
+    Vec3 centre, half;
+};
+
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle, wound counter-clockwise seen from outside
     // The radius of a sphere around the mesh's origin holding every vertex, for culling.
     float radius() const;
+    // The smallest box around its vertices (none: a point at the origin).
+    MeshBox box() const;
 };
 
 // A primitive filling the unit cube centred on the origin. Round shapes are cut in `segments`

@@ -269,12 +269,15 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
 
     frameMeshes_.clear();
     meshRadius_.clear();
+    meshBoxes_.clear();
     for (const MeshSource& m : scene.meshes) {
         frameMeshes_.push_back(&meshFor(m));
         meshRadius_.push_back(frameMeshes_.back()->radius());
+        meshBoxes_.push_back(frameMeshes_.back()->box());
     }
     const float aspect = static_cast<float>(drawable.width) / static_cast<float>(drawable.height);
-    buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_, GroundPlane{0, kGroundHalfSize});
+    buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_, GroundPlane{0, kGroundHalfSize},
+                  CoarseModels{drawable.height, &meshBoxes_});
     // Most of the view below the horizon is ground, and a scene's own ground box lies just under
     // this plane: drawn first, it is the only one of the two shaded.
     drawFirst(list_.opaque, meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial);

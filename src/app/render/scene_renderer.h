@@ -52,6 +52,7 @@ private:
     DrawList list_;
     std::vector<const GpuMesh*> frameMeshes_;
     std::vector<float> meshRadius_;
+    std::vector<MeshBox> meshBoxes_;
 };
 
 }  // namespace br::app::render
