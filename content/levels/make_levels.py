@@ -532,7 +532,7 @@ def seg_dist(p, a, b):
 # ---------------------------------------------------------------- buses
 
 
-# Brake light lenses unlit; the glow shown over them while braking is child 0's (see bus()).
+# Brake light lenses unlit; BrakeLights shows the glow over them while the driver brakes.
 BRAKE_LIGHT_OFF = (0.45, 0.04, 0.04)
 
 
@@ -591,7 +591,12 @@ def bus(spec):
             obj("Left", position=(-0.95, 0.8, -half - 0.02), scale=(0.25, 0.3, 0.04),
                 components=[mesh("box", BRAKE_LIGHT_OFF)]),
             obj("Right", position=(0.95, 0.8, -half - 0.02), scale=(0.25, 0.3, 0.04),
-                components=[mesh("box", BRAKE_LIGHT_OFF)])]),
+                components=[mesh("box", BRAKE_LIGHT_OFF)]),
+            obj("Glow", active=False, children=[
+                obj("Glow%s" % name, position=(x, 0.8, -half - 0.025), scale=(0.27, 0.32, 0.04),
+                    components=[mesh("box", (1, 0.15, 0.1), (1, 0.1, 0.05))])
+                for x, name in ((-0.95, "Left"), (0.95, "Right"))])],
+            components=[{"type": "BrakeLights", "fields": {"glow": "./Glow"}}]),
     ]
     # Out on the pavement ahead of the door, looking back at it over the waiting passengers.
     cam_at = (9.0, 4.2, door_z + 9)
@@ -631,11 +636,6 @@ def bus(spec):
         obj("BoardingCamera", active=False, position=cam_at, rotation=(pitch, yaw, 0),
             components=[{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1}}]),
     ]
-    # Child 0 is shown while the brakes are held: the brake lights' glow over their unlit lenses.
-    children[0]["children"] = [
-        obj("BrakeGlow%s" % name, position=((x - 0.8) / 0.5, (0.8 - 0.4) / 0.5, 0.1 / 0.5 - 0.05),
-            scale=(0.27 / 0.5, 0.32 / 0.5, 0.04 / 0.5), components=[mesh("box", (1, 0.15, 0.1), (1, 0.1, 0.05))])
-        for x, name in ((-0.95, "Left"), (0.95, "Right"))]
     controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6

@@ -7,6 +7,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/spin.h"
 #include "engine/ui_icon.h"
+#include "engine/brake_lights.h"
 #include "engine/bus_door.h"
 #include "engine/engine_sound.h"
 #include "engine/tyre_sound.h"
@@ -36,6 +37,7 @@ void registerEngineComponents() {
     r.add<Spin>();
     r.add<VehicleWheel>();
     r.add<BusDoor>();
+    r.add<BrakeLights>();
     r.add<EngineSound>();
     r.add<TyreSound>();
     r.add<UiIcon>();

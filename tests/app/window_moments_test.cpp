@@ -86,10 +86,14 @@ std::string scenarioTakingEveryMoment() {
         "scene 1\nframes 1\npress Canvas/Panels/Start/Play\npress Canvas/Panels/Vehicles/SelectOrBuy\n"
         "press Canvas/Instructions1/Close\nframes 30\n";
     return "scene 0\nframes 5\n" + shot("menu") + play + shot("play") +
-           // The hand brake after a press of another control: the game then shows child 0, the glow.
+           // The brake lights follow the hand brake; child 0 (the exhaust) follows any held control
+           // after the first release, the throttle included, which lights no brake light.
            "hold Canvas/Controls/Accelerate\nframes 2\nrelease Canvas/Controls/Accelerate\n"
-           "hold Canvas/Controls/HandBrake\nframes 3\nexpect-active Vehicles/Bus0/Exhaust true\n" + shot("braking") +
-           "release Canvas/Controls/HandBrake\n" +
+           "hold Canvas/Controls/HandBrake\nframes 3\nexpect-active Vehicles/Bus0/Exhaust true\n"
+           "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow true\n" + shot("braking") +
+           "release Canvas/Controls/HandBrake\n"
+           "hold Canvas/Controls/Accelerate\nframes 2\nexpect-active Vehicles/Bus0/Exhaust true\n"
+           "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow false\nrelease Canvas/Controls/Accelerate\n" +
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP2\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP3\n"
