@@ -87,8 +87,15 @@ protected:
         const auto until = std::chrono::steady_clock::now() + targets.bound;
         std::vector<Kept> kept;
         long frame = 0;
+        std::size_t mostPending = 0, mostKept = 0;
         auto nextInterstitial = std::chrono::steady_clock::now();
         while (!reached(targets) && std::chrono::steady_clock::now() < until) {
+            // A game's frames come 60 a second; this loop comes as fast as the machine lets it.
+            // Where the network's thread is starved (a loaded machine, a sanitizer), its answers
+            // would pile up without end (a run once grew past 20 GB and was killed), so the frames
+            // wait while it catches up, as a real network's caller would never outrun it.
+            while (ads->pending() > kMostPendingAnswers && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
             BusAdsManager& m = manager();
             m.RequestAndLoadRewardedAd();
             m.RequestAndLoadRewardedInterstitialAd();
@@ -108,6 +115,8 @@ protected:
             if (frame % 499 == 498) network.set(frame % 3992 != 498);
 
             showKeptAds(kept);
+            mostPending = std::max(mostPending, ads->pending());
+            mostKept = std::max(mostKept, kept.size());
 
             // The handle read before and after a frame: the same ad held across the frame's queue
             // had the manager's handlers attached to it in that frame.
@@ -121,6 +130,8 @@ protected:
         ads->shutdown();
         world->step();  // the grants the network posted before it stopped
         RecordProperty("frames", static_cast<int>(frame));
+        RecordProperty("most_pending", static_cast<int>(mostPending));
+        RecordProperty("most_kept", static_cast<int>(mostKept));
         RecordProperty("loads", static_cast<int>(counts.loads));
         RecordProperty("events", static_cast<int>(counts.events));
         RecordProperty("rewards", ads->rewardsPaid());
@@ -134,6 +145,8 @@ protected:
         EXPECT_GT(counts.grants, 0);
         EXPECT_GT(coinsGranted() - counts.grants, 0);
     }
+
+    static constexpr std::size_t kMostPendingAnswers = 50000;
 
     struct Kept {
         std::shared_ptr<ads::IRewardedAd> ad;
