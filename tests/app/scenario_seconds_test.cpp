@@ -23,7 +23,7 @@ TEST(ScenarioSeconds, NonFiniteAndHugeDurationsFailTheStep) {
     EXPECT_EQ(result.failed, 3) << out.str();
     EXPECT_EQ(result.passed, 1) << out.str();
     const std::string where = "FAILED " + file.string() + ":";
-    for (const std::string line :
+    for (const std::string& line :
          {where + "2: seconds: S \"nan\" is not a finite number; give a number from 0 to 1000000000 seconds",
           where + "3: seconds: S \"1e30\" is out of range; give a number from 0 to 1000000000 seconds",
           where + "4: seconds: S \"inf\" is not a finite number"})
