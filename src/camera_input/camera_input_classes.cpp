@@ -21,6 +21,7 @@
 #include "camera_input/smooth_follow_position.h"
 #include "camera_input/smooth_mouse_look.h"
 #include "camera_input/swipe_detection.h"
+#include "camera_input/touch_drag_forwarder.h"
 #include "camera_input/touch_poller.h"
 #include "camera_input/view_switcher.h"
 
@@ -52,6 +53,7 @@ void registerCameraInputClasses(ClassRegistrar& registrar) {
     registrar.add<InputController>();
     registrar.add<TouchPoller>();
     registrar.add<MovementController>();
+    registrar.add<TouchDragForwarder>();
     registrar.add<MouseMove>();
     registrar.add<InputControl>();
     registrar.add<SmoothMouseLook>();

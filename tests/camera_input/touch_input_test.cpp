@@ -1,6 +1,7 @@
 // Raw screen input: vertical swipes of the first finger, the touch poller's reports to the
 // InputController (limit, order, canceled fingers), the input controller finding its level, the
-// windowed hold movement and the pointer-driven glide over the ground.
+// windowed hold movement, a drag handed to it as movement, and the pointer-driven glide over the
+// ground.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "camera_input/mouse_move.h"
 #include "camera_input/movement_controller.h"
 #include "camera_input/swipe_detection.h"
+#include "camera_input/touch_drag_forwarder.h"
 #include "camera_input/touch_poller.h"
 #include "camera_input_fixture.h"
 #include "progress/game_manager.h"
@@ -266,6 +268,69 @@ TEST_F(MovementControllerTest, MovesByTheHeldPositionInsideItsWindowAndPullsStra
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
         EXPECT_EQ(p.z, c.expected.z);
     }
+}
+
+class TouchDragForwarderTest : public CameraInputTest {
+protected:
+    engine::SceneObject& knob = object("Knob", {0, 1.3f, 5});
+    MovementController& mover = add<MovementController>(knob);
+    TouchDragForwarder& forwarder = add<TouchDragForwarder>(object("Drag"));
+    void SetUp() override {
+        mover.actionRequired = true;
+        forwarder.movementController = Ref<MovementController>(&mover);
+        awaken({&knob, static_cast<engine::SceneObject*>(&forwarder.gameObject())});
+        frames();
+    }
+    void expectKnobAt(float x, float y) {
+        const Vec3 p = knob.transform().position();
+        EXPECT_NEAR(p.x, x, 1e-5f);
+        EXPECT_NEAR(p.y, y, 1e-5f);
+        EXPECT_EQ(p.z, 5);
+    }
+};
+
+// Positions of hundreds of pixels would pin the knob to a corner on the first hold; the movement
+// since the last frame slides it, and a resting finger leaves it where it is.
+TEST_F(TouchDragForwarderTest, HandsTheFingersMovementNotItsPosition) {
+    input.fingerDown(0, {600, 400});
+    frames();
+    expectKnobAt(0, 1.3f);
+    input.fingerMove(0, {602, 401});
+    frames();
+    expectKnobAt(0.08f, 1.26f);
+    frames(3);
+    expectKnobAt(0.08f, 1.26f);
+    input.fingerMove(0, {610, 401});
+    frames();
+    expectKnobAt(0.1f, 1.26f);
+    input.fingerUp(0, {610, 401});
+    frames(2);
+    expectKnobAt(0.1f, 1.26f);
+}
+
+TEST_F(TouchDragForwarderTest, FingersBeyondTheLimitAndCanceledFingersMoveNothing) {
+    input.fingerDown(2, {600, 400});
+    frames();
+    input.fingerMove(2, {500, 300});
+    frames();
+    expectKnobAt(0, 1.3f);
+    input.fingerUp(2, {500, 300});
+    input.fingerDown(1, {600, 400});
+    frames();
+    input.fingerMove(1, {601, 400});
+    input.fingerCancel(1);
+    frames(2);
+    expectKnobAt(0, 1.3f);
+}
+
+TEST_F(CameraInputTest, ATouchDragForwarderWithoutAMovementControllerSaysSoOnce) {
+    auto& drag = object("Drag");
+    add<TouchDragForwarder>(drag);
+    awaken({&drag});
+    input.fingerDown(0, {1, 1});
+    input.fingerMove(0, {5, 5});
+    frames(5);
+    EXPECT_EQ(diagnostics().size(), 1u);
 }
 
 class MouseMoveTest : public CameraInputTest {
