@@ -37,12 +37,14 @@ ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
       picture_(options.picture) {}
 
 ScenarioContext::~ScenarioContext() {
+    pause_.reset();
     session_.reset();
     std::error_code ec;
     if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
 }
 
 void ScenarioContext::startSession() {
+    pause_.reset();
     session_.reset();
     resetProcessState();
     SessionConfig config;
@@ -58,6 +60,11 @@ void ScenarioContext::startSession() {
     logCursor = 0;
     hapticsSeen = 0;
     shownSeen = 0;
+}
+
+GamePause& ScenarioContext::pause() {
+    if (!pause_) pause_ = std::make_unique<GamePause>(world(), soundHolder(session_->audio()));
+    return *pause_;
 }
 
 void ScenarioContext::fail(int line, const std::string& what) {

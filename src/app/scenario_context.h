@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/game_pause.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
@@ -33,6 +34,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     GameSession& session() { return *session_; }
     engine::World& world() { return session_->world(); }
+    // The pause of the session being played, as the window's Escape and pause panel work it; a
+    // new session starts unpaused.
+    GamePause& pause();
     const ScenarioResult& result() const { return result_; }
 
     // expect-log searches the log from here on; it moves past each line matched.
@@ -79,6 +83,7 @@ private:
     std::filesystem::path dataDir_;
     SettableClock clock_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<GamePause> pause_;
     ScenarioResult result_;
     decltype(ScenarioOptions::picture) picture_;
 };

@@ -9,6 +9,7 @@
 #include "app/scenario_expectations.h"
 #include "app/scenario_input_steps.h"
 #include "app/scenario_notification_steps.h"
+#include "app/scenario_pause_steps.h"
 #include "app/scenario_picture_steps.h"
 #include "app/scenario_route_steps.h"
 #include "app/scenario_script.h"
@@ -26,6 +27,7 @@ const scenario::ScenarioSteps& everyStep() {
         scenario::addRouteSteps(all);
         scenario::addAdSteps(all);
         scenario::addInputSteps(all);
+        scenario::addPauseSteps(all);
         scenario::addPictureSteps(all);
         return all;
     }();

@@ -1,4 +1,4 @@
-#include "app/window/game_pause.h"
+#include "app/game_pause.h"
 
 #include <gtest/gtest.h>
 

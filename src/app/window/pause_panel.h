@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/game_pause.h"
 #include "app/window/control_bindings.h"
-#include "app/window/game_pause.h"
 #include "platform/audio.h"
 #include "platform/preferences.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/ad_layout.h"
+#include "app/game_pause.h"
 #include "app/window/ad_painter.h"
-#include "app/window/game_pause.h"
 #include "app/window/gamepads.h"
 #include "app/window/input_feed.h"
 #include "app/window/pause_panel.h"
@@ -22,7 +22,6 @@
 #include "app/window/minimap.h"
 #include "app/window/ui_painter.h"
 #include "app/window/ui_view.h"
-#include "backends/sdl_audio/sdl_audio.h"
 #include "engine/flicks.h"
 
 namespace br::app::window {
@@ -60,10 +59,7 @@ public:
           ads_(session.ads()),
           renderer_(session.config().contentDir, session.log()),
           keys_(placement ? placement->keys() : ownKeys_),
-          pause_(world_,
-                 [&audio = session.audio()](bool held) {
-                     if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
-                 }),
+          pause_(world_, soundHolder(session.audio())),
           panel_(pause_, session.audio(), session.prefs(), keys_, panelHooks(placement)),
           pauseOnFocusLoss_(pauseOnFocusLoss),
           placement_(placement),

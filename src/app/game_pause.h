@@ -1,13 +1,15 @@
-// Pausing play from the window: the game's time stands still (time scale 0, so the level's clock,
-// waits, delayed calls, tweens and physics stop where they are), sounds hold, and the pause panel's
-// choices leave it. Knows nothing of SDL or drawing, so it is tested on a bare session.
+// Pausing play: the game's time stands still (time scale 0, so the level's clock, waits, delayed
+// calls, tweens and physics stop where they are), sounds hold, and the pause panel's choices leave
+// it. Knows nothing of a window or drawing, so the window and the scenario runner pause through the
+// same code, and it is tested on a bare session.
 #pragma once
 
 #include <functional>
 
 #include "engine/world.h"
+#include "platform/audio.h"
 
-namespace br::app::window {
+namespace br::app {
 
 class GamePause {
 public:
@@ -38,4 +40,7 @@ private:
     float scaleBefore_ = 1;
 };
 
-}  // namespace br::app::window
+// Holds and releases the session's sound output; does nothing where the session has no sound device.
+std::function<void(bool)> soundHolder(IAudio& audio);
+
+}  // namespace br::app

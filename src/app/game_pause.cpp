@@ -1,8 +1,10 @@
-#include "app/window/game_pause.h"
+#include "app/game_pause.h"
 
 #include <utility>
 
-namespace br::app::window {
+#include "backends/sdl_audio/sdl_audio.h"
+
+namespace br::app {
 
 GamePause::GamePause(engine::World& world, std::function<void(bool)> holdSounds)
     : world_(world), holdSounds_(std::move(holdSounds)) {}
@@ -35,4 +37,10 @@ void GamePause::leaveFor(int buildIndex) {
     world_.LoadScene(buildIndex);
 }
 
-}  // namespace br::app::window
+std::function<void(bool)> soundHolder(IAudio& audio) {
+    return [&audio](bool held) {
+        if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
+    };
+}
+
+}  // namespace br::app
