@@ -35,6 +35,44 @@ TEST(WindowGamepad, SticksAndTriggersDriveAndPressTheDrivingButtons) {
     }
 }
 
+TEST(WindowGamepad, ReboundControlsDriveInPlaceOfTheDefaults) {
+    ControlBindings c = ControlBindings::defaults();
+    c.bindPad(DrivingAction::Throttle, PadInput::axis(3, false));  // right stick up
+    c.bindPad(DrivingAction::Brake, PadInput::button(0));          // A
+    c.bindPad(DrivingAction::Left, PadInput::axis(0, true));       // the stick the other way round
+    c.bindPad(DrivingAction::Right, PadInput::axis(0, false));
+    c.bindPad(DrivingAction::Handbrake, PadInput::axis(kRightTriggerAxis, true));
+    struct Case {
+        const char* what;
+        int axis;
+        std::int16_t value;
+        int button;  // -1 for none
+        float throttle, brake, steer;
+        bool held[5];
+    };
+    const Case cases[] = {
+        {"the right trigger no longer throttles: it is the hand brake", kRightTriggerAxis, 32767, -1, 0, 0, 0,
+         {false, false, false, false, true}},
+        {"a light pull is no hand brake", kRightTriggerAxis, 6553, -1, 0, 0, 0, {}},
+        {"right stick up throttles", 3, -32768, -1, 1, 0, 0, {true, false, false, false, false}},
+        {"right stick down does not", 3, 32767, -1, 0, 0, 0, {}},
+        {"A brakes fully", 0, 0, 0, 0, 1, 0, {false, true, false, false, false}},
+        {"X, the old hand brake, does nothing", 0, 0, 2, 0, 0, 0, {}},
+        {"the stick pushed right steers left", 0, 32767, -1, 0, 0, -1, {false, false, true, false, false}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PadReading pad;
+        pad.axes[k.axis] = k.value;
+        if (k.button >= 0) pad.buttons[k.button] = true;
+        const PadDriving d = drivingFrom(pad, c);
+        EXPECT_NEAR(d.throttle, k.throttle, 1e-3);
+        EXPECT_NEAR(d.brake, k.brake, 1e-3);
+        EXPECT_NEAR(d.steer, k.steer, 1e-3);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(d.held[i], k.held[i]) << "button " << i;
+    }
+}
+
 // A menu as the shipped ones are: a title-less column of three buttons, and a row of two under it.
 const std::vector<ScreenRect> kMenu = {
     {540, 200, 200, 60},  // 0 Start

@@ -19,6 +19,9 @@ WindowSettings rebound() {
     s.keys.bind(DrivingAction::Throttle, 0, keyFromName("I"));
     s.keys.bind(DrivingAction::Handbrake, 1, keyFromName("Right Shift"));
     s.keys.bind(DrivingAction::Brake, 1, 0);
+    s.keys.bindPad(DrivingAction::Throttle, PadInput::axis(3, false));  // right stick up
+    s.keys.bindPad(DrivingAction::Handbrake, PadInput::button(0));      // A
+    s.keys.bindPad(DrivingAction::Brake, PadInput{});
     return s;
 }
 
@@ -48,6 +51,12 @@ struct BadFile {
     WindowSettings expected;
     const char* named;  // what the one line must say
 };
+
+WindowSettings brakeOn(PadInput input) {
+    WindowSettings s;
+    s.keys.bindPad(DrivingAction::Brake, input);
+    return s;
+}
 
 WindowSettings leftOnJ() {
     WindowSettings s;
@@ -88,7 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"keys": {"throttle": ["I", "W", "X"]}})", WindowSettings{}, "keys.throttle"},
         BadFile{R"({"keys": {"throttle": 5}})", WindowSettings{}, "keys.throttle 5"},
         BadFile{R"({"keys": {"jump": ["J"]}})", WindowSettings{}, "keys.jump (no such action)"},
-        BadFile{R"({"keys": ["Up"]})", WindowSettings{}, "keys [\"Up\"]"}));
+        BadFile{R"({"keys": ["Up"]})", WindowSettings{}, "keys [\"Up\"]"},
+        // The same for the pad: a bad entry keeps that action's default control.
+        BadFile{R"({"pad": {"throttle": "nobutton", "brake": "y"}})", brakeOn(PadInput::button(3)), "pad.throttle"},
+        BadFile{R"({"pad": {"brake": "lefttrigger-"}})", WindowSettings{}, "pad.brake \"lefttrigger-\""},
+        BadFile{R"({"pad": {"brake": "leftx"}})", WindowSettings{}, "pad.brake \"leftx\""},
+        BadFile{R"({"pad": {"brake": 4}})", WindowSettings{}, "pad.brake 4"},
+        BadFile{R"({"pad": {"jump": "a"}})", WindowSettings{}, "pad.jump (no such action)"},
+        BadFile{R"({"pad": "x"})", WindowSettings{}, "pad \"x\""}));
+
+TEST(WindowSettingsFile, APadControlNamedForTwoActionsDrivesTheOneNamedLast) {
+    br::test::TempDir dir;
+    const auto file = dir.path() / kWindowSettingsFile;
+    write(file, R"({"pad": {"brake": "righttrigger+", "left": ""}})");
+    const LoadedWindowSettings loaded = loadWindowSettings(file);
+    EXPECT_EQ(loaded.problem, "");
+    const ControlBindings& c = loaded.settings.keys;
+    EXPECT_EQ(c.padOf(DrivingAction::Brake), PadInput::axis(kRightTriggerAxis, true));
+    EXPECT_EQ(c.padOf(DrivingAction::Throttle), PadInput{}) << "the trigger left the throttle";
+    EXPECT_EQ(c.padOf(DrivingAction::Left), PadInput{});
+    EXPECT_EQ(c.padOf(DrivingAction::Right), PadInput::axis(0, true)) << "untouched: the default";
+}
 
 TEST(WindowSettingsKeys, AKeyDrivesOneActionSoRebindingItTakesItFromTheOther) {
     const int w = keyFromName("W"), up = keyFromName("Up"), space = keyFromName("Space");
@@ -105,6 +134,36 @@ TEST(WindowSettingsKeys, AKeyDrivesOneActionSoRebindingItTakesItFromTheOther) {
     EXPECT_EQ(keys.actionOf(up), DrivingAction::Throttle);
     EXPECT_EQ(keyName(w), "W");
     EXPECT_EQ(keyName(0), "");
+}
+
+TEST(WindowSettingsKeys, APadControlDrivesOneActionAndIsWrittenByItsSdlName) {
+    ControlBindings c = ControlBindings::defaults();
+    const PadInput x = PadInput::button(2), a = PadInput::button(0);
+    EXPECT_EQ(c.padActionOf(x), DrivingAction::Handbrake);
+    c.bindPad(DrivingAction::Throttle, x);
+    EXPECT_EQ(c.padActionOf(x), DrivingAction::Throttle);
+    EXPECT_EQ(c.padOf(DrivingAction::Handbrake), PadInput{});
+    c.bindPad(DrivingAction::Brake, PadInput::axis(kLeftTriggerAxis, false));  // a trigger pulls one way only
+    EXPECT_EQ(c.padOf(DrivingAction::Brake), PadInput::axis(kLeftTriggerAxis, true));
+    EXPECT_EQ(c.padActionOf(a), std::nullopt);
+
+    struct Named {
+        PadInput input;
+        const char* key;
+        const char* shown;
+    };
+    for (const Named& n : {Named{PadInput{}, "", "-"}, Named{x, "x", "X"},
+                           Named{PadInput::axis(0, false), "leftx-", "Left stick left"},
+                           Named{PadInput::axis(3, true), "righty+", "Right stick down"},
+                           Named{PadInput::axis(kRightTriggerAxis, true), "righttrigger+", "Right trigger"},
+                           Named{PadInput::button(11), "dpup", "D-pad up"}}) {
+        SCOPED_TRACE(n.key);
+        EXPECT_EQ(padInputKey(n.input), n.key);
+        EXPECT_EQ(padInputName(n.input), n.shown);
+        EXPECT_EQ(padInputFromKey(n.key), n.input);
+    }
+    EXPECT_EQ(padInputFromKey("jump"), std::nullopt);
+    EXPECT_EQ(padInputFromKey("righttrigger-"), std::nullopt);
 }
 
 TEST(WindowSettingsFile, AnUnwritablePlaceIsSaidAndLeavesNothingBehind) {

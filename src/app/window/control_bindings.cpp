@@ -32,6 +32,9 @@ ControlBindings ControlBindings::defaults() {
                {SDL_SCANCODE_LEFT, SDL_SCANCODE_A},
                {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
                {SDL_SCANCODE_SPACE, 0}}};
+    b.pad = {PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true), PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true),
+             PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, false), PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, true),
+             PadInput::button(SDL_CONTROLLER_BUTTON_X)};
     return b;
 }
 
@@ -49,6 +52,21 @@ std::optional<DrivingAction> ControlBindings::actionOf(int scancode) const {
     for (int i = 0; i < kDrivingActions; ++i)
         for (int key : keys[i])
             if (key == scancode) return static_cast<DrivingAction>(i);
+    return std::nullopt;
+}
+
+void ControlBindings::bindPad(DrivingAction action, PadInput input) {
+    if (!input.valid()) return;
+    if (input.kind != PadInput::Kind::None)
+        for (PadInput& other : pad)
+            if (other == input) other = {};
+    pad[static_cast<int>(action)] = input;
+}
+
+std::optional<DrivingAction> ControlBindings::padActionOf(PadInput input) const {
+    if (input.kind == PadInput::Kind::None) return std::nullopt;
+    for (int i = 0; i < kDrivingActions; ++i)
+        if (pad[i] == input) return static_cast<DrivingAction>(i);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
-// The keys that drive, as the player has set them: two per driving action, rebound from the pause
-// panel's settings and kept in the window settings file. Keys are SDL scancodes (where a key sits,
+// The keys and gamepad controls that drive, as the player has set them: two keys and one pad
+// control per driving action, rebound from the pause panel's settings and kept in the window
+// settings file. Keys are SDL scancodes (where a key sits,
 // so a layout change does not move the controls) and are written by their SDL names.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/window/pad_bindings.h"
 
 namespace br::app::window {
 
@@ -22,6 +25,7 @@ std::optional<DrivingAction> actionFromKey(std::string_view key);
 struct ControlBindings {
     // 0 is no key.
     std::array<std::array<int, kKeysPerAction>, kDrivingActions> keys{};
+    std::array<PadInput, kDrivingActions> pad{};
 
     static ControlBindings defaults();
     // Puts `scancode` on one of the action's two places; a key drives one action only, so it
@@ -32,6 +36,10 @@ struct ControlBindings {
     const std::array<int, kKeysPerAction>& of(DrivingAction action) const {
         return keys[static_cast<int>(action)];
     }
+    // The pad control of an action; as with keys, one drives one action only.
+    void bindPad(DrivingAction action, PadInput input);
+    std::optional<DrivingAction> padActionOf(PadInput input) const;
+    PadInput padOf(DrivingAction action) const { return pad[static_cast<int>(action)]; }
 
     friend bool operator==(const ControlBindings&, const ControlBindings&) = default;
 };

@@ -2,12 +2,6 @@
 
 namespace br::app::window {
 
-const char* padControlFor(DrivingAction action) {
-    static constexpr const char* kPad[kDrivingActions] = {"Right trigger", "Left trigger", "Left stick left",
-                                                          "Left stick right", "X"};
-    return kPad[static_cast<int>(action)];
-}
-
 std::span<const ControlLine> fixedControls() {
     static constexpr ControlLine kLines[] = {
         {"Pause", "Escape", "Start"},

@@ -1,5 +1,5 @@
-// What the controls do, as the settings page lists them: the gamepad's control for each driving
-// action (the keys are the player's, see control_bindings.h), and the controls that are fixed.
+// The controls that are fixed, as the settings page lists them below the driving ones (those are
+// the player's, see control_bindings.h).
 #pragma once
 
 #include <span>
@@ -14,7 +14,6 @@ struct ControlLine {
     const char* gamepad;
 };
 
-const char* padControlFor(DrivingAction action);
 std::span<const ControlLine> fixedControls();
 
 }  // namespace br::app::window

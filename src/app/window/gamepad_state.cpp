@@ -24,18 +24,42 @@ float trigger(std::int16_t raw) {
 
 }  // namespace
 
-PadDriving drivingFrom(const PadAxes& a) {
+float padAmount(const PadReading& pad, PadInput input) {
+    if (!input.valid()) return 0;
+    switch (input.kind) {
+        case PadInput::Kind::None: return 0;
+        case PadInput::Kind::Button: return pad.buttons[input.index] ? 1.0f : 0.0f;
+        case PadInput::Kind::AxisPositive:
+        case PadInput::Kind::AxisNegative: {
+            const std::int16_t raw = pad.axes[input.index];
+            if (input.index == kLeftTriggerAxis || input.index == kRightTriggerAxis) return trigger(raw);
+            const float v = stick(raw);
+            return std::max(0.0f, input.kind == PadInput::Kind::AxisPositive ? v : -v);
+        }
+    }
+    return 0;
+}
+
+PadDriving drivingFrom(const PadReading& pad, const ControlBindings& bindings) {
+    float amount[kDrivingActions];
+    for (int i = 0; i < kDrivingActions; ++i) amount[i] = padAmount(pad, bindings.pad[i]);
     PadDriving d;
-    d.throttle = trigger(a.rightTrigger);
-    d.brake = trigger(a.leftTrigger);
-    d.steer = stick(a.leftX);
-    d.handbrake = a.handbrakeButton;
-    d.held[0] = d.throttle >= kPressAt;
-    d.held[1] = d.brake >= kPressAt;
-    d.held[2] = d.steer <= -kPressAt;
-    d.held[3] = d.steer >= kPressAt;
-    d.held[4] = d.handbrake;
+    d.throttle = amount[static_cast<int>(DrivingAction::Throttle)];
+    d.brake = amount[static_cast<int>(DrivingAction::Brake)];
+    d.steer = std::clamp(amount[static_cast<int>(DrivingAction::Right)] - amount[static_cast<int>(DrivingAction::Left)],
+                         -1.0f, 1.0f);
+    for (int i = 0; i < kDrivingActions; ++i) d.held[i] = amount[i] >= kPressAt;
+    d.handbrake = d.held[static_cast<int>(DrivingAction::Handbrake)];
     return d;
+}
+
+PadDriving drivingFrom(const PadAxes& a) {
+    PadReading pad;
+    pad.axes[0] = a.leftX;
+    pad.axes[kLeftTriggerAxis] = a.leftTrigger;
+    pad.axes[kRightTriggerAxis] = a.rightTrigger;
+    pad.buttons[2] = a.handbrakeButton;  // X
+    return drivingFrom(pad, ControlBindings::defaults());
 }
 
 std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional<int> current, FocusMove move) {

@@ -3,10 +3,12 @@
 // controller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "app/window/control_bindings.h"
 #include "app/window/window_layout.h"
 
 namespace br::app::window {
@@ -18,6 +20,12 @@ struct PadAxes {
     std::int16_t leftTrigger = 0;
     std::int16_t rightTrigger = 0;
     bool handbrakeButton = false;
+};
+
+// Every axis and button of the driving pad, as SDL reads them, for controls the player rebound.
+struct PadReading {
+    std::array<std::int16_t, kPadAxes> axes{};
+    std::array<bool, kPadButtons> buttons{};
 };
 
 // The pad's driving: analog values for a vehicle driven directly, and which of the five driving
@@ -34,6 +42,11 @@ inline constexpr float kStickDeadZone = 0.2f;
 // A trigger or stick pushed this far presses the driving button it stands for.
 inline constexpr float kPressAt = 0.35f;
 
+// How far a pad control is pushed, 0..1: a button is 0 or 1, a stick past its dead zone
+// rescaled, a trigger past a little play.
+float padAmount(const PadReading& pad, PadInput input);
+PadDriving drivingFrom(const PadReading& pad, const ControlBindings& bindings);
+// The default controls: the triggers, the left stick and X.
 PadDriving drivingFrom(const PadAxes& axes);
 
 enum class FocusMove { Up, Down, Left, Right };

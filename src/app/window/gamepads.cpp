@@ -72,15 +72,14 @@ std::optional<PadPress> Gamepads::handle(const SDL_Event& e) {
     }
 }
 
-PadAxes Gamepads::axes() const {
-    PadAxes a;
-    if (pads_.empty()) return a;
+PadReading Gamepads::reading() const {
+    PadReading r;
+    if (pads_.empty()) return r;
     SDL_GameController* pad = pads_.begin()->second;
-    a.leftX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    a.leftTrigger = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    a.rightTrigger = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    a.handbrakeButton = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) != 0;
-    return a;
+    for (int a = 0; a < kPadAxes; ++a) r.axes[a] = SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a));
+    for (int b = 0; b < kPadButtons; ++b)
+        r.buttons[b] = SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0;
+    return r;
 }
 
 }  // namespace br::app::window

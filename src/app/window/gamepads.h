@@ -29,8 +29,8 @@ public:
     // press into what it asks for; `Disconnected` when the driving pad went away.
     std::optional<PadPress> handle(const SDL_Event& event);
     bool connected() const { return !pads_.empty(); }
-    // The driving pad's sticks, triggers and hand-brake button; all at rest without a pad.
-    PadAxes axes() const;
+    // Every axis and button of the driving pad; all at rest without a pad.
+    PadReading reading() const;
 
 private:
     IDeviceLog& log_;

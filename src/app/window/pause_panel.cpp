@@ -40,9 +40,17 @@ void PausePanel::captureKey(int scancode) {
     if (hooks_.keysChanged) hooks_.keysChanged();
 }
 
+void PausePanel::capturePad(PadInput input) {
+    if (!padCapture_) return;
+    keys_.bindPad(*padCapture_, input);
+    padCapture_.reset();
+    padCapturedFrame_ = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : -1;
+    if (hooks_.keysChanged) hooks_.keysChanged();
+}
+
 void PausePanel::back() {
-    if (capture_) {
-        capture_.reset();
+    if (capture_ || padCapture_) {
+        cancelCapture();
         return;
     }
     if (onSettings_) {
@@ -56,7 +64,7 @@ void PausePanel::back() {
 void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont* font) {
     if (!pause_.paused()) {
         wasPaused_ = false;
-        capture_.reset();
+        cancelCapture();
         return;
     }
     if (!wasPaused_) {
@@ -135,7 +143,9 @@ void PausePanel::drawSettings() {
         if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
     }
     ImGui::Separator();
-    ImGui::TextUnformatted(capture_ ? "Press a key (Escape keeps the one there)" : "Controls: choose a key to change it");
+    ImGui::TextUnformatted(capture_      ? "Press a key (Escape keeps the one there)"
+                           : padCapture_ ? "Press a pad button or push a stick or trigger (B keeps the one there)"
+                                         : "Controls: choose a key or a pad control to change it");
     if (ImGui::BeginTable("##controls", 4, ImGuiTableFlags_SizingStretchProp)) {
         ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 1.1f);
         ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthStretch, 1.0f);
@@ -153,10 +163,20 @@ void PausePanel::drawSettings() {
                 const std::string name = keyName(keys_.of(action)[slot]);
                 const std::string label = (waiting ? std::string("...") : name.empty() ? std::string("-") : name) +
                                           "##key" + std::to_string(i) + "_" + std::to_string(slot);
-                if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) capture_ = KeyPlace{action, slot};
+                if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) {
+                    padCapture_.reset();
+                    capture_ = KeyPlace{action, slot};
+                }
             }
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(padControlFor(action));
+            const bool waiting = padCapture_ == action;
+            const std::string label =
+                (waiting ? std::string("...") : padInputName(keys_.padOf(action))) + "##pad" + std::to_string(i);
+            const bool justTaken = ImGui::GetFrameCount() <= padCapturedFrame_ + 1;
+            if (ImGui::Button(label.c_str(), ImVec2(-1, 0)) && !justTaken) {
+                capture_.reset();
+                padCapture_ = action;
+            }
         }
         for (const ControlLine& line : fixedControls()) {
             ImGui::TableNextRow();
@@ -170,9 +190,9 @@ void PausePanel::drawSettings() {
         }
         ImGui::EndTable();
     }
-    if (wideButton("Reset the keys")) {
+    if (wideButton("Reset the controls")) {
         keys_ = ControlBindings::defaults();
-        capture_.reset();
+        cancelCapture();
         if (hooks_.keysChanged) hooks_.keysChanged();
     }
     if (wideButton("Back")) back();

@@ -37,7 +37,13 @@ public:
     // front end hands it over); Escape cancels.
     bool capturingKey() const { return capture_.has_value(); }
     void captureKey(int scancode);
-    void cancelCapture() { capture_.reset(); }
+    // The same for an action's pad control: the next pad button or axis pushed goes there.
+    bool capturingPad() const { return padCapture_.has_value(); }
+    void capturePad(PadInput input);
+    void cancelCapture() {
+        capture_.reset();
+        padCapture_.reset();
+    }
 
 private:
     void drawMain();
@@ -58,6 +64,10 @@ private:
         int slot;
     };
     std::optional<KeyPlace> capture_;
+    std::optional<DrivingAction> padCapture_;
+    // The UI layer reads the pad itself, so the A that was just taken would also press the item in
+    // focus and ask for a control again; that frame's press is let go.
+    int padCapturedFrame_ = -1;
 };
 
 }  // namespace br::app::window

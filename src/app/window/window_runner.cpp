@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -89,6 +90,9 @@ public:
                     panel_.captureKey(e.key.keysym.scancode);
                 continue;
             }
+            // So does a pad control being rebound: the next button pressed, or stick or trigger
+            // pushed well past its dead zone; B or Start keeps the one there.
+            if (panel_.capturingPad() && capturePadControl(e)) continue;
             input_.handle(e);
             if (placement_) placement_->follow(e);
             if (const auto press = pads_.handle(e)) padPress(*press);
@@ -143,7 +147,7 @@ public:
         for (int i = 0; i < kDrivingKeys; ++i)
             for (int code : keys_.of(static_cast<DrivingAction>(i))) now[i] = now[i] || (code > 0 && keys[code]);
         // A gamepad presses the same buttons as the keys: either holds them.
-        const PadDriving pad = drivingFrom(pads_.axes());
+        const PadDriving pad = drivingFrom(pads_.reading(), keys_);
         for (int i = 0; i < kDrivingKeys; ++i) now[i] = now[i] || pad.held[i];
         engine::DrivingInputs* controls = nullptr;
         for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
@@ -191,6 +195,24 @@ private:
         layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), adsShown_);
         paintAds(adsShown_, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
         panel_.draw(w, h, uiScale(w, h), window_.font());
+    }
+
+    // True when the event was taken by the pad control being rebound.
+    bool capturePadControl(const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            const int button = e.cbutton.button;
+            if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START ||
+                button == SDL_CONTROLLER_BUTTON_GUIDE)
+                panel_.cancelCapture();
+            else
+                panel_.capturePad(PadInput::button(button));
+            return true;
+        }
+        if (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) >= kPressAt * 32767) {
+            panel_.capturePad(PadInput::axis(e.caxis.axis, e.caxis.value > 0));
+            return true;
+        }
+        return false;
     }
 
     // A gamepad's Start pauses and resumes; while paused its D-pad, A and B reach the panel through

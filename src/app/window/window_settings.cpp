@@ -66,6 +66,37 @@ void readKeys(const json& doc, ControlBindings& out, std::vector<std::string>& b
     out = read;
 }
 
+// "pad": {"throttle": "righttrigger+", "handbrake": "x", ...}: an action whose entry is not one
+// pad control's name ("" for none) keeps its default control.
+void readPad(const json& doc, ControlBindings& out, std::vector<std::string>& bad) {
+    const auto it = doc.find("pad");
+    if (it == doc.end()) return;
+    if (!it->is_object()) {
+        bad.push_back("pad " + it->dump() + " (an object of actions)");
+        return;
+    }
+    std::array<PadInput, kDrivingActions> read = out.pad;
+    for (const auto& [name, entry] : it->items()) {
+        const auto action = actionFromKey(name);
+        if (!action) {
+            bad.push_back("pad." + name + " (no such action)");
+            continue;
+        }
+        const auto input = entry.is_string() ? padInputFromKey(entry.get<std::string>()) : std::nullopt;
+        if (!input) {
+            bad.push_back("pad." + name + " " + entry.dump() + " (a pad button or axis name, as \"x\" or \"leftx-\")");
+            continue;
+        }
+        read[static_cast<int>(*action)] = *input;
+    }
+    // Two actions on one control would drive both at once: each control goes to the action named
+    // last, as rebinding does, and the one that lost it keeps no control.
+    ControlBindings bound = out;
+    bound.pad = {};
+    for (int i = 0; i < kDrivingActions; ++i) bound.bindPad(static_cast<DrivingAction>(i), read[i]);
+    out.pad = bound.pad;
+}
+
 std::string problemLine(const std::filesystem::path& file, const std::string& what) {
     return "window settings " + file.string() + ": " + what;
 }
@@ -107,6 +138,7 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
             bad.push_back("fullscreen " + it->dump() + " (true or false)");
     }
     readKeys(doc, s.keys, bad);
+    readPad(doc, s.keys, bad);
     out.settings = s;
     if (!bad.empty()) {
         std::string list;
@@ -126,6 +158,12 @@ bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings&
         keys[actionKey(action)] = names;
     }
     doc["keys"] = keys;
+    json pad = json::object();
+    for (int i = 0; i < kDrivingActions; ++i) {
+        const auto action = static_cast<DrivingAction>(i);
+        pad[actionKey(action)] = padInputKey(settings.keys.padOf(action));
+    }
+    doc["pad"] = pad;
     if (settings.x && settings.y) {
         doc["x"] = *settings.x;
         doc["y"] = *settings.y;

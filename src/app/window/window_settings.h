@@ -1,7 +1,7 @@
 // The window's own settings, kept in a file of their own in the data directory (the game's
 // preferences are wiped whole by its level reset, and a window's size has nothing to do with a
 // player's progress): the windowed size and position, whether it runs fullscreen, and the keys
-// the player bound to driving.
+// and pad controls the player bound to driving.
 #pragma once
 
 #include <filesystem>
