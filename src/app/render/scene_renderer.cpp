@@ -69,6 +69,7 @@ uniform vec3 uHaze;
 uniform float uShadowDistance;
 uniform float uHazeStart;
 uniform float uHazeDepth;
+uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
     float depth = 1.0 / gl_FragCoord.w;
@@ -82,7 +83,7 @@ void main() {
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uHaze, haze), base.a);
+    fragColor = vec4(mix(mix(colour, uHaze, haze), uVeil.rgb, uVeil.a), base.a);
 }
 )";
 
@@ -119,10 +120,11 @@ const char* kSkyFragment = R"(#version 330 core
 in vec3 vDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
     float up = normalize(vDirection).y;
-    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up)), 1.0);
+    fragColor = vec4(mix(mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up)), uVeil.rgb, uVeil.a), 1.0);
 }
 )";
 
@@ -136,6 +138,12 @@ constexpr Color kGround{0.42f, 0.52f, 0.38f, 1};
 constexpr int kRoundSegments = 16;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
+
+// A colour as it shows through the veil, blended as the UI would blend a panel over it.
+Color veiled(Color c, Color veil) {
+    auto mix = [&](float a, float b) { return a + (b - a) * veil.a; };
+    return {mix(c.r, veil.r), mix(c.g, veil.g), mix(c.b, veil.b), c.a};
+}
 
 // Every texture is mipmapped and sampled alike, the 1-texel white one included, so the software
 // rasteriser builds one variant of the lit shader for them all. The smaller levels are made here:
@@ -252,7 +260,8 @@ unsigned SceneRenderer::textureFor(const std::string& name) {
     return it->second ? it->second : white_;
 }
 
-void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable) {
+void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable, Color veil) {
+    veil_ = veil;
     if (drawable.width <= 0 || drawable.height <= 0) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -297,7 +306,8 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable)
     // The window is cleared only after the shadow map is drawn: a software rasteriser that switches
     // targets with the window's clear pending writes the whole multisampled window out and back.
     glViewport(0, 0, drawable.width, drawable.height);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    const Color clear = veiled(kHorizon, veil_);
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     times.mark("clear");
     drawView(scene, drawable);
@@ -347,6 +357,7 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     glUniform1f(lit_.uniform("uShadowDistance"), list_.shadowDistance);
     glUniform1f(lit_.uniform("uHazeStart"), kHazeStart);
     glUniform1f(lit_.uniform("uHazeDepth"), kHazeDepth);
+    glUniform4f(lit_.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);
     glUniform1i(lit_.uniform("uTexture"), 0);
     glUniform1i(lit_.uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -388,6 +399,7 @@ void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
     glUniform3f(sky_.uniform("uUp"), up.x, up.y, up.z);
     glUniform3f(sky_.uniform("uHorizon"), kHorizon.r, kHorizon.g, kHorizon.b);
     glUniform3f(sky_.uniform("uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    glUniform4f(sky_.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);

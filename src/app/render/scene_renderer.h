@@ -31,7 +31,10 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const engine::World& world, window::PixelSize drawable);
+    // `veil` is a colour laid over the whole view at its alpha, as a panel covering the window
+    // would be: mixed in by the view's own shaders it costs nothing, where a software rasteriser
+    // pays for blending a window-sized panel over the finished view pixel by pixel.
+    void draw(const engine::World& world, window::PixelSize drawable, Color veil = {0, 0, 0, 0});
 
 private:
     const GpuMesh& meshFor(const MeshSource& source);
@@ -50,6 +53,7 @@ private:
     unsigned white_ = 0, instances_ = 0, skyVao_ = 0;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
     DrawList list_;
+    Color veil_{0, 0, 0, 0};
     std::vector<const GpuMesh*> frameMeshes_;
     std::vector<float> meshRadius_;
     std::vector<MeshBox> meshBoxes_;

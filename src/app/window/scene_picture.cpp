@@ -8,6 +8,7 @@
 #include "app/window/minimap.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_painter.h"
+#include "app/window/ui_veil.h"
 #include "app/window/ui_view.h"
 #include "app/window/window_layout.h"
 #include "app/window/window_runner.h"
@@ -35,10 +36,13 @@ bool ScenePicture::take(GameSession& session, const std::filesystem::path& file,
         // A renderer of the session's own content and log: each scenario file may name another.
         render::SceneRenderer renderer(session.config().contentDir, session.log());
         window_->beginFrame();
-        renderer.draw(world, window_->drawableSize());
+        // Drawn as the window draws a frame, a full-window panel mixed into the 3D view included.
+        UiFrame ui = collectUi(world, w, h);
+        const MinimapView map = collectMinimap(world, w, h);
+        renderer.draw(world, window_->drawableSize(), map.shown ? Color{0, 0, 0, 0} : takeVeil(ui, w, h));
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
-        paintMinimap(collectMinimap(world, w, h), list);
-        paintUi(collectUi(world, w, h), list, window_->font(), PaintState{});
+        paintMinimap(map, list);
+        paintUi(ui, list, window_->font(), PaintState{});
         window_->endFrame();
     } catch (const std::exception& e) {
         error = e.what();

@@ -18,13 +18,14 @@ Color shaded(Color c, float factor) {
     return {std::min(1.0f, c.r * factor), std::min(1.0f, c.g * factor), std::min(1.0f, c.b * factor), c.a};
 }
 
-// A thin dark rim around every glyph, so captions read over a bright sky and a dark road alike.
+// A dark shadow down and right of every glyph, so captions read over a bright sky and a dark road
+// alike. One offset copy, not a rim of several: on a CPU rasteriser each copy is a full pass of
+// blended glyph quads, and a five-copy rim made the UI the dearest pass after the 3D view.
 void outlinedText(ImDrawList& list, ImFont* font, float pixels, ImVec2 at, ImU32 color, const char* first,
                   const char* last) {
-    const float rim = std::max(1.0f, pixels / 22);
-    const ImU32 dark = IM_COL32(0, 0, 0, static_cast<int>(((color >> IM_COL32_A_SHIFT) & 0xFF) * 0.6f));
-    for (const ImVec2 d : {ImVec2(-rim, 0), ImVec2(rim, 0), ImVec2(0, -rim), ImVec2(0, rim), ImVec2(rim, rim)})
-        list.AddText(font, pixels, ImVec2(at.x + d.x, at.y + d.y), dark, first, last);
+    const float drop = std::max(1.0f, pixels / 16);
+    const ImU32 dark = IM_COL32(0, 0, 0, static_cast<int>(((color >> IM_COL32_A_SHIFT) & 0xFF) * 0.75f));
+    list.AddText(font, pixels, ImVec2(at.x + drop, at.y + drop), dark, first, last);
     list.AddText(font, pixels, at, color, first, last);
 }
 

@@ -22,6 +22,7 @@
 #include "app/window/screenshot.h"
 #include "app/window/minimap.h"
 #include "app/window/ui_painter.h"
+#include "app/window/ui_veil.h"
 #include "app/window/ui_view.h"
 #include "engine/flicks.h"
 
@@ -178,12 +179,16 @@ public:
 private:
     // The draw phase of the frame: the 3D view, then the UI over it.
     void draw() {
-        renderer_.draw(world_, window_.drawableSize());
         const PixelSize size = window_.windowSize();
         shown_ = collectUi(world_, static_cast<float>(size.width), static_cast<float>(size.height));
+        const MinimapView map = collectMinimap(world_, static_cast<float>(size.width), static_cast<float>(size.height));
+        // A panel over the whole window dims the 3D view as it is drawn, unless the map lies
+        // between the two.
+        const Color veil = map.shown ? Color{0, 0, 0, 0}
+                                     : takeVeil(shown_, static_cast<float>(size.width), static_cast<float>(size.height));
+        renderer_.draw(world_, window_.drawableSize(), veil);
         // The map lies under the UI, so a panel opened over play covers it as it covers the HUD.
-        paintMinimap(collectMinimap(world_, static_cast<float>(size.width), static_cast<float>(size.height)),
-                     *ImGui::GetBackgroundDrawList());
+        paintMinimap(map, *ImGui::GetBackgroundDrawList());
         PaintState state;
         state.pressed = itemOf(shown_, press_);
         state.hovered = targetAt(shown_.targets, mouseX_, mouseY_);
