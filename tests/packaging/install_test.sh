@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game as a player installs it: `cmake --install` into a fresh prefix, the installed game run
-# headless from another directory with no hint where its content is, then the Debian package built
-# and read back. Usage: install_test.sh BUILD_DIR
+# headless from another directory with no hint where its content is, then the Debian package built,
+# read back, and installed and removed by dpkg in a root of its own. Usage: install_test.sh BUILD_DIR
+# (exits 77, a skip, where the Debian tools are missing).
 set -eu
 build=$1
 work=$(mktemp -d)
@@ -31,17 +32,46 @@ grep -q . "$work/state/busroute/busroute.log" || fail "the game kept no log in \
 "$work/prefix/bin/busroute" --version | grep -q '^busroute [0-9]' || fail "--version says no version"
 
 # The Debian package: its files under /usr and the libraries it declares.
-if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
-    (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack could not build the package"
-    deb=$(ls "$work"/deb/*.deb)
-    files=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/busroute ./usr/share/busroute/content/scenes.json ./usr/share/applications/busroute.desktop \
-             ./usr/share/icons/hicolor/256x256/apps/busroute.png; do
-        echo "$files" | grep -q " $f\$" || fail "the package lacks $f"
-    done
-    info=$(dpkg-deb -I "$deb")
-    for lib in libsdl2 libsqlite3 libbullet fonts-dejavu-core; do
-        echo "$info" | grep '^ Depends:' | grep -q "$lib" || fail "the package does not declare $lib: $info"
-    done
-fi
-echo "installed and packaged"
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: the game installs and runs, but $tool is missing, so the Debian package is not built or tried (install dpkg-dev)"
+        exit 77
+    fi
+done
+(cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack could not build the package"
+deb=$(ls "$work"/deb/*.deb)
+files=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/busroute ./usr/share/busroute/content/scenes.json ./usr/share/applications/busroute.desktop \
+         ./usr/share/icons/hicolor/256x256/apps/busroute.png; do
+    echo "$files" | grep -q " $f\$" || fail "the package lacks $f"
+done
+info=$(dpkg-deb -I "$deb")
+for lib in libsdl2 libsqlite3 libbullet fonts-dejavu-core; do
+    echo "$info" | grep '^ Depends:' | grep -q "$lib" || fail "the package does not declare $lib: $info"
+done
+
+# Installed and removed with dpkg, into a throw-away root of its own and never the system's: its
+# files appear there, and removing it leaves none of them. The root holds no other packages, so
+# the declared libraries are let go unchecked (they were read above). dpkg asks for ldconfig and
+# start-stop-daemon on the PATH, which for a user other than root often lacks the sbin folders.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+in_root() { PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$root" --log=/dev/null "$@"; }
+in_root --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i could not install the package"; }
+in_root -s busroute | grep -q '^Status: install ok installed' || fail "dpkg does not list the package as installed"
+# The package's plain files, one a line, from /.
+echo "$files" | awk '$1 ~ /^-/' | sed 's|^.* \./|/|' >"$work/packaged"
+[ -s "$work/packaged" ] || fail "the package lists no files"
+while IFS= read -r f; do
+    [ -f "$root$f" ] || fail "dpkg -i did not install $f"
+done <"$work/packaged"
+cmp -s "$root/usr/bin/busroute" "$work/prefix/bin/busroute" || fail "the packaged executable differs from the installed one"
+in_root --force-depends --force-not-root -r busroute >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r could not remove the package"; }
+if in_root -s busroute 2>/dev/null | grep -q '^Status: install'; then fail "dpkg still lists the package after removing it"; fi
+while IFS= read -r f; do
+    [ ! -e "$root$f" ] || fail "dpkg -r left $f behind"
+done <"$work/packaged"
+left=$(find "$root" -path "$root/var/lib/dpkg" -prune -o ! -type d -print)
+[ -z "$left" ] || fail "dpkg -r left files behind: $left"
+echo "installed, packaged, and the package installed and removed by dpkg"
