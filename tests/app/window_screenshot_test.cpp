@@ -1,6 +1,5 @@
 // Runs the real executable in a window under Xvfb and checks the picture it saves.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "window_fixture.h"
+#include "window_picture.h"
 
 namespace br::app::window::test {
 namespace {
@@ -21,32 +21,6 @@ const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
 bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-struct Rgb {
-    int r, g, b;
-};
-
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        pixels_ = stbi_load(file.c_str(), &width_, &height_, &channels_, 3);
-    }
-    ~Picture() { stbi_image_free(pixels_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // x from the left, y from the top.
-    Rgb at(int x, int y) const {
-        const unsigned char* p = pixels_ + (static_cast<size_t>(y) * width_ + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    unsigned char* pixels_ = nullptr;
-    int width_ = 0, height_ = 0, channels_ = 0;
-};
 
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
