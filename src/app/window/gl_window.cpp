@@ -62,8 +62,9 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
         return nullptr;
     }
     // Smooth edges where the display offers multisampling and draws on a GPU; plain pixels where it
-    // does not.
-    for (const int samples : {4, 0}) {
+    // does not. The plain window comes first: a software rasteriser keeps it, so the slowest start
+    // makes one window and context, not two; a GPU's multisampled one replaces it if it opens.
+    auto openWith = [&](int samples, SDL_Window*& window, SDL_GLContext& context) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -72,24 +73,29 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                      size.height, flags);
-        if (!w->window_) {
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                  size.height, flags);
+        if (!window) {
             whyNot = std::string("cannot open a window: ") + SDL_GetError();
-            continue;
+            return false;
         }
-        w->context_ = SDL_GL_CreateContext(w->window_);
-        if (w->context_ && samples > 0 && drawsOnTheCpu()) {
-            SDL_GL_DeleteContext(w->context_);
-            w->context_ = nullptr;
-            SDL_DestroyWindow(w->window_);
-            w->window_ = nullptr;
-            continue;
-        }
-        if (w->context_) break;
+        context = SDL_GL_CreateContext(window);
+        if (context) return true;
         whyNot = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        SDL_DestroyWindow(w->window_);
-        w->window_ = nullptr;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    };
+    if (!openWith(0, w->window_, w->context_)) return nullptr;
+    if (!drawsOnTheCpu()) {
+        SDL_Window* smooth = nullptr;
+        SDL_GLContext smoothContext = nullptr;
+        if (openWith(4, smooth, smoothContext)) {
+            SDL_GL_DeleteContext(w->context_);
+            SDL_DestroyWindow(w->window_);
+            w->window_ = smooth;
+            w->context_ = smoothContext;
+        }
     }
     if (!w->context_) return nullptr;
     SDL_GL_MakeCurrent(w->window_, w->context_);
