@@ -1,7 +1,6 @@
 #include "camera_input/touch_drag_forwarder.h"
 
-#include <algorithm>
-
+#include "camera_input/touches_under_limit.h"
 #include "platform/runtime.h"
 
 namespace br {
@@ -10,11 +9,7 @@ void TouchDragForwarder::Update() {
     MovementController* receiver = movementController.get();
     if (!receiver)
         return missing_(*this, "movementController names no MovementController (unset, or its object is gone): drags go nowhere");
-    const IInput& input = *services().input;
-    const int walked = std::min(input.touchCount(), touchLimit);
-    for (int i = 0; i < walked; ++i) {
-        const Touch t = input.touch(i);
-        if (t.fingerId >= touchLimit) continue;
+    forEachTouchUnderLimit(*services().input, touchLimit, [&](const Touch& t) {
         switch (t.phase) {
             case TouchPhase::Began: receiver->OnTapBegain(); break;
             case TouchPhase::Moved:
@@ -22,7 +17,7 @@ void TouchDragForwarder::Update() {
             case TouchPhase::Ended: receiver->OnTapEnd(); break;
             case TouchPhase::Canceled: break;
         }
-    }
+    });
 }
 
 }  // namespace br

@@ -1,7 +1,6 @@
 #include "camera_input/touch_poller.h"
 
-#include <algorithm>
-
+#include "camera_input/touches_under_limit.h"
 #include "platform/runtime.h"
 
 namespace br {
@@ -10,11 +9,7 @@ void TouchPoller::Update() {
     InputController* receiver = inputController.get();
     if (!receiver)
         return missing_(*this, "inputController names no InputController (unset, or its object is gone): touches go nowhere");
-    const IInput& input = *services().input;
-    const int walked = std::min(input.touchCount(), touchLimit);
-    for (int i = 0; i < walked; ++i) {
-        const Touch t = input.touch(i);
-        if (t.fingerId >= touchLimit) continue;
+    forEachTouchUnderLimit(*services().input, touchLimit, [&](const Touch& t) {
         switch (t.phase) {
             case TouchPhase::Began: receiver->OnTapBegan(t.position); break;
             case TouchPhase::Moved:
@@ -22,7 +17,7 @@ void TouchPoller::Update() {
             case TouchPhase::Ended: receiver->OnTapEnd(); break;
             case TouchPhase::Canceled: break;
         }
-    }
+    });
 }
 
 }  // namespace br
