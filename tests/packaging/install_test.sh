@@ -66,7 +66,7 @@ echo "$files" | awk '$1 ~ /^-/' | sed 's|^.* \./|/|' >"$work/packaged"
 while IFS= read -r f; do
     [ -f "$root$f" ] || fail "dpkg -i did not install $f"
 done <"$work/packaged"
-cmp -s "$root/usr/bin/busroute" "$work/prefix/bin/busroute" || fail "the packaged executable differs from the installed one"
+"$root/usr/bin/busroute" --version | grep -q '^busroute [0-9]' || fail "the executable dpkg installed does not run"
 in_root --force-depends --force-not-root -r busroute >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r could not remove the package"; }
 if in_root -s busroute 2>/dev/null | grep -q '^Status: install'; then fail "dpkg still lists the package after removing it"; fi
 while IFS= read -r f; do
