@@ -83,7 +83,9 @@ void main() {
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
-    fragColor = vec4(mix(mix(colour, uHaze, haze), uVeil.rgb, uVeil.a), base.a);
+    // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
+    // would dim it.
+    fragColor = vec4(mix(clamp(mix(colour, uHaze, haze), 0.0, 1.0), uVeil.rgb, uVeil.a), base.a);
 }
 )";
 

@@ -9,8 +9,9 @@
 namespace br::app::window {
 
 // Takes such a panel out of the frame (it is left in as a transparent fill, so the frame's
-// targets still index it) and returns its colour; alpha 0, and the frame untouched, when the
-// frame's lowest piece is not a fill over the whole window of that size.
+// targets still index it) and returns its colour; captions under a black panel are dimmed in its
+// place. Alpha 0, and the frame untouched, when the panel is not a fill over the whole window of
+// that size, or something other than captions lies under it.
 Color takeVeil(UiFrame& frame, float windowWidth, float windowHeight);
 
 }  // namespace br::app::window
