@@ -611,10 +611,14 @@ def bus(spec):
             components=[mesh("sphere", (0.55, 0.55, 0.55, 0.6))]),
         obj("Arrow", position=(0, arrow_y, 2), components=[mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True)]),
         # A kite on the roof that rises above 5 mph (its animator's "Rise", set by Paraglider from CarMotor).
+        # Its canopy stands 3 m over the roof while "Rise" runs (the parent's scale undone).
         obj("Paraglider", position=(0, H + 0.9, -half * 0.5), scale=(3, 0.15, 1.4),
             components=[mesh("wedge", (0.9, 0.2, 0.25)),
                         {"type": "Animator", "fields": {"state": "Folded", "transitions": ["Folded -> Rise if Rise", "Rise -> Folded if !Rise"]}},
-                        {"type": "CarMotor"}, {"type": "Paraglider", "fields": {"paraglider": "."}}]),
+                        {"type": "CarMotor"}, {"type": "Paraglider", "fields": {"paraglider": "."}},
+                        {"type": "ShownInState", "fields": {"state": "Rise", "target": "./Canopy"}}],
+            children=[obj("Canopy", active=False, position=(0, 3 / 0.15, 0), scale=(1.2, 0.25 / 0.15, 1.1),
+                          components=[mesh("wedge", (0.95, 0.3, 0.2))])]),
         obj("Door", position=(1.4, 0, door_z)),
         obj("Seated", active=False, children=seated),
         obj("Body", children=[

@@ -9,6 +9,7 @@
 #include "engine/ui_icon.h"
 #include "engine/brake_lights.h"
 #include "engine/bus_door.h"
+#include "engine/shown_in_state.h"
 #include "engine/engine_sound.h"
 #include "engine/tyre_sound.h"
 #include "engine/vehicle_wheel.h"
@@ -38,6 +39,7 @@ void registerEngineComponents() {
     r.add<VehicleWheel>();
     r.add<BusDoor>();
     r.add<BrakeLights>();
+    r.add<ShownInState>();
     r.add<EngineSound>();
     r.add<TyreSound>();
     r.add<UiIcon>();
