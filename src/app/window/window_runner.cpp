@@ -269,15 +269,24 @@ private:
         return out;
     }
 
-    void moveFocus(FocusMove move) {
-        const std::vector<int> items = reachable();
+    // The controls the focus can reach, their rectangles, and which of them holds the focus now.
+    struct FocusCandidates {
+        std::vector<int> items;
         std::vector<ScreenRect> rects;
         std::optional<int> current;
+    };
+    FocusCandidates focusCandidates() const {
+        FocusCandidates c{reachable(), {}, std::nullopt};
         const auto focused = itemOf(shown_, focus_);
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            rects.push_back(shown_.items[items[i]].rect);
-            if (focused == items[i]) current = i;
+        for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
+            c.rects.push_back(shown_.items[c.items[i]].rect);
+            if (focused == c.items[i]) c.current = i;
         }
+        return c;
+    }
+
+    void moveFocus(FocusMove move) {
+        const auto [items, rects, current] = focusCandidates();
         // A focused slider takes left and right as its value, a tenth of its range a press.
         if (current && focus_.slider && (move == FocusMove::Left || move == FocusMove::Right) && focusShown_) {
             const float step = move == FocusMove::Right ? 0.1f : -0.1f;
@@ -300,14 +309,8 @@ private:
     }
 
     void tabFocus(bool forward) {
-        const std::vector<int> items = reachable();
-        std::vector<ScreenRect> rects;
-        std::optional<int> current;
-        const auto focused = itemOf(shown_, focus_);
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            rects.push_back(shown_.items[items[i]].rect);
-            if (focusShown_ && focused == items[i]) current = i;
-        }
+        auto [items, rects, current] = focusCandidates();
+        if (!focusShown_) current.reset();  // a focus not yet shown starts at the first control (the last, going back)
         focusShown_ = true;
         const auto next = nextInReadingOrder(rects, current, forward);
         if (!next) return;
