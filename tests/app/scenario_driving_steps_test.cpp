@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
+#include "scenario_play.h"
 #include "support/temp_dir.h"
 
 namespace br::app {
@@ -13,24 +14,13 @@ namespace {
 const std::filesystem::path kRouteContent =
     std::filesystem::path(BR_SOURCE_DIR) / "tests" / "scenarios" / "fixtures" / "route";
 
-struct Played {
-    ScenarioResult result;
-    std::string output;
-};
+using Played = test::PlayedScenario;
 
 // Plays the steps after a start of play on the route fixture (its lines 1 to 4).
 Played playOnRoute(const std::string& steps) {
-    br::test::TempDir dir;
-    const auto file = dir.write("driving.scenario", "content " + kRouteContent.string() +
-                                                        "\nscene 1\nframes 1\ncall Canvas GamePlayUIManager.Retry\n" +
-                                                        steps);
-    std::ostringstream out;
-    ScenarioOptions options;
-    options.out = &out;
-    Played run;
-    run.result = runScenarioFile(file, options);
-    run.output = out.str();
-    return run;
+    return test::playScenarioText("driving.scenario", "content " + kRouteContent.string() +
+                                                          "\nscene 1\nframes 1\ncall Canvas GamePlayUIManager.Retry\n" +
+                                                          steps);
 }
 
 TEST(ScenarioDrivingSteps, FailedExpectationsSayWhatWasFound) {

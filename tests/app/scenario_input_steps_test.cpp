@@ -2,10 +2,9 @@
 // when an expectation fails, so an input scenario never passes by mistake.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
-#include "app/scenario_runner.h"
-#include "support/temp_dir.h"
+#include "scenario_play.h"
 
 namespace br::app {
 namespace {
@@ -13,22 +12,12 @@ namespace {
 const std::filesystem::path kCameraContent =
     std::filesystem::path(BR_SOURCE_DIR) / "tests" / "scenarios" / "camera_input" / "fixture";
 
-struct Played {
-    ScenarioResult result;
-    std::string output;
-};
+using Played = test::PlayedScenario;
 
 // Plays the steps in the showroom fixture (scene 0), after its lines 1 to 3.
 Played playInShowroom(const std::string& steps) {
-    br::test::TempDir dir;
-    const auto file = dir.write("input.scenario", "content " + kCameraContent.string() + "\nscene 0\nframes 1\n" + steps);
-    std::ostringstream out;
-    ScenarioOptions options;
-    options.out = &out;
-    Played run;
-    run.result = runScenarioFile(file, options);
-    run.output = out.str();
-    return run;
+    return test::playScenarioText("input.scenario",
+                                  "content " + kCameraContent.string() + "\nscene 0\nframes 1\n" + steps);
 }
 
 TEST(ScenarioInputSteps, StepsAFingerOrPointerCouldNotTakeAreRefused) {

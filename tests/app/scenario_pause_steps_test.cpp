@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/scenario_runner.h"
-#include "support/temp_dir.h"
+#include "scenario_play.h"
 
 namespace br::app {
 namespace {
@@ -12,23 +10,13 @@ namespace {
 const std::filesystem::path kMenuFixture =
     std::filesystem::path(BR_SOURCE_DIR) / "tests" / "scenarios" / "fixtures" / "menu";
 
-struct Played {
-    ScenarioResult result;
-    std::string output;
-};
+using Played = test::PlayedScenario;
 
 // Plays `steps` on the menu fixture (build index 0 is its menu, 1 a game scene).
 Played play(const std::string& steps) {
-    br::test::TempDir dir;
-    const auto file = dir.write("pause.scenario", "scene 1\nframes 1\n" + steps);
-    std::ostringstream out;
     ScenarioOptions options;
     options.contentDir = kMenuFixture;
-    options.out = &out;
-    Played run;
-    run.result = runScenarioFile(file, options);
-    run.output = out.str();
-    return run;
+    return test::playScenarioText("pause.scenario", "scene 1\nframes 1\n" + steps, options);
 }
 
 struct Refused {

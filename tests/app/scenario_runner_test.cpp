@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/scenario_script.h"
+#include "scenario_play.h"
 #include "support/temp_dir.h"
 
 namespace br::app {
@@ -12,20 +13,12 @@ namespace {
 
 const std::filesystem::path kScenarios = std::filesystem::path(BR_SOURCE_DIR) / "tests" / "scenarios";
 
-struct PlayedScenario {
-    ScenarioResult result;
-    std::string output;
-};
+using test::PlayedScenario;
 
 PlayedScenario play(const std::filesystem::path& file) {
-    std::ostringstream out;
     ScenarioOptions options;
     options.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
-    options.out = &out;
-    PlayedScenario run;
-    run.result = runScenarioFile(file, options);
-    run.output = out.str();
-    return run;
+    return test::playScenarioFile(file, options);
 }
 
 TEST(ScenarioRunner, PlaysItsOwnExampleWithEveryExpectationPassing) {
