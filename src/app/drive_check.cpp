@@ -10,6 +10,7 @@
 #include "app/game_classes.h"
 #include "app/game_session.h"
 #include "game_common/prefs_keys.h"
+#include "game_common/route_layers.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
 #include "route/p_bus_properties.h"
@@ -19,9 +20,6 @@ namespace br::app {
 
 namespace {
 
-// Layers the game gives coins and pick-up points.
-constexpr int kCoinLayer = 13;
-constexpr int kPickupLayer = 11;
 // Game time allowed past a level's limit before the run is given up (the menu, the loading screen,
 // the panels before play).
 constexpr double kMarginSeconds = 120;

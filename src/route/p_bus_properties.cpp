@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_common/prefs_keys.h"
+#include "game_common/route_layers.h"
 #include "game_common/scene_checks.h"
 #include "game_common/stored_values.h"
 #include "platform/audio.h"
@@ -19,8 +20,6 @@
 namespace br {
 
 namespace {
-constexpr int kCoinLayer = 13;
-constexpr int kPickupLayer = 11;
 constexpr int kCoinValue = 2;
 constexpr float kFirstBrake = 55000;
 constexpr float kBoardingBrake = 199000;

@@ -8,14 +8,12 @@
 
 #include "app/window/view_math.h"
 #include "engine/world.h"
+#include "game_common/route_layers.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 
 namespace br::app::window {
 
-// Collision layers the game gives its coins and its pick-ups.
-inline constexpr int kCoinLayer = 13;
-inline constexpr int kPickupLayer = 11;
 // A vehicle is drawn as its box collider, or without one as a bus-sized box standing on its
 // object's position.
 inline constexpr Vec3 kVehicleBox{2.5f, 3.0f, 11.0f};
