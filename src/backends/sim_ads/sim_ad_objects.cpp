@@ -11,9 +11,9 @@ class AdBase {
 protected:
     explicit AdBase(const std::shared_ptr<SimNetwork>& network) : network_(network), id_(network->nextId()) {}
 
-    // Runs `task` on the network's thread after `delay`, unless the network is gone.
-    template <class Self>
-    void later(Ticks delay, std::shared_ptr<Self> self, void (Self::*fn)()) {
+    // Runs `fn` of `self` on the network's thread after `delay`, unless the network is gone.
+    template <class Self, class Fn>
+    void later(Ticks delay, std::shared_ptr<Self> self, Fn fn) {
         if (auto n = network_.lock()) n->thread().after(delay, [self, fn] { ((*self).*fn)(); });
     }
     void diagnostic(const std::string& line) {
@@ -39,20 +39,76 @@ protected:
     std::atomic<bool> loading_{false};
 };
 
-class SimBanner final : public ads::IBannerView, public AdBase, public std::enable_shared_from_this<SimBanner> {
+// A full-screen ad's time on screen, shared by the three kinds.
+class FullScreenBase : public AdBase, public ShownFullScreen {
+protected:
+    explicit FullScreenBase(const std::shared_ptr<SimNetwork>& network) : AdBase(network) {}
+    bool show(FullScreenKind kind, bool rewarded, std::shared_ptr<ShownFullScreen> self) {
+        auto n = network_.lock();
+        return n && n->putOnScreen(kind, id_, rewarded, std::move(self));
+    }
+    // A destroyed ad leaves the screen at once and never reads as loaded again.
+    void destroy() {
+        destroyed_ = true;
+        loaded_ = false;
+        if (auto n = network_.lock()) n->takeOffScreen(id_);
+    }
+};
+
+// The load and the four events a banner, an interstitial and a rewarded ad have alike, over the
+// kind's own interface; `Base` is what the kind is besides (a full-screen ad takes the screen).
+template <class Derived, class Interface, class Base>
+class LoadedAd : public Interface, public Base, public std::enable_shared_from_this<Derived> {
+public:
+    void LoadAd(const ads::AdRequest&) override {
+        if (this->destroyed_) return this->diagnostic("a destroyed " + noun_ + " was asked to load; nothing happens");
+        this->later(this->latency(), this->shared_from_this(), &LoadedAd::answerLoad);
+    }
+    void OnAdLoaded(ads::Handler h) override { loadedSlot_.add(std::move(h)); }
+    void OnAdFailedToLoad(ads::ErrorHandler h) override { failedSlot_.add(std::move(h)); }
+    void OnAdOpening(ads::Handler h) override { openingSlot_.add(std::move(h)); }
+    void OnAdClosed(ads::Handler h) override { closedSlot_.add(std::move(h)); }
+
+protected:
+    // `noun` names the kind in diagnostics, `events` in its events' names. A banner that fails to
+    // load again shows nothing; a full-screen ad that had loaded stays loaded until it is shown.
+    LoadedAd(const std::shared_ptr<SimNetwork>& network, std::string noun, std::string events,
+             bool failedLoadUnloads)
+        : Base(network), noun_(std::move(noun)), events_(std::move(events)), failedLoadUnloads_(failedLoadUnloads) {}
+
+    void fireOpening() { this->fire(openingSlot_, events_ + " opening"); }
+    void fireClosed() { this->fire(closedSlot_, events_ + " closed"); }
+
+private:
+    void answerLoad() {
+        if (this->destroyed_) return;
+        if (auto error = this->answer()) {
+            if (failedLoadUnloads_) this->loaded_ = false;
+            this->fire(failedSlot_, events_ + " failed to load", *error);
+        } else {
+            this->loaded_ = true;
+            this->fire(loadedSlot_, events_ + " loaded");
+        }
+    }
+
+    const std::string noun_, events_;
+    const bool failedLoadUnloads_;
+    EventSlot<> loadedSlot_, openingSlot_, closedSlot_;
+    EventSlot<const ads::AdError&> failedSlot_;
+};
+
+class SimBanner final : public LoadedAd<SimBanner, ads::IBannerView, AdBase> {
 public:
     SimBanner(const std::shared_ptr<SimNetwork>& network, ads::AdSize size, int position)
-        : AdBase(network), size_(size), position_(position) {}
+        : LoadedAd(network, "banner", std::string(bannerKindName(bannerKindOf(size))) + " banner", true),
+          size_(size),
+          position_(position) {}
 
     std::uint64_t id() const { return id_; }
     BannerState state() const {
         return {id_, bannerKindOf(size_), size_, position_.load(), loaded_.load(), hidden_.load(), destroyed_.load()};
     }
 
-    void LoadAd(const ads::AdRequest&) override {
-        if (destroyed_) return diagnostic("a destroyed banner was asked to load; nothing happens");
-        later(latency(), shared_from_this(), &SimBanner::answerLoad);
-    }
     void Show() override { hidden_ = false; }
     void Hide() override { hidden_ = true; }
     void SetPosition(int adPosition) override { position_ = adPosition; }
@@ -64,58 +120,23 @@ public:
         later(Ticks{0}, shared_from_this(), &SimBanner::opened);
         return true;
     }
-    void OnAdLoaded(ads::Handler h) override { loaded.add([h] { h(); }); }
-    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
-    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
-    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
 
 private:
-    std::string name(const char* event) const { return std::string(bannerKindName(bannerKindOf(size_))) + " banner " + event; }
     void opened() {
-        fire(opening, name("opening"));
-        fire(closedSlot, name("closed"));
-    }
-    void answerLoad() {
-        if (destroyed_) return;
-        if (auto error = answer()) {
-            loaded_ = false;
-            fire(failed, name("failed to load"), *error);
-        } else {
-            loaded_ = true;
-            fire(loaded, name("loaded"));
-        }
+        fireOpening();
+        fireClosed();
     }
 
     const ads::AdSize size_;
     std::atomic<int> position_;
     std::atomic<bool> hidden_{false};
-    EventSlot<> loaded, opening, closedSlot;
-    EventSlot<const ads::AdError&> failed;
 };
 
-// A full-screen ad's load and its time on screen, shared by the three kinds.
-class FullScreenBase : public AdBase, public ShownFullScreen {
-protected:
-    explicit FullScreenBase(const std::shared_ptr<SimNetwork>& network) : AdBase(network) {}
-    bool show(FullScreenKind kind, bool rewarded, std::shared_ptr<ShownFullScreen> self) {
-        auto n = network_.lock();
-        return n && n->putOnScreen(kind, id_, rewarded, std::move(self));
-    }
-    void offScreen() {
-        if (auto n = network_.lock()) n->takeOffScreen(id_);
-    }
-};
-
-class SimInterstitial final : public ads::IInterstitialAd,
-                              public FullScreenBase,
-                              public std::enable_shared_from_this<SimInterstitial> {
+class SimInterstitial final : public LoadedAd<SimInterstitial, ads::IInterstitialAd, FullScreenBase> {
 public:
-    explicit SimInterstitial(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
+    explicit SimInterstitial(const std::shared_ptr<SimNetwork>& network)
+        : LoadedAd(network, "interstitial", "interstitial", false) {}
 
-    void LoadAd(const ads::AdRequest&) override {
-        if (destroyed_) return diagnostic("a destroyed interstitial was asked to load; nothing happens");
-        later(latency(), shared_from_this(), &SimInterstitial::answerLoad);
-    }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
     void Show() override {
         if (destroyed_) return diagnostic("a destroyed interstitial was asked to show; nothing is shown");
@@ -123,46 +144,19 @@ public:
         if (!show(FullScreenKind::Interstitial, false, shared_from_this()))
             return diagnostic("an interstitial was asked to show while another ad is on screen; nothing is shown");
         loaded_ = false;  // an interstitial is shown once
-        later(Ticks{0}, shared_from_this(), &SimInterstitial::opened);
+        later(Ticks{0}, shared_from_this(), &SimInterstitial::fireOpening);
     }
-    void Destroy() override {
-        destroyed_ = true;
-        loaded_ = false;
-        offScreen();
-    }
-    void OnAdLoaded(ads::Handler h) override { loadedSlot.add([h] { h(); }); }
-    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
-    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
-    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
+    void Destroy() override { destroy(); }
 
     void paid() override {}
-    void closed() override { fire(closedSlot, std::string("interstitial closed")); }
-
-private:
-    void opened() { fire(opening, std::string("interstitial opening")); }
-    void answerLoad() {
-        if (destroyed_) return;
-        if (auto error = answer()) {
-            fire(failed, std::string("interstitial failed to load"), *error);
-        } else {
-            loaded_ = true;
-            fire(loadedSlot, std::string("interstitial loaded"));
-        }
-    }
-    EventSlot<> loadedSlot, opening, closedSlot;
-    EventSlot<const ads::AdError&> failed;
+    void closed() override { fireClosed(); }
 };
 
-class SimRewarded final : public ads::IRewardedAd,
-                          public FullScreenBase,
-                          public std::enable_shared_from_this<SimRewarded> {
+class SimRewarded final : public LoadedAd<SimRewarded, ads::IRewardedAd, FullScreenBase> {
 public:
-    explicit SimRewarded(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
+    explicit SimRewarded(const std::shared_ptr<SimNetwork>& network)
+        : LoadedAd(network, "rewarded ad", "rewarded ad", false) {}
 
-    void LoadAd(const ads::AdRequest&) override {
-        if (destroyed_) return diagnostic("a destroyed rewarded ad was asked to load; nothing happens");
-        later(latency(), shared_from_this(), &SimRewarded::answerLoad);
-    }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
     void Show() override {
         if (destroyed_) return diagnostic("a destroyed rewarded ad was asked to show; nothing is shown");
@@ -171,39 +165,20 @@ public:
             return;
         }
         loaded_ = false;
-        later(Ticks{0}, shared_from_this(), &SimRewarded::opened);
+        later(Ticks{0}, shared_from_this(), &SimRewarded::fireOpening);
     }
-    void Destroy() override {
-        destroyed_ = true;
-        loaded_ = false;
-        offScreen();
-    }
-    void OnAdLoaded(ads::Handler h) override { loadedSlot.add([h] { h(); }); }
-    void OnAdFailedToLoad(ads::ErrorHandler h) override { failed.add(std::move(h)); }
-    void OnAdOpening(ads::Handler h) override { opening.add([h] { h(); }); }
+    void Destroy() override { destroy(); }
     void OnAdFailedToShow(ads::ErrorHandler h) override { failedToShow.add(std::move(h)); }
-    void OnAdClosed(ads::Handler h) override { closedSlot.add([h] { h(); }); }
     void OnUserEarnedReward(ads::RewardHandler h) override { reward.add(std::move(h)); }
 
     void paid() override { fire(reward, std::string("rewarded ad reward"), ads::Reward{"coins", 50}); }
-    void closed() override { fire(closedSlot, std::string("rewarded ad closed")); }
+    void closed() override { fireClosed(); }
 
 private:
-    void opened() { fire(opening, std::string("rewarded ad opening")); }
     void refused() {
         fire(failedToShow, std::string("rewarded ad failed to show"), ads::AdError{0, "the ad is not ready"});
     }
-    void answerLoad() {
-        if (destroyed_) return;
-        if (auto error = answer()) {
-            fire(failed, std::string("rewarded ad failed to load"), *error);
-        } else {
-            loaded_ = true;
-            fire(loadedSlot, std::string("rewarded ad loaded"));
-        }
-    }
-    EventSlot<> loadedSlot, opening, closedSlot;
-    EventSlot<const ads::AdError&> failed, failedToShow;
+    EventSlot<const ads::AdError&> failedToShow;
     EventSlot<const ads::Reward&> reward;
 };
 
@@ -212,7 +187,6 @@ class SimRewardedInterstitial final : public ads::IRewardedInterstitialAd,
                                       public std::enable_shared_from_this<SimRewardedInterstitial> {
 public:
     explicit SimRewardedInterstitial(const std::shared_ptr<SimNetwork>& network) : FullScreenBase(network) {}
-
     void Show(ads::RewardHandler onReward) override {
         if (destroyed_) return diagnostic("a destroyed rewarded interstitial was asked to show; nothing is shown");
         // Shown once: the same ad asked again is refused, as the network refuses a used ad.
@@ -236,10 +210,7 @@ public:
         }
         later(Ticks{0}, shared_from_this(), &SimRewardedInterstitial::presented);
     }
-    void Destroy() override {
-        destroyed_ = true;
-        offScreen();
-    }
+    void Destroy() override { destroy(); }
     void OnAdFailedToPresentFullScreenContent(ads::ErrorHandler h) override { failedToPresent.add(std::move(h)); }
     void OnAdDidPresentFullScreenContent(ads::Handler h) override { presentedSlot.add([h] { h(); }); }
     void OnAdDidDismissFullScreenContent(ads::Handler h) override { dismissed.add([h] { h(); }); }
