@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "app/driving_line_geometry.h"
 #include "engine/builtin_components.h"
+#include "progress/game_manager.h"
+#include "progress/level_properties.h"
 #include "route/driving_line.h"
 #include "route/pickup_properties.h"
 #include "screens/game_play_ui_manager.h"
@@ -272,6 +276,21 @@ VehicleController::DriverControls Autopilot::headForNearestGate(const VehicleCon
     const Vec3 to = body.rotation().conjugate().rotate(goal->position() - at);
     c.steer = std::clamp(std::atan2(to.x, to.z) * 2.0f, -1.0f, 1.0f);
     return c;
+}
+
+void OutcomeReporter::look(engine::RecordingLog& log) {
+    GameManager* gm = GameManager::instance.get();
+    const bool over = gm && (gm->levelComplete || gm->levelFailed);
+    if (over && !reported_) {
+        LevelProperties* level = gm->LevelNumber >= 0 && gm->LevelNumber < static_cast<int>(gm->levels.size())
+                                     ? gm->levels[gm->LevelNumber].get()
+                                     : nullptr;
+        char taken[64] = "";
+        if (level) std::snprintf(taken, sizeof taken, " in %.1f s of %.1f s", level->_starttime, level->timedata);
+        log.diagnostic("autopilot: " + (level ? level->gameObject().name() : std::string("the level")) +
+                       (gm->levelComplete ? " completed" : " failed") + taken);
+    }
+    reported_ = over;
 }
 
 }  // namespace br::app

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "platform/vehicle.h"
 
@@ -61,6 +62,17 @@ private:
     long long reversingUntil_ = 0;
     // The side a point behind is turned toward (-1 left, 1 right), 0 while it is ahead.
     float turnSide_ = 0;
+};
+
+// One line in the log when the level being played completes or fails ("autopilot: Level1 completed
+// in 49.2 s of 240.0 s"), so a run's log shows the journey, with or without a window.
+class OutcomeReporter {
+public:
+    // Call once after each frame.
+    void look(engine::RecordingLog& log);
+
+private:
+    bool reported_ = false;
 };
 
 }  // namespace br::app

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     int scene = 0;  // the menu
     bool noAutopilot = false;
+    bool autopilot = false;
     long long maxSceneFileMegabytes = 64;
     auto* headlessOpt =
         cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
@@ -53,7 +54,11 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random numbers")->check(br::app::wholeNumberIn(0, 4294967295LL));
     cli.add_option("--scene", scene, "Build index of the first scene")
         ->check(br::app::wholeNumberIn(0, br::engine::kMostBuildIndex));
-    cli.add_flag("--no-autopilot", noAutopilot, "Headless: do not press buttons or drive");
+    auto* noAutopilotOpt = cli.add_flag("--no-autopilot", noAutopilot, "Headless: do not press buttons or drive");
+    cli.add_flag("--autopilot", autopilot,
+                 "Window: press the buttons and drive as a headless run does, from the menu into a level and on "
+                 "(headless runs always do unless --no-autopilot)")
+        ->excludes(noAutopilotOpt);
     cli.add_option("--max-scene-file-mb", maxSceneFileMegabytes,
                    "Scene files and the scene list larger than this many megabytes are refused unread")
         ->check(br::app::wholeNumberIn(1, br::app::kMostSceneFileMegabytes))
@@ -188,6 +193,9 @@ int main(int argc, char** argv) {
             windowOptions.ads.stepped = frames || seconds;
             if (frames || seconds) windowOptions.frames = options.frames;
             if (screenshot) windowOptions.screenshot = *screenshot;
+            windowOptions.autopilot = autopilot;
+            // Nobody is there to close an ad either.
+            if (autopilot) windowOptions.ads.autoClose = true;
             return win::runWindowed(*window, windowOptions);
         }
         if (screenshot) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/ad_layout.h"
+#include "app/autopilot.h"
 #include "app/game_pause.h"
 #include "app/window/ad_painter.h"
 #include "app/window/gamepads.h"
@@ -69,6 +70,8 @@ public:
         world_.setDrawHook([this] { draw(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
+
+    bool paused() const { return pause_.paused(); }
 
     // False once the player has asked to quit.
     bool handleEvents() {
@@ -504,6 +507,9 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool screenshotTaken = false;
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) autopilot.emplace(world);
+    OutcomeReporter outcomes;
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!front.handleEvents()) break;
         engine::Flicks frameTime = engine::kDefaultFrame;
@@ -519,13 +525,17 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                                                     static_cast<double>(ticksPerSecond));
             last = now;
         }
-        front.driveFromKeyboard();
+        if (!autopilot)
+            front.driveFromKeyboard();
+        else if (!front.paused())
+            autopilot->act();
         const PixelSize size = window.windowSize();
         window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));
         window.beginFrame();
         world.step(frameTime);
         session->deliverAdAnswers();
         session->deliverDueNotifications();
+        if (autopilot) outcomes.look(session->log());
         window.endFrame();
         const bool lastFrame = options.frames && frame + 1 == *options.frames;
         if (lastFrame && options.screenshot) {

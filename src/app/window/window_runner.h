@@ -16,6 +16,9 @@ struct WindowOptions : GameStart {
     std::optional<long long> frames;
     // Saved after the last frame.
     std::optional<std::filesystem::path> screenshot;
+    // The headless runner's autopilot presses the buttons and drives in place of the player's keys
+    // and pad, so a window run can play itself into a level (to time a frame while driving).
+    bool autopilot = false;
 };
 
 inline constexpr PixelSize kDefaultWindowSize{1280, 720};
