@@ -137,10 +137,15 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.sceneFiles = sceneFiles;
         options.out = &std::cout;
-        // A `screenshot` step opens a window the first time one is asked for.
+        // A `screenshot` step opens a window the first time one is asked for; a step without a size
+        // draws at the window's default size.
         br::app::window::ScenePicture pictures;
         options.picture = [&pictures](br::app::GameSession& session, const std::filesystem::path& file,
-                                      std::string& error) { return pictures.take(session, file, error); };
+                                      std::optional<br::app::PictureSize> size, std::string& error) {
+            const auto window = size ? br::app::window::PixelSize{size->width, size->height}
+                                     : br::app::window::kDefaultWindowSize;
+            return pictures.take(session, file, window, error);
+        };
         std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
         return br::app::runScenarioFiles(files, options);
     }

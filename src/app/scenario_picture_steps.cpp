@@ -1,6 +1,8 @@
 #include "app/scenario_picture_steps.h"
 
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 
 #include "app/scenario_values.h"
@@ -11,13 +13,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The largest picture: 8K's size. X11 cannot size a window past 32767 pixels, and a software
+// rasteriser keeps several buffers of the window's size in memory.
+constexpr int kMostWidth = 7680;
+constexpr int kMostHeight = 4320;
+
+// "1920x1080" as a size; nullopt when the words are not two whole numbers in range.
+std::optional<PictureSize> parseSize(const std::string& s) {
+    static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
+    std::smatch m;
+    if (!std::regex_match(s, m, form)) return std::nullopt;
+    const PictureSize size{std::stoi(m[1].str()), std::stoi(m[2].str())};
+    if (size.width < 1 || size.width > kMostWidth || size.height < 1 || size.height > kMostHeight) return std::nullopt;
+    return size;
+}
+
 void stepScreenshot(ScenarioContext& run, const ScenarioLine& l) {
-    if (!run.arity(l, 1, 1, "screenshot FILE")) return;
+    if (!run.arity(l, 1, 2, "screenshot FILE [WIDTHxHEIGHT]")) return;
+    std::optional<PictureSize> size;
+    if (l.words.size() == 3) {
+        size = parseSize(l.words[2].text);
+        if (!size)
+            return run.stepError(l, "the size " + quote(l.words[2].text) +
+                                        " is not WIDTHxHEIGHT in pixels, such as 1920x1080, from 1x1 to " +
+                                        std::to_string(kMostWidth) + "x" + std::to_string(kMostHeight));
+    }
     if (!run.picture())
         return run.stepError(l, "this run cannot draw (busroute scenario takes pictures only where a window opens)");
     const fs::path file = l.words[1].text;
     std::string error;
-    if (!run.picture()(run.session(), file, error))
+    if (!run.picture()(run.session(), file, size, error))
         run.stepError(l, "no picture of " + quote(file.string()) + ": " + error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,14 +17,20 @@ class GameSession;
 
 namespace br::app {
 
+// A picture's size in pixels.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+
 struct ScenarioOptions {
     std::filesystem::path contentDir;  // scene list used until a file's own `content` step
     engine::SceneFileLimits sceneFiles;
     std::ostream* out = nullptr;       // device log, failures and the summary go here
-    // Draws the session's world as the window would and saves the picture as a PNG file; false, with the
-    // reason, when it cannot. Given by a front end that can draw; without it the `screenshot` step
-    // fails, saying so.
-    std::function<bool(GameSession&, const std::filesystem::path&, std::string& error)> picture;
+    // Draws the session's world as the window would, in a window of `size` (none: the window's first
+    // size), and saves the picture as a PNG file; false, with the reason, when it cannot. Given by a
+    // front end that can draw; without it the `screenshot` step fails, saying so.
+    std::function<bool(GameSession&, const std::filesystem::path&, std::optional<PictureSize> size, std::string& error)>
+        picture;
 };
 
 struct ScenarioResult {

@@ -1,8 +1,10 @@
 #include "app/window/scene_picture.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <exception>
+#include <string>
 
 #include "app/render/scene_renderer.h"
 #include "app/window/minimap.h"
@@ -11,25 +13,35 @@
 #include "app/window/ui_veil.h"
 #include "app/window/ui_view.h"
 #include "app/window/window_layout.h"
-#include "app/window/window_runner.h"
 #include "backends/system/build_settings.h"
 
 namespace br::app::window {
 
+namespace {
+bool sameSize(PixelSize a, PixelSize b) { return a.width == b.width && a.height == b.height; }
+}  // namespace
+
 ScenePicture::ScenePicture() = default;
 ScenePicture::~ScenePicture() = default;
 
-bool ScenePicture::take(GameSession& session, const std::filesystem::path& file, std::string& error) {
+bool ScenePicture::take(GameSession& session, const std::filesystem::path& file, PixelSize size, std::string& error) {
     if (!window_) {
         std::string whyNot;
-        window_ = GlWindow::open(BuildSettings().productName(), kDefaultWindowSize, whyNot);
+        window_ = GlWindow::open(BuildSettings().productName(), size, whyNot);
         if (!window_) {
             error = "no window could be opened (" + whyNot + ")";
             return false;
         }
     }
+    if (!sameSize(window_->windowSize(), size)) SDL_SetWindowSize(window_->sdl(), size.width, size.height);
+    // A window manager or a small display may keep the window smaller than asked; a picture of
+    // another size would be read as the asked one.
+    if (const PixelSize got = window_->windowSize(); !sameSize(got, size)) {
+        error = "the window is " + std::to_string(got.width) + "x" + std::to_string(got.height) + ", not the " +
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " asked for";
+        return false;
+    }
     engine::World& world = session.world();
-    const PixelSize size = window_->windowSize();
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
     window_->fitFontTo(uiScale(w, h));
     try {
