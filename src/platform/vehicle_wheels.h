@@ -11,6 +11,9 @@ struct WheelPose {
     float spinRadians = 0;   // about the axle, growing as the vehicle rolls forward
     bool inContact = false;
     float grip = 1;  // 1 rolling, towards 0 as the tyre slides over the road
+    // Metres the wheel sits above where it rests on an unladen suspension, along the vehicle's up
+    // axis: the spring pressed in by the load or a bump; below it negative. 0 off the ground.
+    float travel = 0;
 };
 
 class VehicleWheels {

@@ -11,7 +11,7 @@
 #include "engine/builtin_components.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
-#include "platform/vehicle_wheels.h"
+#include "wheeled_test_vehicle.h"
 
 namespace br::engine::test {
 namespace {
@@ -35,36 +35,11 @@ public:
     int last = 0;
 };
 
-// A vehicle whose speed, controls and wheels the test sets.
-class TestVehicle final : public VehicleController, public VehicleWheels {
-public:
-    const char* typeName() const override { return "TestVehicle"; }
-    float speed() const override { return kmh; }
-    void setSpeed(float v) override { kmh = v; }
-    bool canControl() const override { return true; }
-    void setCanControl(bool) override {}
-    bool engineRunning() const override { return true; }
-    void setEngineRunning(bool) override {}
-    float brakeTorque() const override { return 0; }
-    void setBrakeTorque(float) override {}
-    void setThrottleInput(float) override {}
-    void setBrakeInput(float) override {}
-    void setHandbrakeInput(float) override {}
-    void setSteerInput(float) override {}
-    DriverControls driverControls() const override { return controls; }
-    void setDriverControls(const DriverControls& c) override { controls = c; }
-    std::span<const WheelPose> wheelPoses() const override { return wheels; }
-
-    float kmh = 0;
-    DriverControls controls;
-    std::vector<WheelPose> wheels = std::vector<WheelPose>(4, WheelPose{0, 0, true, 1});
-};
-
 class TyreSoundTest : public ::testing::Test {
 protected:
     TyreSoundTest() {
         bus = &world.createObject("Bus");
-        vehicle = &world.addComponent<TestVehicle>(*bus);
+        vehicle = &world.addComponent<WheeledTestVehicle>(*bus);
         sound = &world.addComponent<TyreSound>(*bus);
         world.awaken({bus});
     }
@@ -81,7 +56,7 @@ protected:
     RecordingLog log;
     World world{Services{.log = &log, .audio = &audio}};
     SceneObject* bus = nullptr;
-    TestVehicle* vehicle = nullptr;
+    WheeledTestVehicle* vehicle = nullptr;
     TyreSound* sound = nullptr;
 };
 

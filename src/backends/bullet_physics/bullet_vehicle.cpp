@@ -46,6 +46,7 @@ void BulletWorld::Impl::readWheels(VehicleRecord& v) {
         s.steerDegrees = kSteerSign * info.m_steering / kRadiansPerDegree;
         s.spinRadians = info.m_rotation;
         s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+        s.travel = s.inContact ? info.getSuspensionRestLength() - s.suspensionLength : 0.0f;
         s.grip = s.inContact ? static_cast<float>(info.m_skidInfo) : 1.0f;
     }
 }
@@ -87,6 +88,8 @@ VehicleId BulletWorld::addVehicle(const VehicleDesc& desc) {
                                                       w.suspensionRestLength, w.radius, tuning, w.steered);
         info.m_rollInfluence = desc.rollInfluence;
     }
+    // Bullet leaves each wheel's suspension length unset until its first ray; at rest until then.
+    record->vehicle->resetSuspension();
     record->wheels.resize(desc.wheels.size());
     impl_->refreshVehicleFilter(*record);
     impl_->world.addAction(record->vehicle.get());

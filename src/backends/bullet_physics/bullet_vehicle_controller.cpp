@@ -28,7 +28,8 @@ std::optional<float> BulletVehicleController::takeSpeedRequest() {
 void BulletVehicleController::reportWheels(std::span<const WheelState> wheels) {
     wheelPoses_.resize(wheels.size());
     for (std::size_t i = 0; i < wheels.size(); ++i)
-        wheelPoses_[i] = {wheels[i].steerDegrees, wheels[i].spinRadians, wheels[i].inContact, wheels[i].grip};
+        wheelPoses_[i] = {wheels[i].steerDegrees, wheels[i].spinRadians, wheels[i].inContact, wheels[i].grip,
+                          wheels[i].travel};
 }
 
 void BulletVehicleController::describe(Describer& d) {

@@ -116,6 +116,7 @@ struct WheelState {
     float steerDegrees = 0;  // positive to the right
     float spinRadians = 0;
     float suspensionLength = 0;
+    float travel = 0;  // rest length less the suspension's length: > 0 pressed in, 0 off the ground
     bool inContact = false;
     float grip = 1;  // 1 rolling, falling towards 0 as the tyre slides (Bullet's skid measure)
 };
