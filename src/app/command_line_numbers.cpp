@@ -33,4 +33,36 @@ CLI::Validator finiteNumberIn(double least, double most) {
         fixed(least) + " to " + fixed(most));
 }
 
+std::optional<TypedSize> readSize(std::string_view text, long long least, long long most, std::string& problem) {
+    const std::string shown = "\"" + std::string(text) + "\"";
+    const auto by = text.find('x');
+    if (by == std::string_view::npos) {
+        problem = shown + " is not a size; give WIDTHxHEIGHT, each a whole number from " + std::to_string(least) +
+                  " to " + std::to_string(most) + ", as 1920x1080";
+        return std::nullopt;
+    }
+    std::string sideProblem;
+    const auto width = readWholeNumber(text.substr(0, by), least, most, sideProblem);
+    if (!width) {
+        problem = shown + ": the width " + sideProblem;
+        return std::nullopt;
+    }
+    const auto height = readWholeNumber(text.substr(by + 1), least, most, sideProblem);
+    if (!height) {
+        problem = shown + ": the height " + sideProblem;
+        return std::nullopt;
+    }
+    return TypedSize{*width, *height};
+}
+
+CLI::Validator sizeIn(long long least, long long most) {
+    return CLI::Validator(
+        [least, most](std::string& text) {
+            std::string problem;
+            readSize(text, least, most, problem);
+            return problem;
+        },
+        "WIDTHxHEIGHT, each " + std::to_string(least) + " to " + std::to_string(most));
+}
+
 }  // namespace br::app

@@ -21,6 +21,7 @@
 #include "app/window/gl_window.h"
 #include "app/window/scene_picture.h"
 #include "app/window/window_runner.h"
+#include "app/window/window_settings.h"
 #include "backends/notifications/desktop_display.h"
 #include "backends/sqlite_prefs/data_dir.h"
 #include "backends/system/build_settings.h"
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     std::optional<std::string> screenshot;
     cli.add_option("--screenshot", screenshot, "Window: save the last of --frames N frames as a PNG file")
         ->needs(framesOpt)
+        ->excludes(headlessOpt);
+    std::optional<std::string> windowSize;
+    cli.add_option("--window-size", windowSize,
+                   "Window: open at WIDTHxHEIGHT pixels (e.g. 1920x1080) for this run only; the size the window "
+                   "keeps between runs stays as it was (refused with --headless)")
+        ->check(br::app::sizeIn(br::app::window::kSmallestWindowSide, br::app::window::kLargestWindowSide))
         ->excludes(headlessOpt);
 
     br::app::AdNetworkArguments adArguments;
@@ -189,7 +196,19 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string whyNot;
         namespace win = br::app::window;
-        if (auto window = win::GlWindow::open(br::BuildSettings().productName(), win::kDefaultWindowSize, whyNot)) {
+        std::optional<win::PixelSize> sizeAsked;
+        if (windowSize) {
+            std::string problem;
+            const auto typed =
+                br::app::readSize(*windowSize, win::kSmallestWindowSide, win::kLargestWindowSide, problem);
+            if (!typed) {
+                std::cerr << "--window-size: " << problem << '\n';
+                return 2;
+            }
+            sizeAsked = win::PixelSize{static_cast<int>(typed->width), static_cast<int>(typed->height)};
+        }
+        if (auto window = win::GlWindow::open(br::BuildSettings().productName(),
+                                              sizeAsked.value_or(win::kDefaultWindowSize), whyNot)) {
             win::WindowOptions windowOptions;
             // The game starts from what the headless run would have; only the runner's own choices differ.
             static_cast<br::app::GameStart&>(windowOptions) = options;
@@ -199,6 +218,7 @@ int main(int argc, char** argv) {
             if (frames || seconds) windowOptions.frames = options.frames;
             if (screenshot) windowOptions.screenshot = *screenshot;
             windowOptions.autopilot = autopilot;
+            windowOptions.size = sizeAsked;
             // Nobody is there to close an ad either.
             if (autopilot) windowOptions.ads.autoClose = true;
             return win::runWindowed(*window, windowOptions);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/command_line_numbers.h"
 #include "app/number_checks.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +57,11 @@ TEST(CommandLineNumbers, EveryNumericOptionRefusesNonFiniteAndOutOfRangeValues) 
         {"--scene 1000001", "--scene: \"1000001\" is out of range; give a whole number from 0 to 1000000"},
         {"--scene nan", "--scene: \"nan\" is not a whole number"},
         {"--max-scene-file-mb 0", "--max-scene-file-mb: \"0\" is out of range; give a whole number from 1 to 1048576"},
+        {"--window-size 1920", "--window-size: \"1920\" is not a size; give WIDTHxHEIGHT, each a whole number from "
+                               "320 to 16384"},
+        {"--window-size 1920x100", "--window-size: \"1920x100\": the height \"100\" is out of range; give a whole "
+                                   "number from 320 to 16384"},
+        {"--window-size 1e4x720", "--window-size: \"1e4x720\": the width \"1e4\" is not a whole number"},
     };
     for (const auto& c : cases) {
         const Ran ran = runBusroute(c.arguments);
@@ -69,6 +75,56 @@ TEST(CommandLineNumbers, ValuesInRangeStillRun) {
     const Ran ran = runBusroute("--seconds 0.5 --seed 4294967295 --scene 1 --max-scene-file-mb 64 --no-autopilot");
     EXPECT_EQ(ran.exitCode, 0) << ran.output;
     EXPECT_THAT(ran.output, HasSubstr("headless run ended after 30 frames"));
+}
+
+// A window's size is for a window: a headless run refuses it rather than running at a size it
+// never shows. Asking for the autopilot and for none at once is refused too.
+TEST(CommandLineNumbers, WindowOnlyOptionsAreRefusedWhereTheyCannotHold) {
+    for (const char* arguments : {"--window-size 1920x1080", "--autopilot --no-autopilot"}) {
+        const Ran ran = runBusroute(arguments);
+        EXPECT_NE(ran.exitCode, 0) << arguments << "\n" << ran.output;
+        EXPECT_THAT(ran.output, HasSubstr("excludes")) << arguments;
+        EXPECT_THAT(ran.output, Not(HasSubstr("headless run ended"))) << arguments;
+    }
+    // Headless runs drive anyway, so the window's flag changes nothing there.
+    const Ran ran = runBusroute("--frames 1 --autopilot");
+    EXPECT_EQ(ran.exitCode, 0) << ran.output;
+    EXPECT_THAT(ran.output, HasSubstr("headless run ended after 1 frames"));
+}
+
+TEST(CommandLineNumbers, ReadASizeAsWidthByHeightEachSideInItsRange) {
+    std::string problem;
+    const struct {
+        const char* text;
+        long long width, height;
+    } good[] = {{"1920x1080", 1920, 1080}, {"320x320", 320, 320}, {"16384x16384", 16384, 16384}, {"+640x+480", 640, 480}};
+    for (const auto& c : good) {
+        const auto size = readSize(c.text, 320, 16384, problem);
+        ASSERT_TRUE(size) << c.text << ": " << problem;
+        EXPECT_EQ(size->width, c.width) << c.text;
+        EXPECT_EQ(size->height, c.height) << c.text;
+    }
+    const struct {
+        const char* text;
+        const char* problem;
+    } bad[] = {
+        {"", "\"\" is not a size; give WIDTHxHEIGHT, each a whole number from 320 to 16384, as 1920x1080"},
+        {"1920*1080", "\"1920*1080\" is not a size"},
+        {"1920X1080", "\"1920X1080\" is not a size"},
+        {"x1080", "\"x1080\": the width \"\" is not a whole number; give a whole number from 320 to 16384"},
+        {"1920x", "\"1920x\": the height \"\" is not a whole number"},
+        {"319x1080", "\"319x1080\": the width \"319\" is out of range; give a whole number from 320 to 16384"},
+        {"1920x16385", "\"1920x16385\": the height \"16385\" is out of range"},
+        {"-1920x1080", "the width \"-1920\" is out of range"},
+        {"1920x1080x2", "the height \"1080x2\" is not a whole number"},
+        {"1920 x 1080", "the width \"1920 \" is not a whole number"},
+        {"99999999999999999999x1080", "the width \"99999999999999999999\" is out of range"},
+    };
+    for (const auto& c : bad) {
+        problem.clear();
+        EXPECT_FALSE(readSize(c.text, 320, 16384, problem)) << c.text;
+        EXPECT_THAT(problem, HasSubstr(c.problem)) << c.text;
+    }
 }
 
 TEST(NumberChecks, ReadOnlyPlainDecimalsWithinTheirRange) {

@@ -36,15 +36,17 @@ bool showsOnADisplay(int x, int y, int width, int height, const DisplayRect* lis
     return false;
 }
 
-WindowPlacement::WindowPlacement(SDL_Window* window, std::filesystem::path file, IDeviceLog& log)
-    : window_(window), file_(std::move(file)), log_(log) {
+WindowPlacement::WindowPlacement(SDL_Window* window, std::filesystem::path file, IDeviceLog& log,
+                                 std::optional<PixelSize> sizeForThisRun)
+    : window_(window), file_(std::move(file)), log_(log), sizeForThisRun_(sizeForThisRun) {
     LoadedWindowSettings loaded = loadWindowSettings(file_);
     if (!loaded.problem.empty()) log_.diagnostic(loaded.problem);
     settings_ = loaded.settings;
-    SDL_SetWindowSize(window_, settings_.width, settings_.height);
+    const PixelSize size = windowedSize();
+    SDL_SetWindowSize(window_, size.width, size.height);
     const auto shown = displays();
     if (settings_.x && settings_.y &&
-        showsOnADisplay(*settings_.x, *settings_.y, settings_.width, settings_.height, shown.data(),
+        showsOnADisplay(*settings_.x, *settings_.y, size.width, size.height, shown.data(),
                         static_cast<int>(shown.size())))
         SDL_SetWindowPosition(window_, *settings_.x, *settings_.y);
     else
@@ -68,10 +70,19 @@ void WindowPlacement::follow(const SDL_Event& event) {
             settings_.x = event.window.data1;
             settings_.y = event.window.data2;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            settings_.width = std::clamp(event.window.data1, kSmallestWindowSide, kLargestWindowSide);
-            settings_.height = std::clamp(event.window.data2, kSmallestWindowSide, kLargestWindowSide);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const int width = std::clamp(event.window.data1, kSmallestWindowSide, kLargestWindowSide);
+            const int height = std::clamp(event.window.data2, kSmallestWindowSide, kLargestWindowSide);
+            // Resized in a run of a size asked for, it comes back to that size out of fullscreen,
+            // and the saved one is still left alone.
+            if (sizeForThisRun_) {
+                sizeForThisRun_ = PixelSize{width, height};
+            } else {
+                settings_.width = width;
+                settings_.height = height;
+            }
             break;
+        }
         default:
             break;
     }
@@ -86,7 +97,8 @@ void WindowPlacement::setFullscreen(bool on) {
     }
     settings_.fullscreen = on;
     if (!on) {
-        SDL_SetWindowSize(window_, settings_.width, settings_.height);
+        const PixelSize size = windowedSize();
+        SDL_SetWindowSize(window_, size.width, size.height);
         if (settings_.x && settings_.y) SDL_SetWindowPosition(window_, *settings_.x, *settings_.y);
     }
 }

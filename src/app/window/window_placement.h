@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
+#include "app/window/gl_window.h"
 #include "app/window/window_settings.h"
 #include "platform/device_log.h"
 
@@ -18,7 +20,10 @@ class WindowPlacement {
 public:
     // Reads the settings file (one diagnostic line when it is damaged) and puts the window where
     // it says; a position that lies on no display now (a monitor unplugged) centres the window.
-    WindowPlacement(SDL_Window* window, std::filesystem::path file, IDeviceLog& log);
+    // A size asked for this run (on the command line) is taken in place of the saved one and never
+    // saved: the file keeps the player's own size.
+    WindowPlacement(SDL_Window* window, std::filesystem::path file, IDeviceLog& log,
+                    std::optional<PixelSize> sizeForThisRun = std::nullopt);
 
     void follow(const SDL_Event& event);
     bool fullscreen() const { return settings_.fullscreen; }
@@ -36,6 +41,10 @@ private:
     std::filesystem::path file_;
     IDeviceLog& log_;
     WindowSettings settings_;
+    std::optional<PixelSize> sizeForThisRun_;
+    PixelSize windowedSize() const {
+        return sizeForThisRun_.value_or(PixelSize{settings_.width, settings_.height});
+    }
 };
 
 // True when a window at this place and size would show at least a corner of itself on one of the

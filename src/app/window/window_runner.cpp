@@ -497,7 +497,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
     try {
         if (!options.frames)
             placement = std::make_unique<WindowPlacement>(window.sdl(), options.dataDir / kWindowSettingsFile,
-                                                          session->log());
+                                                          session->log(), options.size);
         frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames, placement.get());
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());

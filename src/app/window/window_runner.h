@@ -19,6 +19,9 @@ struct WindowOptions : GameStart {
     // The headless runner's autopilot presses the buttons and drives in place of the player's keys
     // and pad, so a window run can play itself into a level (to time a frame while driving).
     bool autopilot = false;
+    // Given on the command line: the window keeps this size for the run, in place of the one saved
+    // in the window settings, which stays as the player left it.
+    std::optional<PixelSize> size;
 };
 
 inline constexpr PixelSize kDefaultWindowSize{1280, 720};
