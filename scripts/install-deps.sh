@@ -11,6 +11,7 @@ PACKAGES=(
     xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core imagemagick
     dpkg-dev
     python3
+    time bc
     clang libfuzzer-14-dev
 )
 
