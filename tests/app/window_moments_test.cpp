@@ -1,7 +1,7 @@
 // The shipped game's moments as a player sees them: a scenario plays to each one and its
-// `screenshot` step saves the window's picture, in a real window under Xvfb. Each picture is checked
-// where the thing that marks the moment is drawn. The pictures stay in the build folder's
-// screenshots/ for a person to look at.
+// `screenshot` step saves the window's picture, in a real window under Xvfb (one of them at
+// 1920 x 1080). Each picture is checked where the thing that marks the moment is drawn. The
+// pictures stay in the build folder's screenshots/ for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +33,14 @@ bool dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
 bool orange(Rgb c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 80; }
 bool warm(Rgb c) { return c.r > 140 && c.r > c.b + 80; }
 bool bright(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }  // a lit red lamp, not an unlit one
+// The chevron sign's two colours (content/models/sign_chevrons.png), as its light draws them.
+bool amber(Rgb c) { return c.r > 190 && c.g > 120 && c.g < 190 && c.b < 50; }
+bool chevronDark(Rgb c) { return c.r > 40 && c.r < 100 && c.g > 30 && c.g < 80 && c.b < 35 && c.r > c.b + 25; }
+// The waiting passengers' coats, in the shade they walk in, told from the bus's tinted glass.
+bool blueCoat(Rgb c) { return c.b > 80 && c.b > c.r + 50 && c.b > c.g + 35; }
+bool redCoat(Rgb c) { return c.r > 70 && c.r > c.g + 35 && c.r > c.b + 25 && c.g < 70; }
+// The bus's dark door glass over the body, told from the orange body and the road beside it.
+bool doorGlass(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 100 && c.b >= c.r && c.r > 35; }
 
 struct Check {
     const char* what;
@@ -42,10 +50,27 @@ struct Check {
     bool none = false;
 };
 
+// Stripes of two colours taking turns along a row, as a texture's pattern crosses it.
+struct Stripes {
+    const char* what;
+    int row, left, right;
+    bool (*one)(Rgb);
+    bool (*other)(Rgb);
+    int leastEach;  // stretches of each colour
+};
+
 struct Moment {
     const char* name;
     std::vector<Check> checks;
+    std::vector<Stripes> stripes = {};
+    int width = 1280, height = 720;  // the picture's size
 };
+
+// A region laid out at 1280 x 720, where a larger window of the same shape puts it.
+Region scaled(Region r, float by) {
+    auto at = [by](int v) { return static_cast<int>(static_cast<float>(v) * by); };
+    return {at(r.left), at(r.top), at(r.right), at(r.bottom)};
+}
 
 // Where the shipped content puts things at 1280 x 720 (its UI laid out in reference pixels).
 const Region kStartButton{500, 245, 590, 300};
@@ -55,6 +80,13 @@ const Region kClock{570, 20, 710, 66};
 const Region kScreenCentre{600, 290, 680, 350};
 const Region kHeading{430, 150, 850, 212};
 const Region kLeftBrakeLight{572, 502, 586, 515};  // on the bus's back, seen from the chase camera
+const Region kChevronSign{498, 188, 578, 200};      // Props/ScrollingSign, left of the road ahead
+// Seen from the boarding camera, two seconds into a pick-up: the passengers half-way from the
+// shelter to the front door, and that door slid back along the bus's side.
+const Region kBetweenShelterAndBus{570, 300, 660, 450};
+const Region kWaitingPlace{440, 300, 540, 460};
+const Region kFrontDoorShut{748, 340, 778, 356};
+const Region kFrontDoorOpen{708, 328, 732, 366};
 
 const std::vector<Moment> kMoments = {
     {"menu",
@@ -67,8 +99,26 @@ const std::vector<Moment> kMoments = {
       {"the coin beside the coins", Region{1068, 29, 1096, 57}, yellow, 0.3f},
       {"the gate beside the checkpoints", Region{66, 89, 90, 113}, green, 0.2f},
       {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f},
-      {"brake lights unlit while driving", kLeftBrakeLight, bright, 0, true}}},
+      {"brake lights unlit while driving", kLeftBrakeLight, bright, 0, true},
+      {"the chevron sign's amber", kChevronSign, amber, 0.15f},
+      {"the chevron sign's dark", kChevronSign, chevronDark, 0.3f}},
+     {{"the chevrons across the sign", 194, 490, 590, amber, chevronDark, 3}}},
+    // The same moment in a window half as large again: the HUD laid out and its type drawn at that size.
+    {"play-1920x1080",
+     {{"the clock's white digits, as large again", scaled(kClock, 1.5f), white, 0.09f},
+      {"the bus, seen from behind, at the centre", scaled(kScreenCentre, 1.5f), warm, 0.5f},
+      {"the map's dark plate", scaled(kMapPlate, 1.5f), dark, 0.4f}},
+     {},
+     1920,
+     1080},
     {"braking", {{"brake lights lit while the hand brake is held", kLeftBrakeLight, bright, 0.6f}}},
+    {"boarding",
+     {{"the blue passenger walking to the bus", kBetweenShelterAndBus, blueCoat, 0.02f},
+      {"the red passenger walking to the bus", kBetweenShelterAndBus, redCoat, 0.04f},
+      {"nobody left where they waited", kWaitingPlace, blueCoat, 0, true},
+      {"nobody left where they waited", kWaitingPlace, redCoat, 0, true},
+      {"the doorway: the body's orange where the front door was shut", kFrontDoorShut, warm, 0.8f},
+      {"the front door's glass where it slid to", kFrontDoorOpen, doorGlass, 0.8f}}},
     {"complete",
      {{"the yellow heading", kHeading, yellow, 0.06f},
       {"no map once the level is complete", kMapPlate, orange, 0, true}}},
@@ -79,13 +129,13 @@ const std::vector<Moment> kMoments = {
 };
 
 std::string scenarioTakingEveryMoment() {
-    auto shot = [](const char* name) {
-        return "screenshot \"" + (kPictures / (std::string(name) + ".png")).string() + "\"\n";
+    auto shot = [](const char* name, const char* size = "") {
+        return "screenshot \"" + (kPictures / (std::string(name) + ".png")).string() + "\" " + size + "\n";
     };
     const std::string play =
         "scene 1\nframes 1\npress Canvas/Panels/Start/Play\npress Canvas/Panels/Vehicles/SelectOrBuy\n"
         "press Canvas/Instructions1/Close\nframes 30\n";
-    return "scene 0\nframes 5\n" + shot("menu") + play + shot("play") +
+    return "scene 0\nframes 5\n" + shot("menu") + play + shot("play") + shot("play-1920x1080", "1920x1080") +
            // The brake lights follow the hand brake; child 0 (the exhaust) follows any held control
            // after the first release, the throttle included, which lights no brake light.
            "hold Canvas/Controls/Accelerate\nframes 2\nrelease Canvas/Controls/Accelerate\n"
@@ -94,6 +144,13 @@ std::string scenarioTakingEveryMoment() {
            "release Canvas/Controls/HandBrake\n"
            "hold Canvas/Controls/Accelerate\nframes 2\nexpect-active Vehicles/Bus0/Exhaust true\n"
            "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow false\nrelease Canvas/Controls/Accelerate\n" +
+           // The pick-up: the bus brakes, the screen fades, and the passengers walk to the door
+           // under the boarding camera for five seconds; two seconds in, the fade is gone and the
+           // door has slid open.
+           "trigger-enter Vehicles/Bus0 Levels/Level1/Pickups/Stop1/Stop\nseconds 2\n"
+           "expect-active Vehicles/Bus0/BoardingCamera true\n" + shot("boarding") +
+           "seconds 4.5\nexpect-active Vehicles/Bus0/BoardingCamera false\n"
+           "expect-active Canvas/Instructions2 true\npress Canvas/Instructions2/Close\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP2\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP3\n"
@@ -102,7 +159,7 @@ std::string scenarioTakingEveryMoment() {
            "call Canvas GamePlayUIManager.LevelFail\nseconds 3.5\nexpect-active Canvas/LevelFail true\n" + shot("fail");
 }
 
-TEST(WindowMoments, MenuPlayBrakingCompletionAndFailureEachShowWhatMarksThem) {
+TEST(WindowMoments, MenuPlayBrakingBoardingCompletionAndFailureEachShowWhatMarksThem) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     br::test::TempDir dir;
     fs::create_directories(kPictures);
@@ -123,8 +180,8 @@ TEST(WindowMoments, MenuPlayBrakingCompletionAndFailureEachShowWhatMarksThem) {
     for (const Moment& m : kMoments) {
         const Picture picture(kPictures / (std::string(m.name) + ".png"));
         ASSERT_TRUE(picture.loaded()) << m.name << "\n" << log.str();
-        ASSERT_EQ(picture.width(), 1280) << m.name;
-        ASSERT_EQ(picture.height(), 720) << m.name;
+        ASSERT_EQ(picture.width(), m.width) << m.name;
+        ASSERT_EQ(picture.height(), m.height) << m.name;
         for (const Check& c : m.checks) {
             const int found = countIn(picture, c.region, c.looks);
             if (c.none)
@@ -132,6 +189,12 @@ TEST(WindowMoments, MenuPlayBrakingCompletionAndFailureEachShowWhatMarksThem) {
             else
                 EXPECT_GE(found, static_cast<int>(c.leastShare * static_cast<float>(c.region.area())))
                     << m.name << ": " << c.what << " (" << found << " of " << c.region.area() << " pixels)";
+        }
+        for (const Stripes& st : m.stripes) {
+            const int ones = runsAlong(picture, st.row, st.left, st.right, st.one);
+            const int others = runsAlong(picture, st.row, st.left, st.right, st.other);
+            EXPECT_GE(ones, st.leastEach) << m.name << ": " << st.what << " (" << ones << " of the first colour)";
+            EXPECT_GE(others, st.leastEach) << m.name << ": " << st.what << " (" << others << " of the second)";
         }
     }
 }

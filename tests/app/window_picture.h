@@ -1,5 +1,5 @@
 // A saved PNG read back for checking its pixels, and counts of the pixels in a region that look
-// like something (the green of a button, the yellow of a heading).
+// like something (the green of a button, the yellow of a heading) or of the stripes along a row.
 #pragma once
 
 #include <stb_image.h>
@@ -47,6 +47,21 @@ inline int countIn(const Picture& p, Region r, const std::function<bool(Rgb)>& l
         for (int x = r.left; x < r.right; ++x)
             if (looksRight(p.at(x, y))) ++n;
     return n;
+}
+
+// Stretches of at least two neighbouring pixels that look right along row `y` from `left` to
+// `right` (exclusive): the stripes a pattern crosses, single stray pixels not counted.
+inline int runsAlong(const Picture& p, int y, int left, int right, const std::function<bool(Rgb)>& looksRight) {
+    int runs = 0, length = 0;
+    for (int x = left; x <= right; ++x) {
+        if (x < right && looksRight(p.at(x, y))) {
+            ++length;
+            continue;
+        }
+        if (length >= 2) ++runs;
+        length = 0;
+    }
+    return runs;
 }
 
 }  // namespace br::app::window::test
