@@ -42,15 +42,27 @@ protected:
         click.clip = "click";
     }
 
-    // Loads the scene as at program start and runs its first frame.
+    // Loads the scene as at program start and runs its first frame, on a client stepped on the
+    // runtime's unscaled time.
     void startAds(int buildIndex = kGameScene) {
         if (ads) ads->shutdown();
         world.reset();
-        ads = std::make_unique<sim_ads::SimAdClient>(adSettings, log, [this] {
-            return sim_ads::Ticks{world ? world->unscaledNowFlicks() : 0};
-        });
+        makeClient(log, [this] { return sim_ads::Ticks{world ? world->unscaledNowFlicks() : 0}; });
+        ASSERT_NO_FATAL_FAILURE(loadWithAds(log, buildIndex));
+        world->step();
+    }
+
+    // A client of the settings that writes to `deviceLog`, stepped on `clock` or, without one,
+    // free-running.
+    void makeClient(IDeviceLog& deviceLog, sim_ads::Clock clock) {
+        ads = std::make_unique<sim_ads::SimAdClient>(adSettings, deviceLog, std::move(clock));
+    }
+
+    // The runtime around the client, writing to `deviceLog`, with the scene at `buildIndex` loaded
+    // as at program start and no frame run yet.
+    void loadWithAds(IDeviceLog& deviceLog, int buildIndex) {
         world = std::make_unique<World>(Services{.prefs = &prefs,
-                                                 .log = &log,
+                                                 .log = &deviceLog,
                                                  .audio = &audio,
                                                  .haptics = &haptics,
                                                  .links = &links,
@@ -68,7 +80,6 @@ protected:
         };
         world->setSceneSource(&scenes);
         ASSERT_TRUE(world->loadSceneNow(buildIndex));
-        world->step();
     }
 
     BusAdsManager& manager() {

@@ -58,22 +58,9 @@ protected:
     void startFreeRunning() {
         adSettings.latencyMs = sim_ads::SimAdSettings::kMinLatencyMs;
         adSettings.rewardSeconds = 0;
-        ads = std::make_unique<sim_ads::SimAdClient>(adSettings, counts);  // free-running
+        makeClient(counts, {});  // free-running
         ads->setAutoClose(true);
-        world = std::make_unique<World>(Services{.prefs = &prefs,
-                                                 .log = &counts,
-                                                 .audio = &audio,
-                                                 .haptics = &haptics,
-                                                 .links = &links,
-                                                 .ads = ads.get(),
-                                                 .network = &network});
-        ads->attachMainThread(*world);
-        scenes.builders[kGameScene] = [this](World& w) {
-            buildManager(w, "Ads");
-            buildGameScene(w, options);
-        };
-        world->setSceneSource(&scenes);
-        ASSERT_TRUE(world->loadSceneNow(kGameScene));
+        loadWithAds(counts, kGameScene);
     }
 
     long coinsGranted() { return prefs.GetInt("TotalCoins") / 50; }
