@@ -132,11 +132,6 @@ void DrivingInputs::write(const Held& now) {
     last_ = now;
 }
 
-void AudioSourceComponent::Play() {
-    ++playCount;
-    services().audio->play(clip, volume);
-}
-
 void ChaseCamera::LateUpdate() {
     VehicleController* v = target_.get();
     if (!v) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/audio_source.h"
 #include "engine/bindings.h"
 #include "engine/scene_file/content_path.h"
 #include "platform/animation.h"
@@ -190,26 +191,6 @@ private:
     };
     void write(const Held& now);
     Held last_;
-};
-
-class AudioSourceComponent final : public AudioSource {
-public:
-    const char* typeName() const override { return kTypeName; }
-    void Play() override;
-    const std::string& clipName() const override { return clip; }
-    void OnEnable() override {
-        if (playOnEnable) Play();
-    }
-    void describe(Describer& d) override {
-        d.contentPath("clip", clip, kSoundClips);
-        d.field("volume", volume);
-        d.field("playOnEnable", playOnEnable);
-        d.op("Play", this, &AudioSourceComponent::Play);
-    }
-    std::string clip;
-    float volume = 1;
-    bool playOnEnable = false;
-    int playCount = 0;
 };
 
 class BoxColliderComponent final : public BoxCollider {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/listener.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -20,7 +21,7 @@ void BusDoor::LateUpdate() {
     if (openness_ == wanted) return;
     if (wanted != heading_) {
         heading_ = wanted;
-        if (!sound.empty()) services().audio->play(sound, 1.0f);
+        if (!sound.empty()) services().audio->playHeard(sound, 1.0f, heardFrom(*this, kHearingDistance));
     }
     const float step = seconds > 0 ? runtime().time().deltaTime() / seconds : 1.0f;
     openness_ = wanted > openness_ ? std::min(wanted, openness_ + step) : std::max(wanted, openness_ - step);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/heard_loop.h"
+#include "engine/listener.h"
 #include "engine/scene_file/content_path.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
@@ -32,7 +34,7 @@ public:
     float idlePitch = 0.7f;        // standing
     float topPitch = 1.9f;         // at topSpeed and above
     float topSpeed = 90;           // km/h
-    float hearingDistance = 80;    // metres at which it has faded away
+    float hearingDistance = kHearingDistance;  // metres at which it has faded away
 
     // As last given to the audio.
     float pitch() const { return pitch_; }
@@ -40,7 +42,7 @@ public:
     float pan() const { return pan_; }
 
 private:
-    int loop_ = 0;
+    HeardLoop loop_;
     float pitch_ = 0, heard_ = 0, pan_ = 0;
 };
 

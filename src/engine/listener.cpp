@@ -5,6 +5,8 @@
 
 #include "engine/camera_choice.h"
 #include "engine/world.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
 #include "platform/vehicle.h"
 
 namespace br::engine {
@@ -24,6 +26,10 @@ Heard heardFrom(const World& world, Vec3 where, float hearingDistance) {
     // The listener's right is its own +X. Close by, a sound is all around rather than to a side.
     if (distance > 0.5f) h.pan = std::clamp(dot(ear->rotation().rotate({1, 0, 0}), away) / distance, -1.0f, 1.0f) * 0.8f;
     return h;
+}
+
+Heard heardFrom(const Component& source, float hearingDistance) {
+    return heardFrom(static_cast<const World&>(source.runtime()), source.transform().position(), hearingDistance);
 }
 
 }  // namespace br::engine

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/listener.h"
-#include "engine/world.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -21,32 +20,27 @@ constexpr float kPedalDown = 0.5f;
 }  // namespace
 
 void TyreSound::OnEnable() {
-    if (loop_ == 0) loop_ = services().audio->startLoop(skidClip);
+    loop_.start(*services().audio, skidClip);
     braking_ = false;
 }
 
-void TyreSound::OnDisable() {
-    if (loop_ != 0) services().audio->stopLoop(loop_);
-    loop_ = 0;
-}
+void TyreSound::OnDisable() { loop_.stop(*services().audio); }
 
 void TyreSound::LateUpdate() {
     const auto* vehicle = GetComponent<VehicleController>();
     if (!vehicle) return;
     const float speed = std::fabs(vehicle->speed());
-    const Heard heard = heardFrom(static_cast<const World&>(runtime()), transform().position(), hearingDistance);
+    const Heard heard = heardFrom(*this, hearingDistance);
 
     float slide = 0;
     if (const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle))
         for (const WheelPose& w : wheels->wheelPoses())
             if (w.inContact) slide = std::max(slide, std::clamp(1 - w.grip, 0.0f, 1.0f));
-    skid_ = volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f) * heard.gain;
-    if (loop_ != 0) services().audio->shapeLoop(loop_, skid_, 1, heard.pan);
+    skid_ = loop_.shape(*services().audio, volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f), 1, heard);
 
     const auto controls = vehicle->driverControls();
     const bool braking = std::max(controls.brake, controls.handbrake) >= kPedalDown;
-    if (braking && !braking_ && speed > kBrakeHissAbove && heard.gain > 0)
-        services().audio->play(brakeClip, volume * heard.gain);
+    if (braking && !braking_ && speed > kBrakeHissAbove) services().audio->playHeard(brakeClip, volume, heard);
     braking_ = braking;
 }
 

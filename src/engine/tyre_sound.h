@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/heard_loop.h"
+#include "engine/listener.h"
 #include "engine/scene_file/content_path.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
@@ -28,13 +30,13 @@ public:
     std::string skidClip = "skid";
     std::string brakeClip = "brake";
     float volume = 0.6f;
-    float hearingDistance = 80;  // metres at which both have faded away
+    float hearingDistance = kHearingDistance;  // metres at which both have faded away
 
     // The screech's volume as last given to the audio.
     float skidVolume() const { return skid_; }
 
 private:
-    int loop_ = 0;
+    HeardLoop loop_;
     float skid_ = 0;
     bool braking_ = false;
 };

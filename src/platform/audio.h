@@ -8,6 +8,13 @@
 
 namespace br {
 
+// How a sound made at a place in the world reaches the player, who hears from where the picture is
+// taken.
+struct Heard {
+    float gain = 1;  // 1 beside the listener, falling to 0 out of hearing
+    float pan = 0;   // -1 left .. 1 right
+};
+
 class IAudio {
 public:
     virtual ~IAudio() = default;
@@ -19,6 +26,10 @@ public:
     // source volume x player volume x master volume, so the sound toggle never undoes the slider.
     virtual void setPlayerVolume(float volume) = 0;  // clamped to [0, 1]
     virtual float playerVolume() const = 0;
+    // A clip played by something in the world (a coin picked up, a door), faded by `heard.gain` on
+    // top of its source volume and panned. Audio that places no sounds plays it as play() would, at
+    // the source volume, so what it records is what the game asked for.
+    virtual void playHeard(std::string_view clip, float volume, Heard /*heard*/) { play(clip, volume); }
 
     // A clip that plays on and on (an engine's hum) until stopped, silent until shaped. Returns the
     // loop's number, never 0; 0 when it cannot sound (no device, no room), which the other calls

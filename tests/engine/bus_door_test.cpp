@@ -1,9 +1,11 @@
 // A vehicle's door opens while the object it watches is shown (the boarding camera) and closes
-// again to exactly the pose the scene gave it.
+// again to exactly the pose the scene gave it; its sound is heard from the door.
 #include "engine/bus_door.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/builtin_components.h"
+#include "recording_audio.h"
 #include "world_fixture.h"
 
 namespace br::engine::test {
@@ -59,6 +61,36 @@ TEST_F(BusDoorTest, ADoorWatchingNothingStaysShut) {
     frames(40);
     EXPECT_EQ(d->openness(), 0);
     EXPECT_EQ(door->transform().localRotation(), Quat{});
+}
+
+TEST(BusDoorSound, PlaysAsTheDoorStartsToMoveHeardFromTheDoor) {
+    RecordingAudio audio;
+    RecordingLog log;
+    World world{Services{.log = &log, .audio = &audio}};
+    // The picture is taken from the pavement left of the bus, looking along it (+Z): the door,
+    // on the bus's right, is heard to the right.
+    SceneObject& ear = world.createObject("Camera");
+    ear.transform().setPosition({-12, 2, 3});
+    world.addComponent<CameraComponent>(ear);
+    SceneObject& bus = world.createObject("Bus");
+    SceneObject& shown = world.createObject("Boarding", &bus);
+    SceneObject& door = world.createObject("Door", &bus);
+    door.transform().setLocalPosition({1.2f, 0.5f, 3});
+    auto& d = world.addComponent<BusDoor>(door);
+    d.openWhile = shown.ref();
+    d.sound = "door";
+    shown.SetActive(false);
+    world.awaken({&ear, &bus});
+    world.runFrames(5);
+    EXPECT_TRUE(audio.played.empty()) << "a shut door makes no sound";
+
+    shown.SetActive(true);
+    world.runFrames(5);
+    ASSERT_EQ(audio.clipsPlayed(), std::vector<std::string>{"door"});
+    ASSERT_TRUE(audio.played[0].heard);
+    EXPECT_GT(audio.played[0].heard->pan, 0.5f);
+    EXPECT_LT(audio.played[0].heard->gain, 1) << "13 m away";
+    EXPECT_GT(audio.played[0].heard->gain, 0.5f);
 }
 
 }  // namespace

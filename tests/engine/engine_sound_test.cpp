@@ -5,39 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 #include "engine/builtin_components.h"
 #include "engine/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
+#include "recording_audio.h"
 
 namespace br::engine::test {
 namespace {
-
-class LoopLog final : public IAudio {
-public:
-    struct Shape {
-        std::string clip;
-        float volume = 0, pitch = 0, pan = 0;
-    };
-    void play(std::string_view, float) override {}
-    void setMasterVolume(float) override {}
-    float masterVolume() const override { return 1; }
-    void setPlayerVolume(float) override {}
-    float playerVolume() const override { return 1; }
-    int startLoop(std::string_view clip) override {
-        loops[++last] = {std::string(clip)};
-        return last;
-    }
-    void shapeLoop(int loop, float volume, float pitch, float pan) override {
-        loops.at(loop) = {loops.at(loop).clip, volume, pitch, pan};
-    }
-    void stopLoop(int loop) override { loops.erase(loop); }
-    std::map<int, Shape> loops;
-    int last = 0;
-};
 
 class EngineSoundTest : public ::testing::Test {
 protected:
@@ -51,12 +26,12 @@ protected:
         sound = &world.addComponent<EngineSound>(*bus);
         world.awaken({&camera, bus});
     }
-    LoopLog::Shape heard() {
+    RecordingAudio::Loop heard() {
         world.step();
         return audio.loops.begin()->second;
     }
 
-    LoopLog audio;
+    RecordingAudio audio;
     RecordingLog log;
     World world{Services{.log = &log, .audio = &audio}};
     Transform* ear = nullptr;

@@ -4,36 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/builtin_components.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
+#include "recording_audio.h"
 #include "wheeled_test_vehicle.h"
 
 namespace br::engine::test {
 namespace {
-
-class SoundLog final : public IAudio {
-public:
-    void play(std::string_view clip, float) override { played.emplace_back(clip); }
-    void setMasterVolume(float) override {}
-    float masterVolume() const override { return 1; }
-    void setPlayerVolume(float) override {}
-    float playerVolume() const override { return 1; }
-    int startLoop(std::string_view clip) override {
-        loops[++last] = std::string(clip);
-        return last;
-    }
-    void shapeLoop(int loop, float volume, float, float) override { volumes[loop] = volume; }
-    void stopLoop(int loop) override { loops.erase(loop); }
-    std::vector<std::string> played;
-    std::map<int, std::string> loops;
-    std::map<int, float> volumes;
-    int last = 0;
-};
 
 class TyreSoundTest : public ::testing::Test {
 protected:
@@ -45,14 +26,14 @@ protected:
     }
     float screech() {
         world.step();
-        return audio.volumes.at(audio.loops.begin()->first);
+        return audio.loops.begin()->second.volume;
     }
     void slide(float grip, bool onTheRoad = true) {
         for (auto& w : vehicle->wheels) w = {0, 0, onTheRoad, 1};
         vehicle->wheels[2].grip = grip;
     }
 
-    SoundLog audio;
+    RecordingAudio audio;
     RecordingLog log;
     World world{Services{.log = &log, .audio = &audio}};
     SceneObject* bus = nullptr;
@@ -62,7 +43,7 @@ protected:
 
 TEST_F(TyreSoundTest, TheScreechFollowsTheSlideOfTheWheelsOnTheRoadAtSpeed) {
     ASSERT_EQ(audio.loops.size(), 1u);
-    EXPECT_EQ(audio.loops.begin()->second, "skid");
+    EXPECT_EQ(audio.loops.begin()->second.clip, "skid");
     struct Case {
         float kmh, grip;
         bool onTheRoad;
@@ -82,7 +63,8 @@ TEST_F(TyreSoundTest, TheBrakesHissOnceEachTimeTheyArePutOnWhileMoving) {
     vehicle->kmh = 30;
     vehicle->controls.brake = 1;
     world.runFrames(10);
-    EXPECT_EQ(audio.played, std::vector<std::string>{"brake"}) << "once, not every frame it is held";
+    EXPECT_EQ(audio.clipsPlayed(), std::vector<std::string>{"brake"}) << "once, not every frame it is held";
+    EXPECT_TRUE(audio.played[0].heard) << "heard from the bus, as the screech is";
     vehicle->controls.brake = 0;
     world.runFrames(2);
     vehicle->controls.handbrake = 1;

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl_audio/equal_power_pan.h"
+
 namespace br {
-namespace {
-
-// Equal-power panning: the middle sounds as loud as either side.
-void panGains(float gain, float pan, float& left, float& right) {
-    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.785398163f;  // 0 .. pi/2
-    left = gain * std::cos(angle) * 1.41421356f;
-    right = gain * std::sin(angle) * 1.41421356f;
-}
-
-}  // namespace
 
 LoopedVoices::Loop* LoopedVoices::find(int id) {
     for (Loop& l : loops_)

@@ -20,8 +20,9 @@ public:
     // `channels`: the output's layout, interleaved.
     explicit Mixer(int channels = 2) : channels_(channels) { voices_.reserve(kMaxVoices); }
 
-    // Starts a clip at a gain; the clip's samples must match the output's channel layout.
-    void start(ClipSamples clip, float gain);
+    // Starts a clip at a gain, panned `pan` (-1 left .. 1 right) at equal power, as loops are; the
+    // clip's samples must match the output's channel layout. It keeps its pan to its end.
+    void start(ClipSamples clip, float gain, float pan = 0);
 
     // Overwrites `out` with the sum of all voices, each times its gain and times `master`, limited
     // to [-1, 1]. Voices that reach their end are dropped. Allocates nothing.
@@ -37,7 +38,7 @@ private:
     struct Voice {
         ClipSamples clip;
         std::size_t position = 0;
-        float gain = 1.0f;
+        float left = 1.0f, right = 1.0f;  // gains; any layout but stereo plays every channel at `left`
     };
     std::vector<Voice> voices_;
     LoopedVoices loops_;

@@ -61,6 +61,15 @@ void SdlAudio::play(std::string_view clip, float volume) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudio::playHeard(std::string_view clip, float volume, Heard heard) {
+    const float gain = clampVolume(volume) * clampVolume(heard.gain);
+    if (device_ == 0 || gain == 0) return;
+    const Clip& entry = clipFor(clip);
+    SDL_LockAudioDevice(device_);
+    mixer_.start(entry.samples, gain, heard.pan);
+    SDL_UnlockAudioDevice(device_);
+}
+
 int SdlAudio::startLoop(std::string_view clip) {
     if (device_ == 0) return 0;
     const Clip& entry = clipFor(clip);

@@ -30,6 +30,9 @@ public:
     // Decodes a clip on its first play and keeps it; a clip whose file is missing or unreadable
     // plays as its tone (an unreadable one writes one diagnostic line, once).
     void play(std::string_view clip, float volume) override;
+    // Faded by the distance it is heard from and panned to its side for as long as it plays; one
+    // out of hearing starts no voice.
+    void playHeard(std::string_view clip, float volume, Heard heard) override;
     void setMasterVolume(float volume) override;
     float masterVolume() const override { return master_.load(); }
     void setPlayerVolume(float volume) override;
