@@ -50,34 +50,33 @@ AxisLock lockOf(unsigned bits) {
 }  // namespace
 
 struct BulletPhysicsStep::Impl {
-    struct BodyEntry {
-        BodyId id;
+    // What every entry keeps: the world's id for it, the layer it was made on, the step that last
+    // saw it, and the object holding it (kept for static boxes and triggers, which are let go of by
+    // object).
+    template <class Id>
+    struct Entry {
+        Id id;
+        int layer = 0;
+        std::uint64_t seen = 0;
+        ObjectKey object = 0;
+    };
+    struct BodyEntry : Entry<BodyId> {
         std::vector<Box> boxes;
         float mass = 0;
-        int layer = 0;
         bool canSleep = true;
         unsigned freezes = 0;
         Pose written;  // the pose the object had after the last write or move
-        std::uint64_t seen = 0;
-        ObjectKey object = 0;
     };
-    struct TriggerEntry {
-        TriggerId id;
+    struct TriggerEntry : Entry<TriggerId> {
         Box box;
-        int layer = 0;
         Pose pose;
-        std::uint64_t seen = 0;
-        ObjectKey object = 0;
     };
-    struct VehicleEntry {
-        VehicleId id;
+    struct VehicleEntry : Entry<VehicleId> {
         Box chassis;
         float mass = 0;
-        int layer = 0;
         int wheelCount = 0;
         unsigned freezes = 0;
         Pose written;
-        std::uint64_t seen = 0;
     };
     // What the scene offers this step, by owning object.
     struct Owner {
@@ -443,20 +442,16 @@ void BulletPhysicsStep::Impl::dropUnseen(bool all) {
             if (e.seen != stepNumber) stale.push_back({e.object, {key, false}});
         for (const auto& [object, h] : stale) letGo(object, h);
     }
-    for (auto it = bodies.begin(); it != bodies.end();)
-        if (it->second.seen != stepNumber) {
-            world.removeBody(it->second.id);
-            it = bodies.erase(it);
-        } else {
-            ++it;
-        }
-    for (auto it = vehicles.begin(); it != vehicles.end();)
-        if (it->second.seen != stepNumber) {
-            world.removeVehicle(it->second.id);
-            it = vehicles.erase(it);
-        } else {
-            ++it;
-        }
+    // Bodies and vehicles are gathered from the whole scene every step: one not seen is gone.
+    auto forgetUnseen = [this](auto& entries, auto remove) {
+        std::erase_if(entries, [&](const auto& keyed) {
+            if (keyed.second.seen == stepNumber) return false;
+            (world.*remove)(keyed.second.id);
+            return true;
+        });
+    };
+    forgetUnseen(bodies, &BulletWorld::removeBody);
+    forgetUnseen(vehicles, &BulletWorld::removeVehicle);
 }
 
 void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
