@@ -36,7 +36,8 @@ bool bright(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }  // a lit red l
 // The chevron sign's two colours (content/models/sign_chevrons.png), as its light draws them.
 bool amber(Rgb c) { return c.r > 190 && c.g > 120 && c.g < 190 && c.b < 50; }
 bool chevronDark(Rgb c) { return c.r > 40 && c.r < 100 && c.g > 30 && c.g < 80 && c.b < 35 && c.r > c.b + 25; }
-// The waiting passengers' coats, in the shade they walk in, told from the bus's tinted glass.
+// The waiting passengers' coats (the Body of each under Levels/Level1/Pickups/Stop1/Passengers),
+// in the shade they walk in, told from the bus's tinted glass.
 bool blueCoat(Rgb c) { return c.b > 80 && c.b > c.r + 50 && c.b > c.g + 35; }
 bool redCoat(Rgb c) { return c.r > 70 && c.r > c.g + 35 && c.r > c.b + 25 && c.g < 70; }
 // The bus's dark door glass over the body, told from the orange body and the road beside it.
