@@ -103,6 +103,8 @@ struct BulletPhysicsStep::Impl {
     void syncColliders(GameObject& o);
     void drop(ObjectKey object);
     void hold(ObjectKey object, Held entry);
+    template <class E>
+    std::pair<E&, bool> heldEntry(std::unordered_map<std::uint64_t, E>& entries, BoxCollider& c, bool trigger);
     void letGo(ObjectKey object, Held entry);
     void syncTrigger(BoxCollider& c);
     void syncStatic(BoxCollider& c);
@@ -265,6 +267,18 @@ void BulletPhysicsStep::Impl::drop(ObjectKey object) {
 
 void BulletPhysicsStep::Impl::hold(ObjectKey object, Held entry) { held[object].push_back(entry); }
 
+// The entry of collider `c` in `entries`, and whether it is new: a new one is held for its object.
+template <class E>
+std::pair<E&, bool> BulletPhysicsStep::Impl::heldEntry(std::unordered_map<std::uint64_t, E>& entries, BoxCollider& c,
+                                                       bool trigger) {
+    auto [it, fresh] = entries.try_emplace(keyOf(c.slot()));
+    if (fresh) {
+        it->second.object = keyOf(c.gameObject().ref().id());
+        hold(it->second.object, {it->first, trigger});
+    }
+    return {it->second, fresh};
+}
+
 void BulletPhysicsStep::Impl::letGo(ObjectKey object, Held entry) {
     if (entry.trigger) {
         auto t = triggers.find(entry.collider);
@@ -286,12 +300,7 @@ void BulletPhysicsStep::Impl::syncTrigger(BoxCollider& c) {
     const Box box = ownBox(c);
     const int layer = layerOf(o);
     const Pose pose = poseOf(o);
-    auto [it, fresh] = triggers.try_emplace(keyOf(c.slot()));
-    TriggerEntry& e = it->second;
-    if (fresh) {
-        e.object = keyOf(o.ref().id());
-        hold(e.object, {it->first, true});
-    }
+    auto [e, fresh] = heldEntry(triggers, c, true);
     if (!fresh && !(e.box.center == box.center && e.box.size == box.size && e.layer == layer)) {
         world.removeTrigger(e.id);
         fresh = true;
@@ -312,12 +321,7 @@ void BulletPhysicsStep::Impl::syncStatic(BoxCollider& c) {
     const std::vector<Box> boxes{ownBox(c)};
     const int layer = layerOf(o);
     const Pose pose = poseOf(o);
-    auto [it, fresh] = statics.try_emplace(keyOf(c.slot()));
-    BodyEntry& e = it->second;
-    if (fresh) {
-        e.object = keyOf(o.ref().id());
-        hold(e.object, {it->first, false});
-    }
+    auto [e, fresh] = heldEntry(statics, c, false);
     if (!fresh && (!sameBoxes(e.boxes, boxes) || e.layer != layer)) {
         world.removeBody(e.id);
         fresh = true;
