@@ -82,6 +82,7 @@ const Region kScreenCentre{600, 290, 680, 350};
 const Region kHeading{430, 150, 850, 212};
 const Region kLeftBrakeLight{572, 502, 586, 515};  // on the bus's back, seen from the chase camera
 const Region kChevronSign{498, 188, 578, 200};      // Props/ScrollingSign, left of the road ahead
+const Region kGuidanceArrow{620, 218, 660, 227};    // over the bus's front, pointing up the road
 // Seen from the boarding camera, two seconds into a pick-up: the passengers half-way from the
 // shelter to the front door, and that door slid back along the bus's side.
 const Region kBetweenShelterAndBus{570, 300, 660, 450};
@@ -101,6 +102,7 @@ const std::vector<Moment> kMoments = {
       {"the gate beside the checkpoints", Region{66, 89, 90, 113}, green, 0.2f},
       {"the bus, seen from behind, at the centre", kScreenCentre, warm, 0.5f},
       {"brake lights unlit while driving", kLeftBrakeLight, bright, 0, true},
+      {"the guidance arrow's green over the bus", kGuidanceArrow, green, 0.5f},
       {"the chevron sign's amber", kChevronSign, amber, 0.15f},
       {"the chevron sign's dark", kChevronSign, chevronDark, 0.3f}},
      {{"the chevrons across the sign", 194, 490, 590, amber, chevronDark, 3}}},
