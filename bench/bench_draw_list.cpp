@@ -1,6 +1,8 @@
 // The 3D view's draw list built from a snapshot holding 10,000 coins (one mesh and material, laid in
 // rows 2 m apart), a few hundred boxes of other kinds and the ground, seen from a chase camera at
 // the rows' corner so that some are culled and the rest batched. Target: at most 1 ms a frame.
+// With `far` the camera stands 400 m back, as the window's frame-time script sees its coins, and
+// the draw list is given the window's height, so the coins become points.
 #include <benchmark/benchmark.h>
 
 #include "app/render/draw_list.h"
@@ -11,7 +13,7 @@ namespace {
 using namespace br;
 using namespace br::app::render;
 
-RenderSnapshot coinField(int coins) {
+RenderSnapshot coinField(int coins, bool far) {
     RenderSnapshot s;
     for (int p = 0; p < kPrimitiveMeshCount; ++p) s.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
     const int coin = s.materialIndex({{1.0f, 0.85f, 0.2f, 1}, {0.3f, 0.25f, 0, 1}, {}});
@@ -30,28 +32,42 @@ RenderSnapshot coinField(int coins) {
     }
     s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), grey,
                        app::window::modelFromPose({}, {}, {3000, 1, 3000}), {}, 3000, {}});
-    const Vec3 eye{190, 6, -12};
+    const Vec3 eye{190, 6, far ? -400.0f : -12.0f};
     s.view = {eye, app::window::lookRotation(Vec3{250, 0, 60} - eye), true};
     return s;
 }
 
 void BM_DrawListFromSnapshot(benchmark::State& state) {
-    const RenderSnapshot scene = coinField(static_cast<int>(state.range(0)));
+    const bool far = state.range(1) != 0;
+    const RenderSnapshot scene = coinField(static_cast<int>(state.range(0)), far);
     std::vector<float> radius;
-    for (int p = 0; p < kPrimitiveMeshCount; ++p)
-        radius.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).radius());
+    std::vector<MeshBox> boxes;
+    for (int p = 0; p < kPrimitiveMeshCount; ++p) {
+        const MeshData mesh = primitiveMesh(static_cast<engine::PrimitiveMesh>(p));
+        radius.push_back(mesh.radius());
+        boxes.push_back(mesh.box());
+    }
     DrawList list;
     for (auto _ : state) {
-        buildDrawList(scene, radius, 16.0f / 9.0f, 2048, list);
+        buildDrawList(scene, radius, 16.0f / 9.0f, 2048, list, std::nullopt,
+                      far ? CoarseModels{720, &boxes} : CoarseModels{});
         benchmark::DoNotOptimize(list.instances.data());
     }
     size_t drawn = 0;
     for (const auto& b : list.opaque) drawn += b.count;
+    size_t points = 0;
+    for (const auto& b : list.points) points += b.count;
     state.counters["items"] = static_cast<double>(scene.items.size());
     state.counters["drawn"] = static_cast<double>(drawn);
+    state.counters["points"] = static_cast<double>(points);
     state.counters["batches"] = static_cast<double>(list.opaque.size() + list.translucent.size());
 }
 
-BENCHMARK(BM_DrawListFromSnapshot)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListFromSnapshot)
+    ->Args({100, 0})
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->ArgNames({"coins", "far"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -197,38 +197,61 @@ TEST_F(DrawListTest, WhatLiesWhollyUnderTheGroundSeenFromAboveIsNeitherDrawnNorC
     }
 }
 
-TEST_F(DrawListTest, AModelSeenAFewPixelsWideIsDrawnAsItsBoxAndCastsWithItsMesh) {
+TEST_F(DrawListTest, AnItemSeenAFewPixelsWideIsDrawnAsItsBoxOrAPointAndCastsWithItsMesh) {
     // A coin-like model: a disc 0.9 wide and 0.1 thick, lifted 0.2 above its origin.
     scene_.meshes.push_back({engine::PrimitiveMesh::Box, "coin"});
     const int coin = static_cast<int>(scene_.meshes.size() - 1);
     radius_.push_back(0.5f);
-    std::vector<MeshBox> boxes(scene_.meshes.size());
-    boxes[static_cast<size_t>(coin)] = {{0, 0.2f, 0}, {0.45f, 0.05f, 0.45f}};
+    std::vector<MeshBox> boxes;
+    for (int p = 0; p < kPrimitiveMeshCount; ++p) boxes.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).box());
+    boxes.push_back({{0, 0.2f, 0}, {0.45f, 0.05f, 0.45f}});
     const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
+    const int printed = scene_.materialIndex({{1, 1, 1, 1}, {}, "sign"});
+    const int glass = scene_.materialIndex({{0.2f, 0.9f, 0.3f, 0.45f}, {}, {}});
+    const int cylinder = meshIndexOf(engine::PrimitiveMesh::Cylinder), box = meshIndexOf(engine::PrimitiveMesh::Box);
     scene_.shadowDistance = 150;
+    enum class Drawn { AsMesh, AsBox, AsPoint, Translucent };
     struct Case {
         const char* what;
+        int mesh, material;
         float distance;
-        bool asBox;
+        Drawn drawn;
     };
-    // At 720 pixels high and 60 degrees, a sphere of radius 0.5 is 4 pixels across about 156 m away.
-    const Case cases[] = {{"near", 20, false}, {"just nearer than 4 pixels", 150, false}, {"far", 400, true}};
+    // At 720 pixels high and 60 degrees, a sphere of radius 0.5 is 4 pixels across about 156 m
+    // away and 2 pixels about 312 m away.
+    const Case cases[] = {
+        {"near", coin, gold, 20, Drawn::AsMesh},
+        {"just nearer than 4 pixels", coin, gold, 150, Drawn::AsMesh},
+        {"between 4 and 2 pixels", coin, gold, 250, Drawn::AsBox},
+        {"far", coin, gold, 400, Drawn::AsPoint},
+        {"far and textured: a point would lose its texture", coin, printed, 400, Drawn::AsBox},
+        {"far and translucent", coin, glass, 400, Drawn::Translucent},
+        {"a primitive between 4 and 2 pixels keeps its mesh", cylinder, gold, 250, Drawn::AsMesh},
+        {"a far primitive", cylinder, gold, 400, Drawn::AsPoint},
+    };
     for (const Case& c : cases) {
         scene_.items.clear();
         const Vec3 at{0, 2, c.distance};
-        scene_.items.push_back({coin, gold, window::modelFromPose(at, {}, {1, 1, 1}), at, 1, {}});
+        const float scale = c.mesh == coin ? 1 : 0.5f / radius_[static_cast<size_t>(cylinder)];
+        scene_.items.push_back({c.mesh, c.material, window::modelFromPose(at, {}, {scale, scale, scale}), at, scale, {}});
         buildDrawList(scene_, radius_, kAspect, 1024, list_, std::nullopt, CoarseModels{720, &boxes});
-        ASSERT_EQ(list_.opaque.size(), 1u) << c.what;
-        const Batch& b = list_.opaque[0];
-        EXPECT_EQ(b.mesh, c.asBox ? meshIndexOf(engine::PrimitiveMesh::Box) : coin) << c.what;
-        EXPECT_EQ(b.material, gold) << c.what;
+        const std::vector<Batch>& drawnIn = c.drawn == Drawn::AsPoint       ? list_.points
+                                            : c.drawn == Drawn::Translucent ? list_.translucent
+                                                                            : list_.opaque;
+        EXPECT_EQ(list_.opaque.size() + list_.points.size() + list_.translucent.size(), 1u) << c.what;
+        ASSERT_EQ(drawnIn.size(), 1u) << c.what;
+        const Batch& b = drawnIn[0];
+        EXPECT_EQ(b.mesh, c.drawn == Drawn::AsBox || c.drawn == Drawn::AsPoint ? box : c.mesh) << c.what;
+        EXPECT_EQ(b.material, c.material) << c.what;
         const float* m = list_.instances[b.first].model;
-        if (c.asBox) {
+        if (c.mesh == coin && (c.drawn == Drawn::AsBox || c.drawn == Drawn::AsPoint)) {
             EXPECT_FLOAT_EQ(m[0], 0.9f) << c.what << ": the box spans the model's width";
             EXPECT_FLOAT_EQ(m[5], 0.1f) << c.what << ": and its thickness";
             EXPECT_FLOAT_EQ(m[13], 2.2f) << c.what << ": centred where the model's box is";
         }
-        for (const Batch& s : list_.shadowCasters) EXPECT_EQ(s.mesh, coin) << c.what << ": the shadow keeps the mesh";
+        if (c.mesh == cylinder && c.drawn == Drawn::AsPoint)
+            EXPECT_FLOAT_EQ(m[0], scale) << c.what << ": a primitive's box is the unit cube it fills";
+        for (const Batch& s : list_.shadowCasters) EXPECT_EQ(s.mesh, c.mesh) << c.what << ": the shadow keeps the mesh";
     }
 }
 

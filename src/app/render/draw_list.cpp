@@ -12,6 +12,7 @@ constexpr float kUnitCubeRadius = 0.8660254f;
 // building beside the road).
 constexpr float kShadowCasterReach = 100;
 constexpr std::uint8_t kSeenByCamera = 1, kSeenBySun = 2;
+constexpr std::uint8_t kAsBox = 1, kAsPoint = 2;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
@@ -120,6 +121,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     out.opaque.clear();
     out.translucent.clear();
     out.shadowCasters.clear();
+    out.points.clear();
     out.eye = scene.view.position;
     out.shadowDistance = std::max(0.0f, scene.shadowDistance);
     out.viewProj = window::perspective(scene.view.fieldOfView, aspect, kNearPlane, kFarPlane) *
@@ -138,12 +140,15 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             ? kCoarsePixels / static_cast<float>(coarse.windowHeight) *
                   std::tan(scene.view.fieldOfView * 3.14159265f / 360.0f)
             : 0.0f;
+    const float pointBelow = coarseBelow * kPointPixels / kCoarsePixels;
     const size_t boxKeyMesh = static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box));
 
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
     auto& s = out.scratch;
-    s.count.assign(keys * 2, 0);  // the camera's opaque batches, then the sun's
+    // The camera's opaque batches, then the sun's, then the points, by material.
+    const size_t kinds = keys * 2 + materials;
+    s.count.assign(kinds, 0);
     s.seenBy.resize(scene.items.size());
     s.coarse.assign(scene.items.size(), 0);
     s.translucent.clear();
@@ -166,10 +171,17 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
         const size_t key = mesh * materials + static_cast<size_t>(item.material);
-        const bool asBox = coarseBelow > 0 && (seen & kSeenByCamera) && !translucent &&
-                           mesh >= kPrimitiveMeshCount && mesh < coarse.boxes->size() && radius < coarseBelow * depth;
-        s.coarse[i] = asBox;
-        const size_t viewKey = asBox ? boxKeyMesh * materials + static_cast<size_t>(item.material) : key;
+        std::uint8_t drawnAs = 0;
+        if (coarseBelow > 0 && (seen & kSeenByCamera) && !translucent && mesh < coarse.boxes->size()) {
+            if (radius < pointBelow * depth && scene.materials[static_cast<size_t>(item.material)].texture.empty())
+                drawnAs = kAsPoint;
+            else if (mesh >= kPrimitiveMeshCount && radius < coarseBelow * depth)
+                drawnAs = kAsBox;
+        }
+        s.coarse[i] = drawnAs;
+        const size_t viewKey = drawnAs == kAsPoint ? keys * 2 + static_cast<size_t>(item.material)
+                               : drawnAs == kAsBox ? boxKeyMesh * materials + static_cast<size_t>(item.material)
+                                                   : key;
         if ((seen & kSeenByCamera) && translucent)
             s.translucent.emplace_back((c - out.eye).length(), static_cast<std::uint32_t>(i));
         else if (seen & kSeenByCamera)
@@ -178,13 +190,17 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     }
 
     // Batches in key order, each a run of the instance array.
-    s.next.assign(keys * 2, 0);
+    s.next.assign(kinds, 0);
     std::uint32_t at = 0;
-    for (size_t k = 0; k < keys * 2; ++k) {
+    for (size_t k = 0; k < kinds; ++k) {
         if (s.count[k] == 0) continue;
-        const size_t key = k % keys;
-        Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k]};
-        (k < keys ? out.opaque : out.shadowCasters).push_back(b);
+        if (k >= keys * 2) {
+            out.points.push_back({static_cast<int>(boxKeyMesh), static_cast<int>(k - keys * 2), at, s.count[k]});
+        } else {
+            const size_t key = k % keys;
+            Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k]};
+            (k < keys ? out.opaque : out.shadowCasters).push_back(b);
+        }
         s.next[k] = at;
         at += s.count[k];
     }
@@ -194,7 +210,10 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         if (!seen) continue;
         const RenderItem& item = scene.items[i];
         const size_t key = static_cast<size_t>(item.mesh) * materials + static_cast<size_t>(item.material);
-        if (s.coarse[i])
+        if (s.coarse[i] == kAsPoint)
+            writeAsBox(out.instances[s.next[keys * 2 + static_cast<size_t>(item.material)]++], item,
+                       (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
+        else if (s.coarse[i] == kAsBox)
             writeAsBox(out.instances[s.next[boxKeyMesh * materials + static_cast<size_t>(item.material)]++], item,
                        (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
         else if ((seen & kSeenByCamera) && !scene.materials[static_cast<size_t>(item.material)].translucent())

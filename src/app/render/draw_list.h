@@ -53,11 +53,14 @@ struct DrawList {
     std::vector<Batch> opaque;       // any order
     std::vector<Batch> translucent;  // back to front; neighbours of one mesh and material merged
     std::vector<Batch> shadowCasters;  // opaque items inside the shadow map's box
+    // Solid items seen kPointPixels wide or less, one batch per material, each instance the box
+    // over its item's mesh (mesh: the box primitive), drawn as one point per instance.
+    std::vector<Batch> points;
 
     // Kept between frames so a frame allocates nothing once the scene has settled.
     struct Scratch {
         std::vector<std::uint8_t> seenBy;  // per item: 1 the camera, 2 the sun
-        std::vector<std::uint8_t> coarse;  // per item: drawn in the view as its box
+        std::vector<std::uint8_t> coarse;  // per item: drawn in the view as its box (1) or a point (2)
         std::vector<std::uint32_t> count, next;  // per mesh and material
         std::vector<std::pair<float, std::uint32_t>> translucent;  // distance, item
     } scratch;
@@ -75,6 +78,11 @@ struct GroundPlane {
 // vertices and sets up triangles on one thread, and thousands of far coins of 48 triangles each
 // cost it most of a frame while showing only a dot each.
 inline constexpr float kCoarsePixels = 4;
+// A solid item this few pixels wide or less is drawn as one point the size and mean colour of its
+// box seen from the camera: even a box is 24 vertices and 12 triangles for a pixel or two, and
+// ten thousand far coins were still most of a frame. Small enough that a square dot and a box
+// look alike; untextured materials only (a point shows no texture).
+inline constexpr float kPointPixels = 2;
 
 // What the draw list needs to draw small models coarsely: the window's height in pixels and, per
 // snapshot mesh, its box (read for models only).
@@ -86,7 +94,9 @@ struct CoarseModels {
 // `meshRadius[i]`: the bounding radius of snapshot mesh i around its origin (missing: the unit
 // cube's). Items under `ground` are left out of the view and the shadow casters (a scene's own
 // ground box under the window's ground). With `coarse`, a solid model seen kCoarsePixels wide or
-// less is drawn in the view as the box primitive filling its box (its shadow keeps its mesh).
+// less is drawn in the view as the box primitive filling its box, and a solid untextured item seen
+// kPointPixels wide or less as a point over that box (a primitive's box is the unit cube); the
+// shadow of either keeps its mesh.
 // `out` is reused from frame to frame, so its storage is kept.
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
                    int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt,

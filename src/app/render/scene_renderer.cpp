@@ -10,6 +10,7 @@
 
 #include "app/render/gltf_model.h"
 #include "app/render/pass_times.h"
+#include "app/render/point_stand_ins.h"
 #include "app/render/sky_polygon.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene_file/content_path.h"
@@ -86,6 +87,44 @@ void main() {
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
     // would dim it.
     fragColor = vec4(mix(clamp(mix(colour, uHaze, haze), 0.0, 1.0), uVeil.rgb, uVeil.a), base.a);
+}
+)";
+
+// A far item as one point over its box (the unit cube turned and stretched by the instance's
+// model): as wide as the square of the box's area seen from the eye, lit by the mean of its faces
+// in view weighted by how much of each shows, so it keeps the size and colour the box had.
+const char* kPointVertex = R"(#version 330 core
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aOffset;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uEye;
+uniform vec3 uTowardsSun;
+uniform float uPixelsPerUnit;
+out vec2 vUv;
+out vec4 vLight;
+out float vSun;
+float sunOn(vec3 n, vec3 toEye) {
+    n *= inversesqrt(max(dot(n, n), 1e-20));
+    if (dot(n, toEye) < 0.0) n = -n;
+    return max(dot(n, uTowardsSun), 0.0);
+}
+void main() {
+    vec4 centre = vec4(aModel3.xyz, 1.0);
+    vec3 toEye = normalize(uEye - centre.xyz);
+    // Each face pair's normal scaled by its area: what shows of it is its part along the view.
+    vec3 a = cross(aModel1.xyz, aModel2.xyz), b = cross(aModel2.xyz, aModel0.xyz), c = cross(aModel0.xyz, aModel1.xyz);
+    vec3 shown = abs(vec3(dot(a, toEye), dot(b, toEye), dot(c, toEye)));
+    float area = shown.x + shown.y + shown.z;
+    float sun = shown.x * sunOn(a, toEye) + shown.y * sunOn(b, toEye) + shown.z * sunOn(c, toEye);
+    vSun = area > 0.0 ? sun / area : max(dot(toEye, uTowardsSun), 0.0);
+    vUv = vec2(0.5) + aOffset.xy;
+    vLight = uLightViewProj * centre;
+    gl_Position = uViewProj * centre;
+    gl_PointSize = max(1.0, sqrt(area) * uPixelsPerUnit / gl_Position.w);
 }
 )";
 
@@ -180,6 +219,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
     : contentDir_(std::move(contentDir)),
       log_(log),
       lit_("lit", kLitVertex, kLitFragment),
+      points_("far points", kPointVertex, kLitFragment),
       shadow_("shadow", kShadowVertex, kShadowFragment),
       sky_("sky", kSkyVertex, kSkyFragment) {
     for (int p = 0; p < kPrimitiveMeshCount; ++p)
@@ -189,6 +229,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
     white_ = makeTexture(1, 1, white);
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &skyVao_);
+    pointStandIns_ = std::make_unique<PointStandIns>(instances_);
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -332,8 +373,10 @@ void SceneRenderer::drawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene) {
-    const int color = lit_.uniform("uColor"), emissive = lit_.uniform("uEmissive"), textured = lit_.uniform("uTextured");
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints) {
+    const GlProgram& program = asPoints ? points_ : lit_;
+    const int color = program.uniform("uColor"), emissive = program.uniform("uEmissive"),
+              textured = program.uniform("uTextured");
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
         glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
@@ -342,41 +385,57 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderS
         glUniform1i(textured, texture != white_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
+        if (asPoints)
+            pointStandIns_->draw(b.first, b.count);
+        else
+            frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
     }
 }
 
-void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize drawable) {
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, list_.viewProj.data());
-    glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
-    glUniform3f(lit_.uniform("uEye"), list_.eye.x, list_.eye.y, list_.eye.z);
+void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit) {
+    glUseProgram(program.id());
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, list_.viewProj.data());
+    glUniformMatrix4fv(program.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
+    glUniform3f(program.uniform("uEye"), list_.eye.x, list_.eye.y, list_.eye.z);
     const Vec3 sun = normalised(kTowardsSun);
-    glUniform3f(lit_.uniform("uTowardsSun"), sun.x, sun.y, sun.z);
-    glUniform3f(lit_.uniform("uSunLight"), kSunLight.x, kSunLight.y, kSunLight.z);
-    glUniform3f(lit_.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
-    glUniform3f(lit_.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
-    glUniform1f(lit_.uniform("uShadowDistance"), list_.shadowDistance);
-    glUniform1f(lit_.uniform("uHazeStart"), kHazeStart);
-    glUniform1f(lit_.uniform("uHazeDepth"), kHazeDepth);
-    glUniform4f(lit_.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);
-    glUniform1i(lit_.uniform("uTexture"), 0);
-    glUniform1i(lit_.uniform("uShadow"), 1);
+    glUniform3f(program.uniform("uTowardsSun"), sun.x, sun.y, sun.z);
+    glUniform3f(program.uniform("uSunLight"), kSunLight.x, kSunLight.y, kSunLight.z);
+    glUniform3f(program.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
+    glUniform3f(program.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
+    glUniform1f(program.uniform("uShadowDistance"), list_.shadowDistance);
+    glUniform1f(program.uniform("uHazeStart"), kHazeStart);
+    glUniform1f(program.uniform("uHazeDepth"), kHazeDepth);
+    glUniform4f(program.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);
+    glUniform1i(program.uniform("uTexture"), 0);
+    glUniform1i(program.uniform("uShadow"), 1);
+    glUniform1f(program.uniform("uPixelsPerUnit"), pixelsPerUnit);
+}
+
+void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize drawable) {
+    const float pixelsPerUnit = static_cast<float>(drawable.height) /
+                                (2 * std::tan(scene.view.fieldOfView * 3.14159265358979f / 360.0f));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
-    drawBatches(list_.opaque, scene);
+    useLitProgram(lit_, pixelsPerUnit);
+    drawBatches(list_.opaque, scene, false);
+    if (!list_.points.empty()) {
+        useLitProgram(points_, pixelsPerUnit);
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        drawBatches(list_.points, scene, true);
+        glDisable(GL_PROGRAM_POINT_SIZE);
+    }
     PassTimes::instance().mark("opaque");
 
     // The sky where nothing solid stands, before the translucent volumes that show it through them.
     drawSky(scene, static_cast<float>(drawable.width) / static_cast<float>(drawable.height));
     PassTimes::instance().mark("sky");
 
-    glUseProgram(lit_.id());
+    useLitProgram(lit_, pixelsPerUnit);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(list_.translucent, scene);
+    drawBatches(list_.translucent, scene, false);
     PassTimes::instance().mark("translucent");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

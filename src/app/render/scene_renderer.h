@@ -14,6 +14,7 @@
 #include "app/render/draw_list.h"
 #include "app/render/gl_program.h"
 #include "app/render/gpu_mesh.h"
+#include "app/render/point_stand_ins.h"
 #include "app/window/gl_window.h"
 #include "engine/world.h"
 #include "platform/device_log.h"
@@ -41,13 +42,16 @@ private:
     unsigned textureFor(const std::string& name);
     void drawShadowMap();
     void drawView(const RenderSnapshot& scene, window::PixelSize drawable);
-    void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene);
+    // The view's uniforms on `program` (the lit one or the far points', one fragment shader).
+    void useLitProgram(const GlProgram& program, float pixelsPerUnit);
+    void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints);
     void drawSky(const RenderSnapshot& scene, float aspect);
 
     std::filesystem::path contentDir_;
     IDeviceLog& log_;
-    GlProgram lit_, shadow_, sky_;
+    GlProgram lit_, points_, shadow_, sky_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
+    std::unique_ptr<PointStandIns> pointStandIns_;
     std::map<std::string, std::unique_ptr<GpuMesh>> models_;  // null: could not be read
     std::map<std::string, unsigned> textures_;                // 0: could not be read
     unsigned white_ = 0, instances_ = 0, skyVao_ = 0;
