@@ -10,6 +10,7 @@
 #include "engine/brake_lights.h"
 #include "engine/bus_door.h"
 #include "engine/shown_in_state.h"
+#include "engine/swing_in_state.h"
 #include "engine/engine_sound.h"
 #include "engine/tyre_sound.h"
 #include "engine/vehicle_wheel.h"
@@ -40,6 +41,7 @@ void registerEngineComponents() {
     r.add<BusDoor>();
     r.add<BrakeLights>();
     r.add<ShownInState>();
+    r.add<SwingInState>();
     r.add<EngineSound>();
     r.add<TyreSound>();
     r.add<UiIcon>();
