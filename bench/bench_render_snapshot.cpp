@@ -33,8 +33,9 @@ void BM_SnapshotOfCoins(benchmark::State& state) {
     }
     world.awaken(roots);
     world.step();
+    app::render::RenderSnapshot snap;  // kept from frame to frame, as the renderer keeps it
     for (auto _ : state) {
-        const app::render::RenderSnapshot snap = app::render::snapshotForRender(world);
+        app::render::snapshotForRender(world, snap);
         benchmark::DoNotOptimize(snap.items.data());
     }
     state.counters["coins"] = coins;

@@ -16,11 +16,9 @@ float largestStretch(const Mat4& m) {
     return std::sqrt(s2);
 }
 
-// The rotation a mesh is drawn at: its object's, turned by a Spin on the object when there is one.
-Quat drawnRotation(const engine::SceneObject& o, float seconds, bool anySpin) {
-    if (!anySpin) return o.rotation();
-    const auto* spin = o.GetComponent<engine::Spin>();
-    if (!spin || !spin->isActiveAndEnabled()) return o.rotation();
+// The rotation a mesh is drawn at: its object's, turned by the Spin on the object when there is one.
+Quat drawnRotation(const engine::SceneObject& o, float seconds, const engine::Spin* spin) {
+    if (!spin) return o.rotation();
     return o.rotation() * spin->turnAt(seconds, o.position());
 }
 
@@ -45,6 +43,15 @@ int RenderSnapshot::meshIndex(const MeshSource& m) {
 
 RenderSnapshot snapshotForRender(const engine::World& world) {
     RenderSnapshot snap;
+    snapshotForRender(world, snap);
+    return snap;
+}
+
+void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
+    snap.meshes.clear();
+    snap.materials.clear();
+    snap.items.clear();
+    snap.shadowDistance = RenderSettings::shadowDistance;
     for (int p = 0; p < kPrimitiveMeshCount; ++p) snap.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
 
     // What the window has always drawn: boxes for colliders and vehicles without a mesh of their own.
@@ -55,20 +62,19 @@ RenderSnapshot snapshotForRender(const engine::World& world) {
         snap.items.push_back({box, snap.materialIndex({b.color, {0, 0, 0, 1}, {}}), b.model, b.centre,
                               largestStretch(b.model), {}});
 
-    const bool anySpin = world.activeComponentsOf<engine::Spin>().front() != nullptr;
+    window::ComponentsAlongside<engine::Spin> spins(world);
     const float seconds = world.sinceStart();
     for (auto* r : world.activeComponentsOf<engine::MeshRenderer>()) {
         const auto& o = static_cast<const engine::SceneObject&>(r->gameObject());
         RenderItem item;
         item.mesh = snap.meshIndex({r->primitive(), r->model});
         item.material = snap.materialIndex({r->color, r->emissive, r->texture});
-        item.model = window::modelFromPose(o.position(), drawnRotation(o, seconds, anySpin), o.worldScale());
+        item.model = window::modelFromPose(o.position(), drawnRotation(o, seconds, spins.on(o)), o.worldScale());
         item.centre = o.position();
         item.scale = largestStretch(item.model);
         item.offset = r->textureOffset("_MainTex");
         snap.items.push_back(item);
     }
-    return snap;
 }
 
 }  // namespace br::app::render

@@ -58,5 +58,8 @@ struct RenderSnapshot {
 };
 
 RenderSnapshot snapshotForRender(const engine::World& world);
+// The same into `snap`, whose storage is kept from frame to frame: ten thousand items are a
+// megabyte, which freed and taken again each frame came back from the kernel page by page.
+void snapshotForRender(const engine::World& world, RenderSnapshot& snap);
 
 }  // namespace br::app::render

@@ -312,7 +312,8 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable,
 
     PassTimes& times = PassTimes::instance();
     times.mark("game step");
-    RenderSnapshot scene = snapshotForRender(world);
+    RenderSnapshot& scene = scene_;
+    snapshotForRender(world, scene);
     const Material ground{kGround, {0, 0, 0, 1}, {}};
     const int groundMaterial = scene.materialIndex(ground);
     scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial,

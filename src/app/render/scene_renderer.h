@@ -56,6 +56,7 @@ private:
     std::map<std::string, unsigned> textures_;                // 0: could not be read
     unsigned white_ = 0, instances_ = 0, skyVao_ = 0;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    RenderSnapshot scene_;  // this frame's, its storage kept
     DrawList list_;
     Color veil_{0, 0, 0, 0};
     std::vector<const GpuMesh*> frameMeshes_;

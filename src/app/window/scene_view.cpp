@@ -81,6 +81,7 @@ SceneSnapshot snapshotScene(const engine::World& world) {
     // Boxes in scene order: the vehicles merged into the enabled colliders of the other objects.
     size_t nextVehicle = 0;
     const engine::SceneObject* lastVehicle = nullptr;
+    ComponentsAlongside<engine::MeshRenderer> meshes(world);
     for (auto* box : world.activeComponentsOf<BoxCollider>()) {
         const engine::SceneObject& o = objectOf(*box);
         while (nextVehicle < vehicles.size() &&
@@ -88,7 +89,7 @@ SceneSnapshot snapshotScene(const engine::World& world) {
             lastVehicle = vehicles[nextVehicle++];
             if (!drawnAsMesh(*lastVehicle)) snap.boxes.push_back(vehicleBox(*lastVehicle));
         }
-        if (&o == lastVehicle || drawnAsMesh(o)) continue;  // the vehicle's body, drawn as the vehicle
+        if (&o == lastVehicle || meshes.on(o)) continue;  // the vehicle's body, drawn as the vehicle
         snap.boxes.push_back(boxAt(o, box->center(), box->size(), boxColor(o.tag(), o.layer(), box->isTrigger())));
     }
     for (; nextVehicle < vehicles.size(); ++nextVehicle)

@@ -41,6 +41,32 @@ struct SceneSnapshot {
 Color boxColor(const std::string& tag, int layer, bool trigger);
 inline constexpr Color kVehicleColor{0.92f, 0.36f, 0.12f, 1};
 
+// For objects taken in scene order, the first active, enabled T on each, found by walking T's list
+// beside them: a search of each object's components costs a dynamic_cast per component, which for
+// ten thousand coins was most of the time spent taking a snapshot. Objects must come in scene
+// order (one may come again); the walker lives as long as the walk, on the stack.
+template <class T>
+class ComponentsAlongside {
+public:
+    explicit ComponentsAlongside(const engine::World& world)
+        : world_(world), range_(world.activeComponentsOf<T>()), at_(range_.begin()) {}
+    ComponentsAlongside(const ComponentsAlongside&) = delete;
+    ComponentsAlongside& operator=(const ComponentsAlongside&) = delete;
+
+    T* on(const engine::SceneObject& o) {
+        while (*at_ && objectOf(**at_) != &o && world_.precedesInScene(*objectOf(**at_), o)) ++at_;
+        return *at_ && objectOf(**at_) == &o ? *at_ : nullptr;
+    }
+
+private:
+    static const engine::SceneObject* objectOf(const T& c) {
+        return static_cast<const engine::SceneObject*>(&c.gameObject());
+    }
+    const engine::World& world_;
+    engine::ComponentRange<T> range_;
+    typename engine::ComponentRange<T>::Iterator at_;
+};
+
 // The first active, enabled vehicle controller in hierarchy order, or null.
 VehicleController* activeVehicle(const engine::World& world);
 SceneSnapshot snapshotScene(const engine::World& world);
