@@ -440,8 +440,8 @@ class LevelBuilder:
         f, rt = forward(h), right_of(h)
         name = "Stop%d" % (k + 1)
         pose_p, _ = road.at(along - 6)
-        # Where the bus's door will be while it is held (a door about 3.5 m ahead of its centre).
-        door = (pose_p[0] + f[0] * 3.5 + rt[0] * 1.4, pose_p[1] + f[1] * 3.5 + rt[1] * 1.4)
+        # Where the bus's door will be while it is held (a door about 5 m ahead of its centre).
+        door = (pose_p[0] + f[0] * 5 + rt[0] * 1.4, pose_p[1] + f[1] * 5 + rt[1] * 1.4)
         kerb = w / 2 + KERB_WIDTH + 1.2
         people = []
         colours = [(0.2, 0.35, 0.75), (0.75, 0.25, 0.3), (0.3, 0.6, 0.35), (0.85, 0.65, 0.2), (0.5, 0.3, 0.6)]
@@ -456,11 +456,7 @@ class LevelBuilder:
                                   {"type": "lookAt", "enabled": False},
                                   # The boarding tween walks them; their animation must not move them too.
                                   {"type": "RootMotionOff", "fields": {"states": ["Walk"]}}],
-                              children=[
-                                  obj("Body", position=(0, 0.8, 0), scale=(0.5, 1.3, 0.4),
-                                      components=[mesh("capsule", colours[(n + k) % len(colours)])]),
-                                  obj("Head", position=(0, 1.62, 0), scale=(0.3, 0.3, 0.3),
-                                      components=[mesh("sphere", (0.9, 0.75, 0.6))])]))
+                              children=person(colours[(n + k) % len(colours)])))
         sign = (p[0] + rt[0] * (w / 2 + KERB_WIDTH + 0.5), p[1] + rt[1] * (w / 2 + KERB_WIDTH + 0.5))
         stop = obj("Stop", layer=PICKUP_LAYER, position=(p[0], 0, p[1]), rotation=(0, h, 0),
                    components=[box_collider((w - 1, 4, 4), trigger=True),
@@ -508,6 +504,34 @@ class LevelBuilder:
         return out
 
 
+# A passenger's hips and shoulders above its feet (its root stands on the pavement), and how its
+# limbs swing while it walks: about 1.2 m a second at the boarding tween's pace, with legs this long.
+HIP_Y, SHOULDER_Y = 0.8, 1.38
+LEG_SWING, ARM_SWING, SWINGS_PER_SECOND = 25, 20, 0.9
+TROUSERS = (0.22, 0.2, 0.19)
+
+
+def limb(name, at, length, width, colour, degrees):
+    """A hip or shoulder joint that swings while the passenger walks, and the limb hanging from it."""
+    return obj(name, position=at, components=[
+        {"type": "SwingInState", "fields": {"state": "Walk", "degrees": degrees, "swingsPerSecond": SWINGS_PER_SECOND}}],
+        children=[obj(name[:3], position=(0, -length / 2, 0), scale=(width, length, width),
+                      components=[mesh("capsule", colour)])])
+
+
+def person(coat):
+    """A simple person standing on its root: legs, a coat over the body and arms, and a head. Each
+    leg swings opposite the other, and each arm opposite the leg on its side."""
+    return [
+        obj("Body", position=(0, 1.1, 0), scale=(0.56, 0.8, 0.42), components=[mesh("capsule", coat)]),
+        obj("Head", position=(0, 1.62, 0), scale=(0.3, 0.3, 0.3), components=[mesh("sphere", (0.9, 0.75, 0.6))]),
+        limb("LegLeft", (-0.12, HIP_Y, 0), HIP_Y, 0.18, TROUSERS, LEG_SWING),
+        limb("LegRight", (0.12, HIP_Y, 0), HIP_Y, 0.18, TROUSERS, -LEG_SWING),
+        limb("ArmLeft", (-0.33, SHOULDER_Y, 0), 0.6, 0.14, coat, -ARM_SWING),
+        limb("ArmRight", (0.33, SHOULDER_Y, 0), 0.6, 0.14, coat, ARM_SWING),
+    ]
+
+
 def check_line(plan, level):
     """The way through spawn, gates and finish passes every waypoint within 20 m, as `busroute check` asks."""
     def pos(o):
@@ -544,13 +568,36 @@ def door_opening(sound=""):
     return {"type": "BusDoor", "fields": fields}
 
 
+# The doors' leaves: from the body's sill (the step a passenger climbs) up to the roof's edge, and
+# the gap a shut door leaves to the wheel arch beside it.
+DOOR_WIDTH = 1.2
+DOOR_STEP, DOOR_TOP = 0.3, 2.6
+DOOR_HEIGHT = DOOR_TOP - DOOR_STEP
+DOOR_Y = (DOOR_STEP + DOOR_TOP) / 2
+WHEEL_RADIUS = 0.5
+ARCH_GAP = 0.15
+
+
+def door_places(half, front_axle, rear_axle):
+    """Where a bus's doors stand along it when shut: the front one ahead of the front wheels, just
+    behind the windscreen, and the rear one between the axles just ahead of the rear wheels. A
+    door over a wheel would slide open through it."""
+    front = half - ARCH_GAP - DOOR_WIDTH / 2
+    rear = rear_axle + WHEEL_RADIUS + ARCH_GAP + DOOR_WIDTH / 2
+    assert front - DOOR_WIDTH / 2 >= front_axle + WHEEL_RADIUS + ARCH_GAP, \
+        "a bus %.1f m long has no room for its front door ahead of the front wheels" % (2 * half)
+    assert rear + DOOR_WIDTH / 2 + ARCH_GAP <= front_axle - WHEEL_RADIUS
+    return front, rear
+
+
 def bus(spec):
     L, H = spec["length"], spec["height"]
     half = L / 2
     # The controller's own axles (its defaults), which every bus keeps: a longer wheelbase tracks the
     # driving line less closely out of a corner.
     front_axle, rear_axle, second_rear = 3.5, -3.0, -4.4
-    door_z = half - 2.5
+    front_door_z, rear_door_z = door_places(half, front_axle, rear_axle)
+    seats_from = half - 2.5
     body, stripe = spec["body"], spec["stripe"]
     glass = (0.2, 0.3, 0.4, 0.55)
     black = (0.08, 0.08, 0.09)
@@ -563,7 +610,7 @@ def bus(spec):
             wheels.append(obj("Wheel%s%s" % (tag, name), position=(side * 1.05, wheel_y, z), rotation=(0, 0, 90),
                               scale=(1.0, 0.32, 1.0), components=[
                                   mesh("cylinder", black),
-                                  {"type": "VehicleWheel", "fields": {"wheel": len(wheels), "radius": 0.5}}]))
+                                  {"type": "VehicleWheel", "fields": {"wheel": len(wheels), "radius": WHEEL_RADIUS}}]))
     decks = [(1.3, H - 0.5)] if H < 4 else [(1.3, 2.1), (2.75, H - 0.4)]
     windows = []
     for n, (y0, y1) in enumerate(decks):
@@ -578,7 +625,7 @@ def bus(spec):
                        components=[mesh("box", glass)]))
     seated = []
     for n in range(6):
-        z = door_z - 2.5 - n * 1.3
+        z = seats_from - 2.5 - n * 1.3
         x = -0.6 if n % 2 else 0.6
         seated.append(obj("Rider%d" % (n + 1), position=(x, 1.55, z), scale=(0.45, 0.7, 0.4),
                           components=[mesh("capsule", [(0.2, 0.35, 0.75), (0.75, 0.25, 0.3), (0.3, 0.6, 0.35)][n % 3])]))
@@ -599,8 +646,8 @@ def bus(spec):
             components=[{"type": "BrakeLights", "fields": {"glow": "./Glow"}}]),
     ]
     # Out on the pavement ahead of the door, looking back at it over the waiting passengers.
-    cam_at = (9.0, 4.2, door_z + 9)
-    look = (3.2, 0.9, door_z - 1)
+    cam_at = (9.0, 4.2, front_door_z + 9)
+    look = (3.2, 0.9, front_door_z - 1)
     d = [look[k] - cam_at[k] for k in range(3)]
     yaw = math.degrees(math.atan2(d[0], d[2]))
     pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
@@ -619,7 +666,8 @@ def bus(spec):
                         {"type": "ShownInState", "fields": {"state": "Rise", "target": "./Canopy"}}],
             children=[obj("Canopy", active=False, position=(0, 3 / 0.15, 0), scale=(1.2, 0.25 / 0.15, 1.1),
                           components=[mesh("wedge", (0.95, 0.3, 0.2))])]),
-        obj("Door", position=(1.4, 0, door_z)),
+        # Where the boarding passengers walk to: the front door's step.
+        obj("Door", position=(1.4, 0, front_door_z)),
         obj("Seated", active=False, children=seated),
         obj("Body", children=[
             obj("Lower", position=(0, 0.8, 0), scale=(2.4, 1.0, L), components=[mesh("box", body)]),
@@ -628,9 +676,9 @@ def bus(spec):
         ]),
         obj("Windows", children=windows),
         obj("Doors", children=[
-            obj("FrontDoor", position=(1.22, 1.45, door_z), scale=(0.06, 2.3, 1.2),
+            obj("FrontDoor", position=(1.22, DOOR_Y, front_door_z), scale=(0.06, DOOR_HEIGHT, DOOR_WIDTH),
                 components=[mesh("box", glass), door_opening(sound="door")]),
-            obj("RearDoor", position=(1.22, 1.45, door_z - L / 2 - 0.5), scale=(0.06, 2.3, 1.2),
+            obj("RearDoor", position=(1.22, DOOR_Y, rear_door_z), scale=(0.06, DOOR_HEIGHT, DOOR_WIDTH),
                 components=[mesh("box", glass), door_opening()])]),
         obj("Bumpers", children=[
             obj("Front", position=(0, 0.4, half + 0.1), scale=(2.45, 0.35, 0.2), components=[mesh("box", black)]),

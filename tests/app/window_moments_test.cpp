@@ -84,11 +84,12 @@ const Region kLeftBrakeLight{572, 502, 586, 515};  // on the bus's back, seen fr
 const Region kChevronSign{498, 188, 578, 200};      // Props/ScrollingSign, left of the road ahead
 const Region kGuidanceArrow{620, 218, 660, 227};    // over the bus's front, pointing up the road
 // Seen from the boarding camera, two seconds into a pick-up: the passengers half-way from the
-// shelter to the front door, and that door slid back along the bus's side.
-const Region kBetweenShelterAndBus{570, 300, 660, 450};
-const Region kWaitingPlace{440, 300, 540, 460};
-const Region kFrontDoorShut{748, 340, 778, 356};
-const Region kFrontDoorOpen{708, 328, 732, 366};
+// shelter to the front door (ahead of the front wheels), and that door slid back along the bus's
+// side over the wheel arch.
+const Region kBetweenShelterAndBus{540, 300, 630, 450};
+const Region kWaitingPlace{360, 300, 440, 460};
+const Region kFrontDoorShut{750, 340, 786, 368};
+const Region kFrontDoorOpen{702, 320, 736, 336};
 
 const std::vector<Moment> kMoments = {
     {"menu",
@@ -116,8 +117,8 @@ const std::vector<Moment> kMoments = {
      1080},
     {"braking", {{"brake lights lit while the hand brake is held", kLeftBrakeLight, bright, 0.6f}}},
     {"boarding",
-     {{"the blue passenger walking to the bus", kBetweenShelterAndBus, blueCoat, 0.02f},
-      {"the red passenger walking to the bus", kBetweenShelterAndBus, redCoat, 0.04f},
+     {{"the blue passenger walking to the bus", kBetweenShelterAndBus, blueCoat, 0.01f},
+      {"the red passenger walking to the bus", kBetweenShelterAndBus, redCoat, 0.03f},
       {"nobody left where they waited", kWaitingPlace, blueCoat, 0, true},
       {"nobody left where they waited", kWaitingPlace, redCoat, 0, true},
       {"the doorway: the body's orange where the front door was shut", kFrontDoorShut, warm, 0.8f},
