@@ -191,13 +191,23 @@ void BusAdsManager::SetMedRecPos(int adPosition) {
 
 // ---------------------------------------------------------------- interstitial
 
+namespace {
+// True the first time `held` is offered for `attachedTo`, and remembers it.
+template <class Ad>
+bool firstAttachment(std::weak_ptr<Ad>& attachedTo, const std::shared_ptr<Ad>& held) {
+    if (!held || attachedTo.lock() == held) return false;
+    attachedTo = held;
+    return true;
+}
+}  // namespace
+
 void BusAdsManager::RequestAndLoadInterstitialAd() {
     if (auto old = interstitialAd.load()) old->Destroy();
     auto ad = client().CreateInterstitialAd(interId);
     interstitialAd.store(ad);
     toMainThreadQueue([](BusAdsManager& m) {
         const auto held = m.interstitialAd.load();
-        if (!held) return;
+        if (!firstAttachment(m.interstitialHandlersOn_, held)) return;
         BusAdsManager* self = &m;
         held->OnAdLoaded([self] { self->Log(" AdLoaded"); });
         held->OnAdFailedToLoad([self](const ads::AdError&) {
@@ -230,7 +240,7 @@ void BusAdsManager::RequestAndLoadRewardedAd() {
     rewardedAd.store(ad);
     toMainThreadQueue([](BusAdsManager& m) {
         const auto held = m.rewardedAd.load();
-        if (!held) return;
+        if (!firstAttachment(m.rewardedHandlersOn_, held)) return;
         BusAdsManager* self = &m;
         const Ref<BusAdsManager> ref(self);
         held->OnAdLoaded([self] {
@@ -247,10 +257,6 @@ void BusAdsManager::RequestAndLoadRewardedAd() {
             self->Log("R closed");
             self->RequestAndLoadRewardedAd();
         });
-        // Two requests in one frame attach twice to the ad held last; its lines may come twice,
-        // but its reward is paid once.
-        if (m.rewardHandlerOn_.lock() == held) return;
-        m.rewardHandlerOn_ = held;
         held->OnUserEarnedReward([self, ref](const ads::Reward&) {
             self->client().ExecuteInMainThread([ref] {
                 if (BusAdsManager* live = ref.get()) live->grantRewardedAd();
@@ -309,7 +315,7 @@ void BusAdsManager::rIadLoadCallback(std::shared_ptr<ads::IRewardedInterstitialA
     if (!delivered) return;
     toMainThreadQueue([](BusAdsManager& m) {
         const auto held = m.rewardedInterstitialAd.load();
-        if (!held) return;
+        if (!firstAttachment(m.rewardedInterstitialHandlersOn_, held)) return;
         BusAdsManager* self = &m;
         held->OnAdFailedToPresentFullScreenContent([self](const ads::AdError&) {
             self->Log("Ad Failed to Load");

@@ -103,7 +103,13 @@ private:
     void showRewardedInterstitial(const std::shared_ptr<ads::IRewardedInterstitialAd>& ad);
 
     std::atomic<int> rewardedFailures_{0};
-    std::weak_ptr<ads::IRewardedAd> rewardHandlerOn_;  // main thread only
+    // The full-screen ad of each kind that has our handlers (main thread only). Every request of
+    // a frame queues an attachment to the ad held when the queue runs; a second set on one ad
+    // would make each of its closes and failures ask for one more ad, and those ads' handlers for
+    // more, frame after frame, without bound. Banners' handlers only log, and keep their doubles.
+    std::weak_ptr<ads::IInterstitialAd> interstitialHandlersOn_;
+    std::weak_ptr<ads::IRewardedAd> rewardedHandlersOn_;
+    std::weak_ptr<ads::IRewardedInterstitialAd> rewardedInterstitialHandlersOn_;
 };
 
 }  // namespace br

@@ -256,5 +256,30 @@ TEST_F(FullScreenAds, FailingRewardedLoadsRetryAtOnceThenWaitLongerAndLonger) {
     EXPECT_EQ(manager().rewardedLoadFailures(), 0);
 }
 
+// Requests made within one frame each queue their handlers; only the ad that is still held gets
+// them, once. Stacked on it, a single close asked for as many new ads as there had been requests,
+// and each of those for more, until the handler lists filled the memory.
+TEST_F(FullScreenAds, RequestsWithinOneFrameLeaveTheHeldAdOneSetOfHandlers) {
+    startLoaded();
+    playFromShowroom();
+    for (int i = 0; i < 5; ++i) manager().RequestAndLoadRewardedAd();
+    play(0.5);
+    EXPECT_EQ(logCount("R ad Loaded"), 2) << "the first load, then the one held of the five";
+    manager().rewardedInterstitialAd.store(nullptr);
+    manager().ShowRewardAds();
+    answer();
+    ASSERT_TRUE(onScreen(FullScreenKind::Rewarded));
+    ads->watchShownAdToEnd();
+    answer();
+    ads->closeShownAd();
+    answer();
+    EXPECT_EQ(coins(), 50) << "one reward";
+    EXPECT_EQ(logCount("R closed"), 1);
+    const auto pending = ads->pending();
+    play(0.5);
+    EXPECT_EQ(logCount("R ad Loaded"), 3) << "one new ad after the close";
+    EXPECT_LE(ads->pending(), pending);
+}
+
 }  // namespace
 }  // namespace br::test
