@@ -60,12 +60,38 @@ struct Stripes {
     int leastEach;  // stretches of each colour
 };
 
+// A slanted pattern, such as chevrons, leaning right: along row `lower` the pixels that look
+// right lie further to the right than along row `upper`.
+struct LeaningRight {
+    const char* what;
+    int upper, lower, left, right;
+    bool (*looks)(Rgb);
+};
+
 struct Moment {
     const char* name;
     std::vector<Check> checks;
     std::vector<Stripes> stripes = {};
     int width = 1280, height = 720;  // the picture's size
+    std::vector<LeaningRight> leanings = {};
 };
+
+// How many pixels row `lower`'s pattern lies right of row `upper`'s (negative: left): the shift
+// within `reach` either way that lines up most of the pixels that look right. `reach` stays under
+// half the pattern's repeat, or a shift one way matches as well as one the other.
+int shiftBetween(const Picture& p, const LeaningRight& l, int reach) {
+    int best = 0, bestMatches = -1;
+    for (int shift = -reach; shift <= reach; ++shift) {
+        int matches = 0;
+        for (int x = l.left + reach; x < l.right - reach; ++x)
+            if (l.looks(p.at(x, l.upper)) && l.looks(p.at(x + shift, l.lower))) ++matches;
+        if (matches > bestMatches) {
+            best = shift;
+            bestMatches = matches;
+        }
+    }
+    return best;
+}
 
 // A region laid out at 1280 x 720, where a larger window of the same shape puts it.
 Region scaled(Region r, float by) {
@@ -106,7 +132,11 @@ const std::vector<Moment> kMoments = {
       {"the guidance arrow's green over the bus", kGuidanceArrow, green, 0.5f},
       {"the chevron sign's amber", kChevronSign, amber, 0.15f},
       {"the chevron sign's dark", kChevronSign, chevronDark, 0.3f}},
-     {{"the chevrons across the sign", 194, 490, 590, amber, chevronDark, 3}}},
+     {{"the chevrons across the sign", 194, 490, 590, amber, chevronDark, 3}},
+     1280,
+     720,
+     // The road bends right past the sign: its chevrons point there (each row nearer the tip further right).
+     {{"the chevrons pointing right, towards the bend", 190, 194, 495, 585, amber}}},
     // The same moment in a window half as large again: the HUD laid out and its type drawn at that size.
     {"play-1920x1080",
      {{"the clock's white digits, as large again", scaled(kClock, 1.5f), white, 0.09f},
@@ -199,6 +229,10 @@ TEST(WindowMoments, MenuPlayBrakingBoardingCompletionAndFailureEachShowWhatMarks
             const int others = runsAlong(picture, st.row, st.left, st.right, st.other);
             EXPECT_GE(ones, st.leastEach) << m.name << ": " << st.what << " (" << ones << " of the first colour)";
             EXPECT_GE(others, st.leastEach) << m.name << ": " << st.what << " (" << others << " of the second)";
+        }
+        for (const LeaningRight& l : m.leanings) {
+            const int shift = shiftBetween(picture, l, 8);  // the chevrons repeat about every 21 pixels
+            EXPECT_GE(shift, 2) << m.name << ": " << l.what << " (the lower row " << shift << " pixels right)";
         }
     }
 }
