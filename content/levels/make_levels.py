@@ -21,6 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "scenes", "gameplay.scene.json")
+MENU = os.path.join(HERE, "..", "scenes", "menu.scene.json")
 
 PICKUP_LAYER = 11
 COIN_LAYER = 13
@@ -703,6 +704,45 @@ def bus(spec):
     ], children=children)
 
 
+# ---------------------------------------------------------------- showrooms
+
+# What a showroom shows of a bus: the parts a player sees, without its behaviours.
+SHOWN_PARTS = ("Body", "Windows", "Doors", "Bumpers", "Lights", "Wheels")
+SHOWROOM_STAGE = (0, 0, -400)
+
+
+def drawn(o):
+    """A copy of an object and its shown children that carries only their meshes."""
+    meshes = [c for c in o.get("components", []) if c["type"] == "MeshRenderer"]
+    kids = [drawn(c) for c in o.get("children", []) if c.get("active", True)]
+    return obj(o["name"], position=o.get("position"), rotation=o.get("rotation"), scale=o.get("scale"),
+               components=meshes, children=kids)
+
+
+def showroom_model(spec):
+    """The bus as a showroom's card shows it on the stage: the same parts as the bus that is driven."""
+    b = bus(spec)
+    parts = [drawn(c) for c in b["children"] if c["name"] in SHOWN_PARTS]
+    frame = [c for c in b["components"] if c["type"] == "MeshRenderer"]
+    return obj("Model", position=SHOWROOM_STAGE, components=frame, children=parts)
+
+
+def replace_showroom_models(text, holder):
+    """Each card CarN under the object named `holder` shows BUSES[N]: its one-line `Model` is written anew."""
+    at = text.index('"name": "%s"' % holder)
+    for n, spec in enumerate(BUSES):
+        card = text.index('"name": "Car%d"' % n, at)
+        begin = text.index('"children": [{"name": "Model"', card)
+        end = text.index("\n", begin)
+        following = text.find('"name": "Car%d"' % (n + 1), card)
+        assert following < 0 or begin < following, "Car%d under %s has no Model" % (n, holder)
+        comma = "," if text[begin:end].endswith(",") else ""
+        text = text[:begin] + '"children": ' + json.dumps([showroom_model(spec)], separators=(", ", ": ")) + comma + \
+            text[end:]
+        at = card
+    return text
+
+
 # ---------------------------------------------------------------- writing
 
 
@@ -779,23 +819,31 @@ def build_text(text):
         levels.append(level)
     roots = {"Levels": obj("Levels", children=levels), "Vehicles": obj("Vehicles", children=[bus(b) for b in BUSES])}
     text = splice(text, roots)
+    text = replace_showroom_models(text, "Garage")
     return replace_levels_list(text, [p["name"] for p in LEVELS])
 
 
+def build_menu_text(text):
+    return replace_showroom_models(text, "Cars")
+
+
 def main():
-    with open(SCENE) as f:
-        text = f.read()
-    new = build_text(text)
-    json.loads(new)
-    if "--check" in sys.argv:
-        if new != text:
-            print("content/scenes/gameplay.scene.json is not what content/levels/make_levels.py writes: its levels "
-                  "and buses are made by the script, so change them there and run it")
-            return 1
-        return 0
-    with open(SCENE, "w") as f:
-        f.write(new)
-    return 0
+    stale = []
+    for path, build in ((SCENE, build_text), (MENU, build_menu_text)):
+        with open(path) as f:
+            text = f.read()
+        new = build(text)
+        json.loads(new)
+        if "--check" in sys.argv:
+            if new != text:
+                stale.append(os.path.relpath(path, os.path.join(HERE, "..", "..")))
+            continue
+        with open(path, "w") as f:
+            f.write(new)
+    for path in stale:
+        print("%s is not what content/levels/make_levels.py writes: its levels, buses and showroom buses are made "
+              "by the script, so change them there and run it" % path)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
