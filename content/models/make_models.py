@@ -5,7 +5,9 @@ inside (a base64 data URI), so a model never names a file beside it.
     python3 content/models/make_models.py
 
 Models are in metres on the scene's axes (+X right, +Y up, +Z forward), centred on the object's
-origin: the collider a scene gives the object fits around them.
+origin: the collider a scene gives the object fits around them. The props beside the road (trees,
+street lamps) have no collider and stand on the origin instead, so a level places them on the ground
+and scales them from their foot.
 """
 import base64
 import json
@@ -41,6 +43,66 @@ class Mesh:
         self.quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), (0, -1, 0))
         self.quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), (0, 0, 1))
         self.quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), (0, 0, -1))
+
+    def box_faces(self, centre, size, skip=()):
+        """A box without the faces named in `skip` ("-x", "+y", ...), for sides nothing ever sees."""
+        cx, cy, cz = centre
+        hx, hy, hz = (s / 2 for s in size)
+        def p(x, y, z):
+            return (cx + x * hx, cy + y * hy, cz + z * hz)
+        faces = {
+            "+x": ((p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1)), (1, 0, 0)),
+            "-x": ((p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1)), (-1, 0, 0)),
+            "+y": ((p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1)), (0, 1, 0)),
+            "-y": ((p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1)), (0, -1, 0)),
+            "+z": ((p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1)), (0, 0, 1)),
+            "-z": ((p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1)), (0, 0, -1)),
+        }
+        for name, (corners, normal) in faces.items():
+            if name not in skip:
+                self.quad(*corners, normal)
+
+    def triangle(self, a, b, c):
+        """One flat-shaded face, its normal from its winding (counter-clockwise seen from outside)."""
+        u = [b[k] - a[k] for k in range(3)]
+        v = [c[k] - a[k] for k in range(3)]
+        n = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+        self.indices += [self.vertex(a, n), self.vertex(b, n), self.vertex(c, n)]
+
+    def ring(self, sides, radius, y, turn=0.0):
+        return [(radius * math.sin(2 * math.pi * (s + turn) / sides), y, radius * math.cos(2 * math.pi * (s + turn) / sides))
+                for s in range(sides)]
+
+    def tapered_tube(self, sides, bottom, top, y0, y1):
+        """The sides of an upright prism narrowing from radius `bottom` at y0 to `top` at y1, without ends."""
+        lo, hi = self.ring(sides, bottom, y0), self.ring(sides, top, y1)
+        for s in range(sides):
+            t = (s + 1) % sides
+            self.triangle(lo[s], lo[t], hi[t])
+            self.triangle(lo[s], hi[t], hi[s])
+
+    def cone(self, sides, radius, y0, y1, base=True):
+        """An upright cone from a ring at y0 to its tip at y1, closed underneath when `base` is set."""
+        rim = self.ring(sides, radius, y0, 0.5)
+        tip = (0, y1, 0)
+        for s in range(sides):
+            self.triangle(rim[s], rim[(s + 1) % sides], tip)
+        if base:
+            for s in range(1, sides - 1):
+                self.triangle(rim[0], rim[s + 1], rim[s])
+
+    def icosahedron(self, centre, radius, squash=1.0):
+        """Twenty faces round `centre`, `squash` times as tall as wide."""
+        g = (1 + math.sqrt(5)) / 2
+        raw = [(-1, g, 0), (1, g, 0), (-1, -g, 0), (1, -g, 0), (0, -1, g), (0, 1, g), (0, -1, -g), (0, 1, -g),
+               (g, 0, -1), (g, 0, 1), (-g, 0, -1), (-g, 0, 1)]
+        k = radius / math.sqrt(1 + g * g)
+        pts = [(centre[0] + x * k, centre[1] + y * k * squash, centre[2] + z * k) for x, y, z in raw]
+        faces = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4), (11, 10, 2),
+                 (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2), (3, 2, 6), (3, 6, 8), (3, 8, 9), (4, 9, 5),
+                 (2, 4, 11), (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+        for a, b, c in faces:
+            self.triangle(pts[a], pts[b], pts[c])
 
     def disc(self, radius, thickness, segments, rim=0.0):
         """A coin standing upright facing +Z: two faces and an edge, with a raised rim if asked."""
@@ -128,9 +190,55 @@ def bus_underframe(length=9.0, width=2.2):
     return m
 
 
+# Props: every copy of one model and colour is one instanced draw, so a tree is a trunk and a crown
+# (two colours, two models) of a few dozen faces, and a lamp a post and its lit lens.
+
+
+def tree_trunk():
+    """Five tapered sides from the ground into the crown; its ends are never seen."""
+    m = Mesh()
+    m.tapered_tube(5, 0.22, 0.14, 0, 2.4)
+    return m
+
+
+def tree_crown_round():
+    """A broad-leaved crown over a 1 m trunk."""
+    m = Mesh()
+    m.icosahedron((0, 3.0, 0), 1.6, 1.1)
+    return m
+
+
+def tree_crown_pine():
+    """Two stacked cones, the lower one wider, closed underneath where the camera can see up into it."""
+    m = Mesh()
+    m.cone(6, 1.5, 1.3, 3.6)
+    m.cone(6, 1.05, 2.9, 5.0)
+    return m
+
+
+def lamp_post():
+    """A square pole and an arm along +X carrying the lamp's head over the kerb."""
+    m = Mesh()
+    m.box_faces((0, 2.8, 0), (0.16, 5.6, 0.16), skip=("+y", "-y"))
+    m.box_faces((0.65, 5.7, 0), (1.5, 0.2, 0.34), skip=("-x",))
+    return m
+
+
+def lamp_lens():
+    """The lit glass under the arm's end, open at its top (inside the arm)."""
+    m = Mesh()
+    m.box_faces((1.1, 5.55, 0), (0.5, 0.12, 0.28), skip=("+y",))
+    return m
+
+
 if __name__ == "__main__":
     write("coin", coin())
     write("checkpoint_gate", gate(8, 4))
     write("finish_arch", gate(10, 5, 0.6))
     write("arrow", arrow())
     write("bus_underframe", bus_underframe())
+    write("tree_trunk", tree_trunk())
+    write("tree_crown_round", tree_crown_round())
+    write("tree_crown_pine", tree_crown_pine())
+    write("lamp_post", lamp_post())
+    write("lamp_lens", lamp_lens())
