@@ -263,6 +263,35 @@ def overlaps(a, b, margin=0.0):
 # its volume as a box the whole town would sit in.
 UNSEEN = {"type": "MeshRenderer", "fields": {"mesh": "plane", "color": [0, 0, 0, 0]}}
 
+# Props beside the road, scenery without colliders. Their colours stay clear of the coins' yellow,
+# the gates' bright green, the stops' blue and the orange bus: muted foliage, a brown trunk, grey
+# posts and a cold white lens.
+TREE_ROWS = (0.3, 5.5, 11.0, 18.5, 25.0)  # metres behind the pavement to each row's nearest crown edge
+TREE_SPACING = 8.0
+TREE_RETRY_STEP = 1.0
+TREE_GAPS = 0.3                # the share of a row's places left empty, so rows do not read as a grid
+TREE_CROWN_RADIUS = 1.5        # the widest crown model's, at a scale of 1
+LEAF_CROWN = (0.33, 0.5, 0.17)
+PINE_CROWN = (0.12, 0.34, 0.2)
+TRUNK = (0.4, 0.28, 0.18)
+LAMP_SPACING = 36.0            # along each side; the sides take turns
+LAMP_FROM_KERB = 0.45
+LAMP_CLEAR_OF_GATE = 8.0
+LAMP_ARM = 1.1                 # from the post to the middle of its lens
+LAMP_POST = (0.3, 0.32, 0.35)
+LAMP_LENS = (0.92, 0.95, 1.0)
+LAMP_GLOW = (0.75, 0.8, 0.85)
+# Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
+# camera out ahead of its door, the shelter and passengers between.
+STOP_CLEAR_BEHIND = 22.0
+STOP_CLEAR_AHEAD = 14.0
+# What the generator's own check holds props to: from a stop's volume, its held bus's pose and its
+# passengers; a lamp from a gate's middle (its posts stand at the road's edges); and a lamp's head
+# from the driving line (half a bus with its roof kite, and some).
+PROP_CLEAR_OF_STOP = 10.0
+PROP_CLEAR_OF_GATE = 7.0
+BUS_HALF_CLEARANCE = 2.5
+
 
 class LevelBuilder:
     def __init__(self, plan):
@@ -369,6 +398,7 @@ class LevelBuilder:
                     n += 1
                     out.append(solid("Building%d" % n, (c[0], height / 2, c[1]), (depth, height, length), colour,
                                      s["h"]))
+        self.lots = placed
         return out
 
     def build(self):
@@ -432,6 +462,8 @@ class LevelBuilder:
             obj("Guards", children=guards),
             obj("Streets", children=self.streets()),
             obj("Buildings", children=self.buildings()),
+            obj("Town", children=[obj("Trees", children=self.trees()),
+                                  obj("Lamps", children=self.lamps(gate_alongs + [finish]))]),
         ])
 
     def pickup(self, k, along, passengers):
@@ -482,6 +514,88 @@ class LevelBuilder:
                 components=[mesh("box", (0.55, 0.7, 0.8, 0.6))]),
             obj("Passengers", children=people),
         ])
+
+    def stop_clearances(self):
+        """Where props keep away from a stop: the held bus, its passengers and shelter, and the view
+        its boarding camera has from the pavement ahead of the door back over them."""
+        out = []
+        for along, _ in self.plan["pickups"]:
+            p, h = self.road.at(along + (STOP_CLEAR_AHEAD - STOP_CLEAR_BEHIND) / 2)
+            across = 2 * (self.width / 2 + KERB_WIDTH + PAVEMENT_WIDTH + SETBACK + 8)
+            out.append(rect(p, h, STOP_CLEAR_AHEAD + STOP_CLEAR_BEHIND, across))
+        return out
+
+    def trees(self):
+        """Trees where the town leaves room: in the gaps between buildings and the empty lots behind
+        the pavements, never over a pavement, a road, water or a stop."""
+        w = self.width
+        pavement_back = w / 2 + KERB_WIDTH + PAVEMENT_WIDTH
+        rng = random.Random("trees %d" % self.plan["seed"])
+        kept_clear = self.stop_clearances()
+        placed = []
+        out = []
+        for i, s in enumerate(self.road.segments):
+            if self.plan["bridge"] and i == len(self.road.segments) - 1:
+                continue
+            f, rt = forward(s["h"]), right_of(s["h"])
+            for side in (-1, 1):
+                for row in TREE_ROWS:
+                    t = rng.uniform(0, TREE_SPACING)
+                    while t < s["length"]:
+                        along = t
+                        if rng.random() < TREE_GAPS:
+                            t += rng.uniform(0.7, 1.3) * TREE_SPACING
+                            continue
+                        size = rng.uniform(0.8, 1.2)
+                        reach = TREE_CROWN_RADIUS * size
+                        off = pavement_back + row + reach + rng.uniform(0, 0.6)
+                        c = (s["a"][0] + f[0] * along + rt[0] * side * off, s["a"][1] + f[1] * along + rt[1] * side * off)
+                        crown = rect(c, 0, 2 * reach, 2 * reach)
+                        # Where a tree does not fit, the next try is a step on, so the gaps between
+                        # buildings, seen from the road, get theirs.
+                        if any(overlaps(crown, road, pavement_back - w / 2 + 0.2) for road in self.road_rects) or \
+                                any(overlaps(crown, lot, 0.5) for lot in self.lots) or \
+                                any(overlaps(crown, other, 0.3) for other in placed + kept_clear):
+                            t += TREE_RETRY_STEP
+                            continue
+                        t += rng.uniform(0.7, 1.3) * TREE_SPACING
+                        placed.append(crown)
+                        pine = rng.random() < 0.4
+                        crown_mesh = mesh("tree_crown_pine", PINE_CROWN, model=True) if pine else \
+                            mesh("tree_crown_round", LEAF_CROWN, model=True)
+                        out.append(obj("Tree%d" % (len(out) + 1), position=(c[0], 0, c[1]),
+                                       rotation=(0, round(rng.uniform(0, 360)), 0), scale=(size, size, size),
+                                       components=[crown_mesh],
+                                       children=[obj("Trunk", components=[mesh("tree_trunk", TRUNK, model=True)])]))
+        return out
+
+    def lamps(self, gate_alongs):
+        """Street lamps on the pavements, both sides in turn, their heads over the kerb: clear of the
+        corners (where a long bus swings wide), the gates, the finish and the stops."""
+        w = self.width
+        off = w / 2 + KERB_WIDTH + LAMP_FROM_KERB
+        blocked = [(a - LAMP_CLEAR_OF_GATE, a + LAMP_CLEAR_OF_GATE) for a in gate_alongs]
+        blocked += [(a - STOP_CLEAR_BEHIND, a + STOP_CLEAR_AHEAD) for a, _ in self.plan["pickups"]]
+        out = []
+        for i, s in enumerate(self.road.segments):
+            if self.plan["bridge"] and i == len(self.road.segments) - 1:
+                continue
+            f, rt = forward(s["h"]), right_of(s["h"])
+            first = (CORNER_RADIUS + w) if i > 0 else LAMP_SPACING / 2
+            last = s["length"] - (CORNER_RADIUS + w if i + 1 < len(self.road.segments) else LAMP_SPACING / 2)
+            t, side = first, 1
+            while t <= last:
+                along = s["start"] + t
+                if not any(lo <= along <= hi for lo, hi in blocked):
+                    c = (s["a"][0] + f[0] * t + rt[0] * side * off, s["a"][1] + f[1] * t + rt[1] * side * off)
+                    # The arm is the post's +X: turned to point across the road.
+                    out.append(obj("Lamp%d" % (len(out) + 1), position=(c[0], PAVEMENT_HEIGHT, c[1]),
+                                   rotation=(0, (s["h"] + (180 if side > 0 else 0)) % 360, 0),
+                                   components=[mesh("lamp_post", LAMP_POST, model=True)],
+                                   children=[obj("Lens", components=[mesh("lamp_lens", LAMP_LENS, LAMP_GLOW, model=True)])]))
+                t += LAMP_SPACING / 2
+                side = -side
+        return out
 
     def guards(self, line_end):
         """Areas the bus may not leave: the town as a whole, and on harder levels the bridge."""
@@ -545,6 +659,62 @@ def check_line(plan, level):
         best = min(seg_dist(p, a, b) for a, b in zip(gates, gates[1:]))
         worst = max(worst, best)
     assert worst < 19, "%s: a waypoint lies %.1f m from the way through the gates" % (plan["name"], worst)
+
+
+def check_props(plan, level):
+    """Trees and lamps stand where scenery may: read back from the level as written, a tree's crown is
+    clear of every road, kerb, pavement, building, water and the bridge, a lamp stands on a pavement,
+    and both keep away from the stops; a lamp also from the gates and its head from the bus's path."""
+    kids = {c["name"]: c for c in level["children"]}
+    def ground(o):
+        return (o["position"][0], o["position"][2])
+    def footprint(o, size=None):
+        sx, _, sz = size or o["scale"]
+        return rect(ground(o), o.get("rotation", [0, 0, 0])[1], sz, sx)
+    def inside(p, box):
+        return box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3]
+    ground_rects = []
+    for street in kids["Streets"]["children"]:
+        for part in street.get("children", []):
+            if part["name"].startswith(("Road", "Kerb", "Pavement", "Water")):
+                ground_rects.append(("Streets/%s/%s" % (street["name"], part["name"]), footprint(part)))
+    ground_rects += [("Buildings/" + b["name"], footprint(b)) for b in kids["Buildings"]["children"]]
+    ground_rects += [("Guards/" + g["name"], footprint(g, g["components"][-1]["fields"]["size"]))
+                     for g in kids["Guards"]["children"] if g["name"] == "Bridge"]
+    stops = []
+    for stop in kids["Pickups"]["children"]:
+        parts = {c["name"]: c for c in stop["children"]}
+        stops += [ground(parts["Stop"]), ground(parts["BusPose"])]
+        stops += [ground(p) for p in parts["Passengers"].get("children", [])]
+    gates = [ground(c) for c in kids["Checkpoints"]["children"]] + [ground(kids["Finish"])]
+    line = [ground(w) for w in kids["DrivingLine"]["children"]]
+    town = {c["name"]: c for c in kids["Town"]["children"]}
+    where = plan["name"] + ": Town/%s/%s"
+
+    for tree in town["Trees"].get("children", []):
+        reach = TREE_CROWN_RADIUS * tree["scale"][0]
+        crown = rect(ground(tree), 0, 2 * reach, 2 * reach)
+        for name, box in ground_rects:
+            assert not overlaps(crown, box), (where + " overhangs %s") % ("Trees", tree["name"], name)
+        near = min(math.dist(ground(tree), p) for p in stops)
+        assert near > PROP_CLEAR_OF_STOP, (where + " stands %.1f m from a stop") % ("Trees", tree["name"], near)
+
+    pavements = [box for name, box in ground_rects if "/Pavement" in name]
+    kerbs_and_roads = [(name, box) for name, box in ground_rects if "/Road" in name or "/Kerb" in name]
+    for lamp in town["Lamps"].get("children", []):
+        at = ground(lamp)
+        assert any(inside(at, box) for box in pavements), (where + " is not on a pavement") % ("Lamps", lamp["name"])
+        for name, box in kerbs_and_roads:
+            assert not inside(at, box), (where + " stands on %s") % ("Lamps", lamp["name"], name)
+        near = min(math.dist(at, p) for p in stops)
+        assert near > PROP_CLEAR_OF_STOP, (where + " stands %.1f m from a stop") % ("Lamps", lamp["name"], near)
+        near = min(math.dist(at, g) for g in gates)
+        assert near > PROP_CLEAR_OF_GATE, (where + " stands %.1f m from a gate") % ("Lamps", lamp["name"], near)
+        arm = right_of(lamp.get("rotation", [0, 0, 0])[1])
+        head = (at[0] + arm[0] * LAMP_ARM, at[1] + arm[1] * LAMP_ARM)
+        near = min(seg_dist(head, a, b) for a, b in zip(line, line[1:]))
+        assert near > BUS_HALF_CLEARANCE, (where + "'s head hangs %.1f m from the driving line") % (
+            "Lamps", lamp["name"], near)
 
 
 def seg_dist(p, a, b):
@@ -816,6 +986,7 @@ def build_text(text):
     for plan in LEVELS:
         level = LevelBuilder(plan).build()
         check_line(plan, level)
+        check_props(plan, level)
         levels.append(level)
     roots = {"Levels": obj("Levels", children=levels), "Vehicles": obj("Vehicles", children=[bus(b) for b in BUSES])}
     text = splice(text, roots)
