@@ -18,7 +18,8 @@
 # FRAMES, so start-up and shut-down fall out; the median of ROUNDS is printed. The first-frame time
 # is the whole run of `--frames 1` (start, first scene, first frame drawn, exit). Then one run per
 # scene with BR_PASS_TIMES set prints where a frame's drawing time goes, pass by pass (each pass
-# waited for, so their sum is a little above the frame time). The driving frame is the difference
+# waited for, so their sum is a little above the frame time), and the same table for the driving
+# frames, worked out from two such runs as the frame time is. The driving frame is the difference
 # between runs of DRIVE_FROM+DRIVE_FRAMES and DRIVE_FROM frames with --autopilot, divided by
 # DRIVE_FRAMES; by frame DRIVE_FROM the autopilot has been through the menu, the showroom and the
 # start panel (about 400 frames) and the bus is on the road, so both runs start alike and the
@@ -83,6 +84,28 @@ measure_from() {
 
 measure() { measure_from "$1" "$2" "$3" 1 "$frames"; }
 
+# One run's table of pass times, each line "NAME|MS|FRAMES"; the arguments go to busroute.
+pass_table() {
+    BR_PASS_TIMES=1 taskset -c "$cores" "$exe" --content "$work/content" --data-dir "$work/fresh-data" --offline \
+        "${size_arguments[@]}" "$@" 2>&1 >/dev/null | sed -n '/^pass times/,$p' |
+        sed -E 's/^  (.*[^ ]) +([0-9.]+) ms  \(([0-9]+) frames\)$/\1|\2|\3/;t;d'
+}
+
+# Where a driving frame's time goes: the means of a run to DRIVE_FROM and of one to
+# DRIVE_FROM+DRIVE_FRAMES, each weighed by its frames, leave the mean of the frames between.
+driving_passes() {
+    rm -rf "$work/fresh-data"
+    pass_table --scene 0 --autopilot --frames "$drive_from" >"$work/passes-before"
+    rm -rf "$work/fresh-data"
+    pass_table --scene 0 --autopilot --frames $((drive_from + drive_frames)) >"$work/passes-through"
+    awk -F'|' 'NR == FNR { sum[$1] = $2 * $3; count[$1] = $3; next }
+        ($1 in sum) && $3 > count[$1] {
+            ms = ($2 * $3 - sum[$1]) / ($3 - count[$1]); total += ms
+            printf "  %-16s %8.2f ms  (%d frames)\n", $1, ms, $3 - count[$1]
+        }
+        END { printf "  %-16s %8.2f ms\n", "all", total }' "$work/passes-before" "$work/passes-through"
+}
+
 # The largest peak of one kind of run, in MB.
 peak_line() {
     local label="$1" tag="$2"
@@ -118,6 +141,10 @@ if [[ "${1:-}" == "--inner" ]]; then
             --scene 1 --frames "$frames" "${size_arguments[@]}" 2>&1 >/dev/null | sed -n '/^pass times/,$p' |
             tail -n +2
     done
+    if "$exe" --help | grep -q -- '--autopilot'; then
+        echo "passes, driving:"
+        driving_passes
+    fi
     echo "memory:"
     peak_line "first frame" first
     peak_line "shipped gameplay scene" shipped
