@@ -139,31 +139,31 @@ TEST_F(DrawListTest, InstancesCarryTheirObjectsTextureOffset) {
     EXPECT_EQ(list.instances[list.opaque[0].first].offset[1], -1.0f);
 }
 
-TEST_F(DrawListTest, TheGroundBatchMovesToTheFrontAndTheOthersKeepTheirOrder) {
-    const int grey = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
+TEST_F(DrawListTest, TheGroundBatchMovesToTheBackAndTheOthersKeepTheirOrder) {
     const int green = scene_.materialIndex({{0.4f, 0.5f, 0.4f, 1}, {}, {}});
+    const int grey = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
     add(engine::PrimitiveMesh::Box, grey, {0, 0, 15});
     add(engine::PrimitiveMesh::Cylinder, grey, {1, 0, 15});
     add(engine::PrimitiveMesh::Plane, grey, {0, 0, 30}, 10);
     add(engine::PrimitiveMesh::Plane, green, {0, 0, 20}, 100);
     std::vector<Batch> batches = build().opaque;
     ASSERT_EQ(batches.size(), 4u);
-    ASSERT_NE(batches.front().material, green) << "the ground is not already first, so the move is seen";
+    ASSERT_NE(batches.back().material, green) << "the ground is not already last, so the move is seen";
     std::vector<Batch> others;
     for (const Batch& b : batches)
         if (!(b.mesh == meshIndexOf(engine::PrimitiveMesh::Plane) && b.material == green)) others.push_back(b);
 
-    drawFirst(batches, meshIndexOf(engine::PrimitiveMesh::Plane), green);
-    EXPECT_EQ(batches[0].mesh, meshIndexOf(engine::PrimitiveMesh::Plane));
-    EXPECT_EQ(batches[0].material, green);
-    EXPECT_EQ(positions(batches[0]), (std::vector<Vec3>{{0, 0, 20}})) << "the batch keeps its instances";
+    drawLast(batches, meshIndexOf(engine::PrimitiveMesh::Plane), green);
+    EXPECT_EQ(batches.back().mesh, meshIndexOf(engine::PrimitiveMesh::Plane));
+    EXPECT_EQ(batches.back().material, green);
+    EXPECT_EQ(positions(batches.back()), (std::vector<Vec3>{{0, 0, 20}})) << "the batch keeps its instances";
     for (size_t i = 0; i < others.size(); ++i) {
-        EXPECT_EQ(batches[i + 1].mesh, others[i].mesh) << "batch " << i;
-        EXPECT_EQ(batches[i + 1].material, others[i].material) << "batch " << i;
+        EXPECT_EQ(batches[i].mesh, others[i].mesh) << "batch " << i;
+        EXPECT_EQ(batches[i].material, others[i].material) << "batch " << i;
     }
 
     const std::vector<Batch> before = batches;
-    drawFirst(batches, meshIndexOf(engine::PrimitiveMesh::Sphere), green);
+    drawLast(batches, meshIndexOf(engine::PrimitiveMesh::Sphere), green);
     ASSERT_EQ(batches.size(), before.size()) << "no batch of that kind: nothing moves";
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(batches[i].first, before[i].first) << "batch " << i;
 }

@@ -101,9 +101,9 @@ bool Frustum::mayHoldSphere(Vec3 c, float r) const {
     return true;
 }
 
-void drawFirst(std::vector<Batch>& batches, int mesh, int material) {
+void drawLast(std::vector<Batch>& batches, int mesh, int material) {
     std::stable_partition(batches.begin(), batches.end(),
-                          [&](const Batch& b) { return b.mesh == mesh && b.material == material; });
+                          [&](const Batch& b) { return b.mesh != mesh || b.material != material; });
 }
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {

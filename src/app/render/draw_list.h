@@ -102,10 +102,11 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
                    int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt,
                    CoarseModels coarse = {});
 
-// Moves the batch of `mesh` and `material`, if any, to the front of `batches`, the others keeping
-// their order: drawn first, a surface that hides most of the view (the ground) leaves the
-// rasteriser only depth tests to do for whatever lies behind it.
-void drawFirst(std::vector<Batch>& batches, int mesh, int material);
+// Moves the batch of `mesh` and `material`, if any, to the back of `batches`, the others keeping
+// their order: drawn last, a surface everything else stands on (the ground) is shaded only where
+// nothing covers it. Drawn first it was shaded under every road, pavement and building too, most
+// of a driving view.
+void drawLast(std::vector<Batch>& batches, int mesh, int material);
 
 // Orthographic projection of the box -x..x, -y..y and near..far along the eye's +Z.
 Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);

@@ -331,9 +331,9 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable,
     const float aspect = static_cast<float>(drawable.width) / static_cast<float>(drawable.height);
     buildDrawList(scene, meshRadius_, aspect, kShadowMapSize, list_, GroundPlane{0, kGroundHalfSize},
                   CoarseModels{drawable.height, &meshBoxes_});
-    // Most of the view below the horizon is ground, and a scene's own ground box lies just under
-    // this plane: drawn first, it is the only one of the two shaded.
-    drawFirst(list_.opaque, meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial);
+    // The ground under all the rest (a scene's own ground box just under it is left out by the
+    // draw list): drawn last, only what nothing else covers of it is shaded.
+    drawLast(list_.opaque, meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial);
 
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(Instance)),
