@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <variant>
 
 #include "app/render/gltf_model.h"
@@ -18,6 +19,12 @@
 namespace br::app::render {
 
 namespace {
+
+// Where a point of the world falls in the shadow map, and its depth there less the bias that keeps
+// a surface from shadowing itself. The sun's projection is orthographic (w is 1), so this is
+// exact when interpolated and leaves the fragment no division.
+#define BR_SHADOW_AT \
+    "vec3 shadowAt(vec4 world) { return (uLightViewProj * world).xyz * 0.5 + vec3(0.5, 0.5, 0.5 - 0.0015); }\n"
 
 // Model columns at 3..6 and the texture offset at 7, as GpuMesh lays them out.
 // The sun's light is worked out per vertex (the game's meshes are flat-faced). Haze and the reach
@@ -38,8 +45,9 @@ uniform mat4 uLightViewProj;
 uniform vec3 uEye;
 uniform vec3 uTowardsSun;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vShadowAt;
 out float vSun;
+)" BR_SHADOW_AT R"(
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -50,19 +58,21 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
     vSun = max(dot(n, uTowardsSun), 0.0);
     vUv = aUv + aOffset.xy;
-    vLight = uLightViewProj * world;
+    vShadowAt = shadowAt(world);
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Built with TEXTURED defined for textured materials and without it for the rest: a software
+// rasteriser runs both sides of a branch for the fragments it shades together, so an untextured
+// surface paid for a mipmapped texture read it never used.
+const char* kLitFragment = R"(
 in vec2 vUv;
-in vec4 vLight;
+in vec3 vShadowAt;
 in float vSun;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTexture;
-uniform bool uTextured;
 uniform sampler2DShadow uShadow;
 uniform vec3 uSunLight;
 uniform vec3 uAmbient;
@@ -74,14 +84,15 @@ uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
     float depth = 1.0 / gl_FragCoord.w;
+#ifdef TEXTURED
+    vec4 base = uColor * texture(uTexture, vUv);
+#else
     vec4 base = uColor;
-    if (uTextured) base *= texture(uTexture, vUv);  // a branch, so untextured materials skip the read
+#endif
     float sun = vSun;
-    if (sun > 0.0 && depth < uShadowDistance) {
-        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
-            sun *= texture(uShadow, vec3(p.xy, p.z - 0.0015));
-    }
+    // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
+    // nothing was drawn to shadow it.
+    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) sun *= texture(uShadow, vShadowAt);
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
@@ -105,8 +116,9 @@ uniform vec3 uEye;
 uniform vec3 uTowardsSun;
 uniform float uPixelsPerUnit;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vShadowAt;
 out float vSun;
+)" BR_SHADOW_AT R"(
 float sunOn(vec3 n, vec3 toEye) {
     n *= inversesqrt(max(dot(n, n), 1e-20));
     if (dot(n, toEye) < 0.0) n = -n;
@@ -122,7 +134,7 @@ void main() {
     float sun = shown.x * sunOn(a, toEye) + shown.y * sunOn(b, toEye) + shown.z * sunOn(c, toEye);
     vSun = area > 0.0 ? sun / area : max(dot(toEye, uTowardsSun), 0.0);
     vUv = vec2(0.5) + aOffset.xy;
-    vLight = uLightViewProj * centre;
+    vShadowAt = shadowAt(centre);
     gl_Position = uViewProj * centre;
     gl_PointSize = max(1.0, sqrt(area) * uPixelsPerUnit / gl_Position.w);
 }
@@ -180,14 +192,18 @@ constexpr int kRoundSegments = 16;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
+std::string litFragment(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kLitFragment;
+}
+
 // A colour as it shows through the veil, blended as the UI would blend a panel over it.
 Color veiled(Color c, Color veil) {
     auto mix = [&](float a, float b) { return a + (b - a) * veil.a; };
     return {mix(c.r, veil.r), mix(c.g, veil.g), mix(c.b, veil.b), c.a};
 }
 
-// Every texture is mipmapped and sampled alike, the 1-texel white one included, so the software
-// rasteriser builds one variant of the lit shader for them all. The smaller levels are made here:
+// Every texture is mipmapped and sampled alike, so the software rasteriser builds one variant of
+// the textured lit shader for them all. The smaller levels are made here:
 // glGenerateMipmap would have it compile blit shaders on the first frame that shows a texture.
 unsigned makeTexture(int width, int height, const unsigned char* rgba) {
     GLuint t = 0;
@@ -218,8 +234,9 @@ unsigned makeTexture(int width, int height, const unsigned char* rgba) {
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
     : contentDir_(std::move(contentDir)),
       log_(log),
-      lit_("lit", kLitVertex, kLitFragment),
-      points_("far points", kPointVertex, kLitFragment),
+      lit_("lit", kLitVertex, litFragment(false).c_str()),
+      litTextured_("lit textured", kLitVertex, litFragment(true).c_str()),
+      points_("far points", kPointVertex, litFragment(false).c_str()),
       shadow_("shadow", kShadowVertex, kShadowFragment),
       sky_("sky", kSkyVertex, kSkyFragment) {
     for (int p = 0; p < kPrimitiveMeshCount; ++p)
@@ -237,8 +254,10 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farthest[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFramebuffer_);
@@ -375,15 +394,15 @@ void SceneRenderer::drawShadowMap() {
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints) {
-    const GlProgram& program = asPoints ? points_ : lit_;
-    const int color = program.uniform("uColor"), emissive = program.uniform("uEmissive"),
-              textured = program.uniform("uTextured");
+    const GlProgram* current = nullptr;
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
-        glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(emissive, m.emissive.r, m.emissive.g, m.emissive.b);
         const unsigned texture = textureFor(m.texture);
-        glUniform1i(textured, texture != white_);
+        const GlProgram& program = asPoints ? points_ : texture != white_ ? litTextured_ : lit_;
+        if (&program != current) glUseProgram(program.id());
+        current = &program;
+        glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(program.uniform("uEmissive"), m.emissive.r, m.emissive.g, m.emissive.b);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         if (asPoints)
@@ -418,10 +437,9 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
-    useLitProgram(lit_, pixelsPerUnit);
+    for (const GlProgram* program : {&lit_, &litTextured_, &points_}) useLitProgram(*program, pixelsPerUnit);
     drawBatches(list_.opaque, scene, false);
     if (!list_.points.empty()) {
-        useLitProgram(points_, pixelsPerUnit);
         glEnable(GL_PROGRAM_POINT_SIZE);
         drawBatches(list_.points, scene, true);
         glDisable(GL_PROGRAM_POINT_SIZE);
@@ -432,7 +450,6 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     drawSky(scene, static_cast<float>(drawable.width) / static_cast<float>(drawable.height));
     PassTimes::instance().mark("sky");
 
-    useLitProgram(lit_, pixelsPerUnit);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

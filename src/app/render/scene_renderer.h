@@ -42,14 +42,14 @@ private:
     unsigned textureFor(const std::string& name);
     void drawShadowMap();
     void drawView(const RenderSnapshot& scene, window::PixelSize drawable);
-    // The view's uniforms on `program` (the lit one or the far points', one fragment shader).
+    // The view's uniforms on `program` (a lit one or the far points'), left bound.
     void useLitProgram(const GlProgram& program, float pixelsPerUnit);
     void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints);
     void drawSky(const RenderSnapshot& scene, float aspect);
 
     std::filesystem::path contentDir_;
     IDeviceLog& log_;
-    GlProgram lit_, points_, shadow_, sky_;
+    GlProgram lit_, litTextured_, points_, shadow_, sky_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
     std::unique_ptr<PointStandIns> pointStandIns_;
     std::map<std::string, std::unique_ptr<GpuMesh>> models_;  // null: could not be read
