@@ -266,10 +266,14 @@ UNSEEN = {"type": "MeshRenderer", "fields": {"mesh": "plane", "color": [0, 0, 0,
 # Props beside the road, scenery without colliders. Their colours stay clear of the coins' yellow,
 # the gates' bright green, the stops' blue and the orange bus: muted foliage, a brown trunk, grey
 # posts and a cold white lens.
-TREE_ROWS = (0.3, 5.5, 11.0, 18.5, 25.0)  # metres behind the pavement to each row's nearest crown edge
+# Each row of trees: metres behind the pavement to its nearest crown edge, and the share of its
+# places left empty, so rows do not read as a grid. The front rows fill the gaps between buildings
+# and the empty lots the road passes; the last stands behind the buildings, seen only through their
+# gaps and across the corners, so it is thin: every tree costs its triangles in the shadow map and
+# the view whether or not a building hides it.
+TREE_ROWS = ((0.3, 0.3), (5.5, 0.3), (11.0, 0.3), (18.5, 0.65))
 TREE_SPACING = 8.0
 TREE_RETRY_STEP = 1.0
-TREE_GAPS = 0.3                # the share of a row's places left empty, so rows do not read as a grid
 TREE_CROWN_RADIUS = 1.5        # the widest crown model's, at a scale of 1
 LEAF_CROWN = (0.33, 0.5, 0.17)
 PINE_CROWN = (0.12, 0.34, 0.2)
@@ -539,11 +543,11 @@ class LevelBuilder:
                 continue
             f, rt = forward(s["h"]), right_of(s["h"])
             for side in (-1, 1):
-                for row in TREE_ROWS:
+                for row, gaps in TREE_ROWS:
                     t = rng.uniform(0, TREE_SPACING)
                     while t < s["length"]:
                         along = t
-                        if rng.random() < TREE_GAPS:
+                        if rng.random() < gaps:
                             t += rng.uniform(0.7, 1.3) * TREE_SPACING
                             continue
                         size = rng.uniform(0.8, 1.2)
