@@ -321,11 +321,13 @@ bool JsonDocument::parse(std::string text, std::string& error) {
     members_.clear();
     root_ = 0;
 
-    // One parser per thread, kept: its buffers, some five times the text, are then written again
-    // rather than allocated and faulted in afresh for every scene, which cost more than the
-    // parsing. Nothing of a document points into them. A very large text gets buffers of its own,
-    // so that they are not kept.
-    constexpr size_t kKeptBuffersUpTo = 16 * 1024 * 1024;
+    // One parser per thread, kept for small texts: its buffers, some five times the text, are then
+    // written again rather than allocated and faulted in afresh for every scene, which cost more
+    // than the parsing. Nothing of a document points into them. A level's text gets buffers of its
+    // own, freed once it is read: kept, they stayed resident for the rest of the run (some 10 MB
+    // after a 1 MB level, in a window that has 150 MB in all), to save about a millisecond on the
+    // next load of a scene that takes several to build.
+    constexpr size_t kKeptBuffersUpTo = 256 * 1024;
     thread_local simdjson::dom::parser keptParser;
     thread_local std::vector<char> keptPadded;
     simdjson::dom::parser ownParser;  // allocates nothing until it parses
