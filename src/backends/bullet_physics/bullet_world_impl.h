@@ -49,6 +49,16 @@ struct VehicleRecord {
     std::vector<WheelState> wheels;
 };
 
+// Bullet's pools are written through when made, so all of them is resident at once: by default
+// 4,096 contact manifolds and as many pair algorithms, some 4 MB, where a level has a few dozen
+// pairs touching at a time. Beyond the pools Bullet takes what it needs from the heap.
+inline btDefaultCollisionConstructionInfo smallCollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct BulletWorld::Impl {
     Impl();
     ~Impl();
@@ -68,7 +78,7 @@ struct BulletWorld::Impl {
     void readWheels(VehicleRecord& vehicle);
     void findOverlaps();
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{smallCollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
