@@ -18,23 +18,16 @@
 #include "backends/sdl_audio/sdl_audio.h"
 #include "engine/recording_log.h"
 #include "support/scoped_env.h"
+#include "wait_until_silent.h"
 #include "support/temp_dir.h"
 #include "wav_bytes.h"
 
 namespace br {
 namespace {
 
-constexpr float kHum = 8000.0f / 32768.0f;  // the test clip's one sample value
+using test::waitUntilSilent;
 
-// The clip lasts a tenth of a second; the bound only ends a run whose device never takes it.
-bool waitUntilSilent(const SdlAudio& audio) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (audio.voicesPlaying() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+constexpr float kHum = 8000.0f / 32768.0f;  // the test clip's one sample value
 
 struct Speakers {
     float left = 0, right = 0;  // the loudest of each, over everything written

@@ -12,11 +12,14 @@
 #include "engine/recording_log.h"
 #include "support/log_lines.h"
 #include "support/scoped_env.h"
+#include "wait_until_silent.h"
 #include "support/temp_dir.h"
 #include "wav_bytes.h"
 
 namespace br {
 namespace {
+
+using test::waitUntilSilent;
 
 using Origin = SdlAudio::ClipOrigin;
 
@@ -27,17 +30,6 @@ protected:
     test::TempDir content_;
     engine::RecordingLog log_;
 };
-
-// The clips last a fraction of a second; the bound is there only to end a run whose device never
-// consumes them, and is wide because a loaded machine may starve SDL's audio thread for a while.
-bool waitUntilSilent(const SdlAudio& audio) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (audio.voicesPlaying() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 TEST_F(SdlAudioTest, PlaysAToneForAClipWithoutAFileUntilItEnds) {
     SdlAudio audio(log_, content_.path());
