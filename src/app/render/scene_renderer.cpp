@@ -26,7 +26,23 @@ namespace {
 #define BR_SHADOW_AT \
     "vec3 shadowAt(vec4 world) { return (uLightViewProj * world).xyz * 0.5 + vec3(0.5, 0.5, 0.5 - 0.0015); }\n"
 
-// Model columns at 3..6 and the texture offset at 7, as GpuMesh lays them out.
+// What both vertex shaders of the 3D view read and hand on: the instance's model columns at 3..6
+// and its texture offset at 7, as GpuMesh lays them out, the view's and the sun's uniforms, and
+// the sun's light and the shadow map's place for the fragment shader.
+#define BR_INSTANCE_INPUTS \
+    "layout(location = 3) in vec4 aModel0;\n" \
+    "layout(location = 4) in vec4 aModel1;\n" \
+    "layout(location = 5) in vec4 aModel2;\n" \
+    "layout(location = 6) in vec4 aModel3;\n" \
+    "layout(location = 7) in vec4 aOffset;\n" \
+    "uniform mat4 uViewProj;\n" \
+    "uniform mat4 uLightViewProj;\n" \
+    "uniform vec3 uEye;\n" \
+    "uniform vec3 uTowardsSun;\n" \
+    "out vec2 vUv;\n" \
+    "out vec3 vShadowAt;\n" \
+    "out float vSun;\n" BR_SHADOW_AT
+
 // The sun's light is worked out per vertex (the game's meshes are flat-faced). Haze and the reach
 // of shadows go by the fragment's depth along the view, which the rasteriser hands every fragment
 // as 1 / gl_FragCoord.w: exact on a ground box a few kilometres wide, with no distance to carry or
@@ -35,19 +51,7 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aOffset;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uEye;
-uniform vec3 uTowardsSun;
-out vec2 vUv;
-out vec3 vShadowAt;
-out float vSun;
-)" BR_SHADOW_AT R"(
+)" BR_INSTANCE_INPUTS R"(
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -105,20 +109,8 @@ void main() {
 // model): as wide as the square of the box's area seen from the eye, lit by the mean of its faces
 // in view weighted by how much of each shows, so it keeps the size and colour the box had.
 const char* kPointVertex = R"(#version 330 core
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aOffset;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uEye;
-uniform vec3 uTowardsSun;
-uniform float uPixelsPerUnit;
-out vec2 vUv;
-out vec3 vShadowAt;
-out float vSun;
-)" BR_SHADOW_AT R"(
+)" BR_INSTANCE_INPUTS R"(uniform float uPixelsPerUnit;
+
 float sunOn(vec3 n, vec3 toEye) {
     n *= inversesqrt(max(dot(n, n), 1e-20));
     if (dot(n, toEye) < 0.0) n = -n;
