@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 
+#include "app/command_line_numbers.h"
 #include "app/scenario_values.h"
 
 namespace br::app::scenario {
@@ -18,14 +18,13 @@ namespace fs = std::filesystem;
 constexpr int kMostWidth = 7680;
 constexpr int kMostHeight = 4320;
 
-// "1920x1080" as a size; nullopt when the words are not two whole numbers in range.
+// "1920x1080" as a size, read as the command line's --window-size is; nullopt when the words are
+// not two whole numbers in range.
 std::optional<PictureSize> parseSize(const std::string& s) {
-    static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
-    std::smatch m;
-    if (!std::regex_match(s, m, form)) return std::nullopt;
-    const PictureSize size{std::stoi(m[1].str()), std::stoi(m[2].str())};
-    if (size.width < 1 || size.width > kMostWidth || size.height < 1 || size.height > kMostHeight) return std::nullopt;
-    return size;
+    std::string problem;
+    const auto typed = readSize(s, 1, kMostWidth, problem);
+    if (!typed || typed->height > kMostHeight) return std::nullopt;
+    return PictureSize{static_cast<int>(typed->width), static_cast<int>(typed->height)};
 }
 
 void stepScreenshot(ScenarioContext& run, const ScenarioLine& l) {
