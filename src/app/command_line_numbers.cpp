@@ -1,6 +1,7 @@
 #include "app/command_line_numbers.h"
 
 #include <charconv>
+#include <utility>
 
 #include "app/number_checks.h"
 
@@ -11,26 +12,28 @@ std::string fixed(double value) {
     char buffer[512];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
 }
+
+// A check that refuses a value with the problem `read(text, problem)` finds in it, if any.
+template <class Read>
+CLI::Validator refusedBy(Read read, std::string description) {
+    return CLI::Validator(
+        [read](std::string& text) {
+            std::string problem;
+            read(text, problem);
+            return problem;
+        },
+        std::move(description));
+}
 }  // namespace
 
 CLI::Validator wholeNumberIn(long long least, long long most) {
-    return CLI::Validator(
-        [least, most](std::string& text) {
-            std::string problem;
-            readWholeNumber(text, least, most, problem);
-            return problem;
-        },
-        std::to_string(least) + " to " + std::to_string(most));
+    return refusedBy([=](const std::string& text, std::string& problem) { readWholeNumber(text, least, most, problem); },
+                     std::to_string(least) + " to " + std::to_string(most));
 }
 
 CLI::Validator finiteNumberIn(double least, double most) {
-    return CLI::Validator(
-        [least, most](std::string& text) {
-            std::string problem;
-            readFiniteNumber(text, least, most, problem);
-            return problem;
-        },
-        fixed(least) + " to " + fixed(most));
+    return refusedBy([=](const std::string& text, std::string& problem) { readFiniteNumber(text, least, most, problem); },
+                     fixed(least) + " to " + fixed(most));
 }
 
 std::optional<TypedSize> readSize(std::string_view text, long long least, long long most, std::string& problem) {
@@ -56,13 +59,8 @@ std::optional<TypedSize> readSize(std::string_view text, long long least, long l
 }
 
 CLI::Validator sizeIn(long long least, long long most) {
-    return CLI::Validator(
-        [least, most](std::string& text) {
-            std::string problem;
-            readSize(text, least, most, problem);
-            return problem;
-        },
-        "WIDTHxHEIGHT, each " + std::to_string(least) + " to " + std::to_string(most));
+    return refusedBy([=](const std::string& text, std::string& problem) { readSize(text, least, most, problem); },
+                     "WIDTHxHEIGHT, each " + std::to_string(least) + " to " + std::to_string(most));
 }
 
 }  // namespace br::app
