@@ -25,6 +25,10 @@ protected:
         scene_.items.push_back({meshIndexOf(mesh), material, window::modelFromPose(at, {}, {size, size, size}), at,
                                 size, {}});
     }
+    void addStretched(engine::PrimitiveMesh mesh, int material, Vec3 at, Vec3 size) {
+        scene_.items.push_back({meshIndexOf(mesh), material, window::modelFromPose(at, {}, size), at,
+                                std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}), {}});
+    }
     const DrawList& build() {
         buildDrawList(scene_, radius_, kAspect, 1024, list_);
         return list_;
@@ -108,6 +112,73 @@ TEST_F(DrawListTest, TranslucentItemsComeAfterFarthestFirstWithNeighboursMerged)
     EXPECT_EQ(list.translucent[1].mesh, meshIndexOf(engine::PrimitiveMesh::Sphere));
     EXPECT_EQ(positions(list.translucent[2]), (std::vector<Vec3>{{0, 0, 10}}));
     for (const Batch& b : list.shadowCasters) EXPECT_NE(b.material, glass) << "translucent volumes cast no shadow";
+}
+
+// What stands in front is drawn before what it hides, so hidden fragments fail the depth test
+// instead of being shaded and drawn over.
+TEST_F(DrawListTest, SolidItemsAreDrawnInTheOrderThatHidesTheMost) {
+    const int wall = scene_.materialIndex({{0.6f, 0.6f, 0.55f, 1}, {}, {}});
+    const int asphalt = scene_.materialIndex({{0.2f, 0.2f, 0.2f, 1}, {}, {}});
+    const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
+    const int paint = scene_.materialIndex({{1, 1, 1, 1}, {}, {}});
+    addStretched(engine::PrimitiveMesh::Box, asphalt, {0, 0.1f, 30}, {6, 0.2f, 60});  // the road, flat and large
+    addStretched(engine::PrimitiveMesh::Box, paint, {0, 0.22f, 10}, {0.2f, 0.05f, 1});  // a marking on it
+    addStretched(engine::PrimitiveMesh::Box, wall, {3, 4, 30}, {4, 8, 1});              // a far building
+    add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 20}, 0.5f);
+    add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 8}, 0.5f);
+    add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 14}, 0.5f);
+    addStretched(engine::PrimitiveMesh::Box, wall, {3, 4, 12}, {4, 8, 1});              // a near one
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 4u);
+    EXPECT_EQ(positions(list.opaque[0]), (std::vector<Vec3>{{3, 4, 12}, {3, 4, 30}}))
+        << "the buildings first, nearest first, as one draw";
+    EXPECT_EQ(positions(list.opaque[1]), (std::vector<Vec3>{{0, 1, 8}, {0, 1, 14}, {0, 1, 20}}))
+        << "then the batches of small things standing up, each nearest first";
+    EXPECT_EQ(list.opaque[2].material, paint) << "then small flat things";
+    EXPECT_EQ(list.opaque[3].material, asphalt) << "and the large flat road last: it hides only what lies as low";
+
+    // Every item is still drawn once, the shadow casters too.
+    std::uint32_t drawn = 0, casting = 0;
+    for (const Batch& b : list.opaque) drawn += b.count;
+    for (const Batch& b : list.shadowCasters) casting += b.count;
+    EXPECT_EQ(drawn, 7u);
+    EXPECT_EQ(casting, 7u);
+}
+
+// Faces turned away from the view are left out by their winding, so the draw list says which way
+// a face turned towards the camera (or the sun) winds on screen, and which batches hold mirrored
+// items whose faces wind the other way.
+TEST_F(DrawListTest, ItSaysHowFrontFacesWindAndWhichBatchesAreMirrored) {
+    const int grey = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
+    const int red = scene_.materialIndex({{0.9f, 0.1f, 0.1f, 1}, {}, {}});
+    add(engine::PrimitiveMesh::Box, grey, {0, 2, 10});
+    addStretched(engine::PrimitiveMesh::Box, red, {2, 2, 10}, {-1, 1, 1});
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    for (const Batch& b : list.opaque) EXPECT_EQ(b.mirrored, b.material == red) << b.material;
+    for (const Batch& b : list.shadowCasters) EXPECT_EQ(b.mirrored, b.material == red) << b.material;
+
+    // The box's face most turned towards a viewer, projected: its winding on screen is the one
+    // the list gives for front faces.
+    const MeshData box = primitiveMesh(engine::PrimitiveMesh::Box);
+    auto windsClockwise = [&](const Mat4& viewProj, Vec3 towardsViewer) {
+        size_t best = 0;
+        float most = -2;
+        for (size_t t = 0; t < box.indices.size(); t += 3) {
+            const auto& n = box.vertices[box.indices[t]].normal;
+            const float facing = n[0] * towardsViewer.x + n[1] * towardsViewer.y + n[2] * towardsViewer.z;
+            if (facing > most) most = facing, best = t;
+        }
+        Vec3 p[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto& v = box.vertices[box.indices[best + static_cast<size_t>(k)]].position;
+            p[k] = window::transformPoint(viewProj, Vec3{v[0], v[1] + 2, v[2] + 10});
+        }
+        return (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x) < 0;
+    };
+    EXPECT_EQ(windsClockwise(list.viewProj, {0, 0, -1}), list.viewShowsClockwise) << "the camera looks along +Z";
+    const Vec3 sun = kTowardsSun * (1 / kTowardsSun.length());
+    EXPECT_EQ(windsClockwise(list.lightViewProj, sun), list.sunShowsClockwise);
 }
 
 TEST_F(DrawListTest, ShadowCastersAreTheSolidItemsNearTheCameraSeenOrNot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace br::app::render::test {
 namespace {
@@ -61,4 +62,34 @@ TEST(RenderMeshData, RoundShapesAreRoundEnoughWithFewSegments) {
 }
 
 }  // namespace
+// Faces turned away from the camera are left out only for closed meshes wound outward, so what
+// is left out is always hidden behind the mesh's own front.
+TEST(RenderMeshData, OnlyClosedMeshesAreWoundOutwardForLeavingOutTheirBacks) {
+    for (const auto kind : {engine::PrimitiveMesh::Box, engine::PrimitiveMesh::Cylinder, engine::PrimitiveMesh::Sphere,
+                            engine::PrimitiveMesh::Capsule, engine::PrimitiveMesh::Wedge}) {
+        MeshData m = primitiveMesh(kind, 12);
+        const auto before = m.indices;
+        EXPECT_TRUE(m.makeClosedOutward()) << static_cast<int>(kind);
+        EXPECT_EQ(m.indices, before) << static_cast<int>(kind) << ": already wound outward";
+    }
+
+    MeshData plane = primitiveMesh(engine::PrimitiveMesh::Plane);
+    EXPECT_FALSE(plane.makeClosedOutward()) << "a plane has a back to show";
+
+    MeshData inward = primitiveMesh(engine::PrimitiveMesh::Box);
+    for (size_t t = 0; t < inward.indices.size(); t += 3) std::swap(inward.indices[t + 1], inward.indices[t + 2]);
+    EXPECT_TRUE(inward.makeClosedOutward());
+    EXPECT_EQ(inward.indices, primitiveMesh(engine::PrimitiveMesh::Box).indices) << "turned round";
+
+    MeshData mixed = primitiveMesh(engine::PrimitiveMesh::Box);
+    std::swap(mixed.indices[1], mixed.indices[2]);  // one triangle wound the other way
+    const auto mixedBefore = mixed.indices;
+    EXPECT_FALSE(mixed.makeClosedOutward());
+    EXPECT_EQ(mixed.indices, mixedBefore) << "left as it was";
+
+    MeshData open = primitiveMesh(engine::PrimitiveMesh::Box);
+    open.indices.resize(open.indices.size() - 6);  // one face missing
+    EXPECT_FALSE(open.makeClosedOutward());
+}
+
 }  // namespace br::app::render::test

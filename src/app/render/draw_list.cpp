@@ -13,6 +13,17 @@ constexpr float kUnitCubeRadius = 0.8660254f;
 constexpr float kShadowCasterReach = 100;
 constexpr std::uint8_t kSeenByCamera = 1, kSeenBySun = 2;
 constexpr std::uint8_t kAsBox = 1, kAsPoint = 2;
+// The most items in view whose batches hold them nearest first (see below).
+constexpr size_t kSortedItemsAtMost = 4096;
+constexpr std::uint8_t kOnItsOwn = 3;  // drawn as itself, out of its batch
+constexpr std::uint8_t kTallOnItsOwn = 0, kLowOnItsOwn = 1;
+// An item whose top is this high or lower lies flat on the ground (a road, a pavement, a marking):
+// seen from above, it can hide only what lies as low.
+constexpr float kLowTop = 0.4f;
+// An item whose bounding sphere is this share of the window's height or more, seen from the
+// camera, is large: a building beside the street, the road, the bus. Large items are few, and
+// drawn one by one in the order that hides the most (see buildDrawList).
+constexpr float kLargeShare = 0.3f;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
@@ -35,6 +46,30 @@ void writeAsBox(Instance& out, const RenderItem& item, const MeshBox& box) {
     fill.at(2, 3) = box.centre.z;
     const Mat4 model = item.model * fill;
     std::copy(model.m.begin(), model.m.end(), out.model);
+}
+
+float determinant3(const Mat4& m, int a, int b, int c, int r0, int r1, int r2) {
+    return m.at(r0, a) * (m.at(r1, b) * m.at(r2, c) - m.at(r1, c) * m.at(r2, b)) -
+           m.at(r0, b) * (m.at(r1, a) * m.at(r2, c) - m.at(r1, c) * m.at(r2, a)) +
+           m.at(r0, c) * (m.at(r1, a) * m.at(r2, b) - m.at(r1, b) * m.at(r2, a));
+}
+
+// A scale with an odd number of negative factors turns the model's faces inside out.
+bool mirrors(const Mat4& model) { return determinant3(model, 0, 1, 2, 0, 1, 2) < 0; }
+
+// A projection of the usual hand (a view turned, not mirrored, then OpenGL's perspective or
+// orthographic projection, which mirror depth) has a negative determinant and shows
+// counter-clockwise faces counter-clockwise.
+bool showsClockwise(const Mat4& viewProj) {
+    float d = 0;
+    for (int c = 0; c < 4; ++c) {
+        int rest[3], n = 0;
+        for (int k = 0; k < 4; ++k)
+            if (k != c) rest[n++] = k;
+        const float sign = c % 2 == 0 ? 1.0f : -1.0f;
+        d += sign * viewProj.at(0, c) * determinant3(viewProj, rest[0], rest[1], rest[2], 1, 2, 3);
+    }
+    return d > 0;
 }
 
 Mat4 translation(Vec3 t) {
@@ -129,6 +164,8 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const float shadowRadius = std::max(1.0f, out.shadowDistance / 2);
     const Vec3 forward = scene.view.rotation.rotate({0, 0, 1});
     out.lightViewProj = sunViewProj(out.eye + forward * shadowRadius, shadowRadius, shadowMapSize);
+    out.viewShowsClockwise = showsClockwise(out.viewProj);
+    out.sunShowsClockwise = showsClockwise(out.lightViewProj);
     const Frustum camera = Frustum::of(out.viewProj);
     const Frustum sun = Frustum::of(out.lightViewProj);
     const bool shadows = out.shadowDistance > 0;
@@ -142,6 +179,8 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             : 0.0f;
     const float pointBelow = coarseBelow * kPointPixels / kCoarsePixels;
     const size_t boxKeyMesh = static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box));
+    const float largeBeyond =
+        kLargeShare * std::tan(scene.view.fieldOfView * 3.14159265f / 360.0f);  // a radius per unit of depth
 
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
@@ -149,8 +188,14 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     // The camera's opaque batches, then the sun's, then the points, by material.
     const size_t kinds = keys * 2 + materials;
     s.count.assign(kinds, 0);
+    s.nearest.assign(keys, kFarPlane);
+    s.tall.assign(keys, 0);
+    s.mirrored.assign(kinds, 0);
+    s.onItsOwn.clear();
     s.seenBy.resize(scene.items.size());
     s.coarse.assign(scene.items.size(), 0);
+    s.depth.resize(scene.items.size());
+    s.order.clear();
     s.translucent.clear();
 
     for (size_t i = 0; i < scene.items.size(); ++i) {
@@ -171,6 +216,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
         const size_t key = mesh * materials + static_cast<size_t>(item.material);
+        const bool mirrored = seen && mirrors(item.model);
         std::uint8_t drawnAs = 0;
         if (coarseBelow > 0 && (seen & kSeenByCamera) && !translucent && mesh < coarse.boxes->size()) {
             if (radius < pointBelow * depth && scene.materials[static_cast<size_t>(item.material)].texture.empty())
@@ -182,12 +228,40 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         const size_t viewKey = drawnAs == kAsPoint ? keys * 2 + static_cast<size_t>(item.material)
                                : drawnAs == kAsBox ? boxKeyMesh * materials + static_cast<size_t>(item.material)
                                                    : key;
-        if ((seen & kSeenByCamera) && translucent)
+        s.depth[i] = depth - radius;
+        if ((seen & kSeenByCamera) && translucent) {
             s.translucent.emplace_back((c - out.eye).length(), static_cast<std::uint32_t>(i));
-        else if (seen & kSeenByCamera)
-            ++s.count[viewKey];
-        if (seen & kSeenBySun) ++s.count[keys + key];
+        } else if (seen & kSeenByCamera) {
+            const bool primitive = mesh < kPrimitiveMeshCount;
+            const Bounds b = boundsOf(item, radius, primitive);
+            const float nearest = primitive ? depth - (std::abs(forward.x) * b.half.x + std::abs(forward.y) * b.half.y +
+                                                       std::abs(forward.z) * b.half.z)
+                                            : depth - radius;
+            const bool low = b.centre.y + b.half.y <= kLowTop && out.eye.y > kLowTop;
+            s.depth[i] = nearest;
+            if (drawnAs == 0 && radius > largeBeyond * std::max(depth, kNearPlane)) {
+                s.coarse[i] = kOnItsOwn;
+                s.onItsOwn.push_back({low ? kLowOnItsOwn : kTallOnItsOwn, mirrored, nearest, static_cast<std::uint32_t>(i)});
+            } else {
+                ++s.count[viewKey];
+                if (mirrored) s.mirrored[viewKey] = 1;
+                if (viewKey < keys) {
+                    s.nearest[viewKey] = std::min(s.nearest[viewKey], nearest);
+                    if (!low) s.tall[viewKey] = 1;
+                }
+            }
+        }
+        if (seen & kSeenBySun) {
+            ++s.count[keys + key];
+            if (mirrored) s.mirrored[keys + key] = 1;
+        }
+        if (seen) s.order.push_back(static_cast<std::uint32_t>(i));
     }
+    // Within each batch, its items nearest first. Many small items (a field of coins) keep scene
+    // order, where sorting would cost more than the little they cover.
+    if (s.order.size() <= kSortedItemsAtMost)
+        std::sort(s.order.begin(), s.order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return s.depth[a] < s.depth[b]; });
 
     // Batches in key order, each a run of the instance array.
     s.next.assign(kinds, 0);
@@ -198,16 +272,23 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             out.points.push_back({static_cast<int>(boxKeyMesh), static_cast<int>(k - keys * 2), at, s.count[k]});
         } else {
             const size_t key = k % keys;
-            Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k]};
+            Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k],
+                    s.mirrored[k] != 0};
             (k < keys ? out.opaque : out.shadowCasters).push_back(b);
         }
         s.next[k] = at;
         at += s.count[k];
     }
-    out.instances.resize(at + s.translucent.size());
-    for (size_t i = 0; i < scene.items.size(); ++i) {
+    // Batches standing up before those lying flat, each kind nearest first.
+    std::stable_sort(out.opaque.begin(), out.opaque.end(), [&](const Batch& a, const Batch& b) {
+        const size_t ka = static_cast<size_t>(a.mesh) * materials + static_cast<size_t>(a.material);
+        const size_t kb = static_cast<size_t>(b.mesh) * materials + static_cast<size_t>(b.material);
+        if (s.tall[ka] != s.tall[kb]) return s.tall[ka] > s.tall[kb];
+        return s.nearest[ka] < s.nearest[kb];
+    });
+    out.instances.resize(at + s.onItsOwn.size() + s.translucent.size());
+    for (const std::uint32_t i : s.order) {
         const std::uint8_t seen = s.seenBy[i];
-        if (!seen) continue;
         const RenderItem& item = scene.items[i];
         const size_t key = static_cast<size_t>(item.mesh) * materials + static_cast<size_t>(item.material);
         if (s.coarse[i] == kAsPoint)
@@ -216,10 +297,38 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         else if (s.coarse[i] == kAsBox)
             writeAsBox(out.instances[s.next[boxKeyMesh * materials + static_cast<size_t>(item.material)]++], item,
                        (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
-        else if ((seen & kSeenByCamera) && !scene.materials[static_cast<size_t>(item.material)].translucent())
+        else if (s.coarse[i] == 0 && (seen & kSeenByCamera) &&
+                 !scene.materials[static_cast<size_t>(item.material)].translucent())
             write(out.instances[s.next[key]++], item);
         if (seen & kSeenBySun) write(out.instances[s.next[keys + key]++], item);
     }
+
+    // The items large in view, each drawn on its own in the order that hides the most: those
+    // standing up nearest first, then the batches, then the large flat ones (a road), which can
+    // hide only what lies as low as they do. Neighbours of one mesh and material are merged.
+    std::sort(s.onItsOwn.begin(), s.onItsOwn.end(), [](const OnItsOwn& a, const OnItsOwn& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.nearest < b.nearest;
+    });
+    const size_t batches = out.opaque.size();
+    size_t lowFrom = 0;  // where the flat ones' runs begin
+    std::uint8_t rank = kTallOnItsOwn;
+    for (const OnItsOwn& own : s.onItsOwn) {
+        const RenderItem& item = scene.items[own.item];
+        write(out.instances[at], item);
+        const Batch* last = out.opaque.size() > batches ? &out.opaque.back() : nullptr;
+        if (last && own.rank == rank && last->mesh == item.mesh && last->material == item.material &&
+            last->mirrored == own.mirrored) {
+            ++out.opaque.back().count;
+        } else {
+            if (own.rank != kTallOnItsOwn && !lowFrom) lowFrom = out.opaque.size();
+            out.opaque.push_back({item.mesh, item.material, at, 1, own.mirrored});
+        }
+        rank = own.rank;
+        ++at;
+    }
+    if (!lowFrom) lowFrom = out.opaque.size();
+    std::rotate(out.opaque.begin(), out.opaque.begin() + static_cast<std::ptrdiff_t>(batches),
+                out.opaque.begin() + static_cast<std::ptrdiff_t>(lowFrom));
 
     // Translucent items after everything solid, farthest first; equal distances keep scene order.
     std::stable_sort(s.translucent.begin(), s.translucent.end(),

@@ -37,11 +37,23 @@ struct Instance {
     float offset[4];  // u, v, unused, unused
 };
 
+// An item drawn out of its batch: its rank (0 standing up, 1 lying flat), whether its scale
+// mirrors it, its nearest depth and its index.
+struct OnItsOwn {
+    std::uint8_t rank = 0;
+    bool mirrored = false;
+    float nearest = 0;
+    std::uint32_t item = 0;
+};
+
 struct Batch {
     int mesh = 0;
     int material = 0;
     std::uint32_t first = 0;  // into DrawList::instances
     std::uint32_t count = 0;
+    // Holds an item mirrored by its scale, whose faces are wound the other way round: drawn with
+    // the faces turned away from the view too.
+    bool mirrored = false;
 };
 
 struct DrawList {
@@ -49,8 +61,12 @@ struct DrawList {
     Mat4 lightViewProj;  // world to the shadow map's clip space
     Vec3 eye;
     float shadowDistance = 0;
+    // Whether a face wound counter-clockwise seen from outside shows clockwise in the view and in
+    // the shadow map (the scene's axes are left-handed; the projections decide).
+    bool viewShowsClockwise = false;
+    bool sunShowsClockwise = false;
     std::vector<Instance> instances;
-    std::vector<Batch> opaque;       // any order
+    std::vector<Batch> opaque;       // nearest first, each batch's items too (up to a few thousand)
     std::vector<Batch> translucent;  // back to front; neighbours of one mesh and material merged
     std::vector<Batch> shadowCasters;  // opaque items inside the shadow map's box
     // Solid items seen kPointPixels wide or less, one batch per material, each instance the box
@@ -62,6 +78,12 @@ struct DrawList {
         std::vector<std::uint8_t> seenBy;  // per item: 1 the camera, 2 the sun
         std::vector<std::uint8_t> coarse;  // per item: drawn in the view as its box (1) or a point (2)
         std::vector<std::uint32_t> count, next;  // per mesh and material
+        std::vector<float> nearest;              // per mesh and material: its nearest item's depth
+        std::vector<float> depth;                // per item: its nearest depth along the view
+        std::vector<std::uint32_t> order;        // the items in view, in the order they are written
+        std::vector<std::uint8_t> tall;          // per mesh and material: any item standing up
+        std::vector<std::uint8_t> mirrored;      // per kind: any item mirrored by its scale
+        std::vector<OnItsOwn> onItsOwn;          // the items large in view
         std::vector<std::pair<float, std::uint32_t>> translucent;  // distance, item
     } scratch;
 };

@@ -13,7 +13,11 @@ constexpr GLuint kModelColumns = 3;  // attribute locations 3..6, then the offse
 constexpr GLuint kOffset = 7;
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& mesh) : indexCount_(static_cast<int>(mesh.indices.size())), radius_(mesh.radius()), box_(mesh.box()) {
+GpuMesh::GpuMesh(MeshData mesh)
+    : indexCount_(static_cast<int>(mesh.indices.size())),
+      radius_(mesh.radius()),
+      box_(mesh.box()),
+      closed_(mesh.makeClosedOutward()) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);

@@ -1,7 +1,10 @@
 #include "app/render/mesh_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace br::app::render {
 
@@ -146,6 +149,39 @@ MeshBox MeshData::box() const {
         hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]), std::max(hi.z, v.position[2])};
     }
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+bool MeshData::makeClosedOutward() {
+    // Welded where they lie within a ten-thousandth of each other: a round mesh's seam closes
+    // where sin(2 pi) is not quite 0.
+    std::map<std::array<long, 3>, std::uint32_t> welded;
+    std::vector<std::uint32_t> id(vertices.size());
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        const auto& p = vertices[v].position;
+        const std::array<long, 3> key{std::lround(p[0] * 1e4f), std::lround(p[1] * 1e4f), std::lround(p[2] * 1e4f)};
+        id[v] = welded.try_emplace(key, static_cast<std::uint32_t>(welded.size())).first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed edge: how many triangles
+    double volume = 0;  // six times the signed volume enclosed
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t a = id[indices[t]], b = id[indices[t + 1]], c = id[indices[t + 2]];
+        if (a == b || b == c || c == a) continue;  // a sliver at a pole adds no edge
+        for (const auto& e : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) ++edges[e];
+        const auto& p = vertices[indices[t]].position;
+        const auto& q = vertices[indices[t + 1]].position;
+        const auto& r = vertices[indices[t + 2]].position;
+        volume += p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                  p[2] * (q[0] * r[1] - q[1] * r[0]);
+    }
+    if (edges.empty()) return false;
+    for (const auto& [e, n] : edges) {
+        const auto back = edges.find({e.second, e.first});
+        if (n != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    if (volume == 0) return false;
+    if (volume < 0)
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
+    return true;
 }
 
 MeshData primitiveMesh(engine::PrimitiveMesh kind, int segments) {

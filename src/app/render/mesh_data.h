@@ -28,6 +28,11 @@ struct MeshData {
     float radius() const;
     // The smallest box around its vertices (none: a point at the origin).
     MeshBox box() const;
+    // Whether the mesh is a closed surface (every edge, vertices welded by position, shared by one
+    // triangle each way) wound counter-clockwise seen from outside, first turning every triangle
+    // round where it is wound the other way throughout. Only such a mesh may have its faces
+    // turned away from the camera left out: an open one (a sign, a flat marking) shows its back.
+    bool makeClosedOutward();
 };
 
 // A primitive filling the unit cube centred on the origin. Round shapes are cut in `segments`

@@ -286,7 +286,7 @@ const GpuMesh& SceneRenderer::meshFor(const MeshSource& source) {
             if (auto* why = std::get_if<std::string>(&read))
                 log_.diagnostic("3D view: " + *why + "; drawn as a box");
             else
-                it->second = std::make_unique<GpuMesh>(std::get<MeshData>(read));
+                it->second = std::make_unique<GpuMesh>(std::move(std::get<MeshData>(read)));
         }
     }
     return it->second ? *it->second : box;
@@ -349,7 +349,6 @@ void SceneRenderer::draw(const engine::World& world, window::PixelSize drawable,
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(Instance)),
                  list_.instances.data(), GL_STREAM_DRAW);
-    glDisable(GL_CULL_FACE);  // the scene's axes are left-handed; drawing both faces sidesteps winding
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -380,12 +379,27 @@ void SceneRenderer::drawShadowMap() {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_.id());
     glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
-    for (const Batch& b : list_.shadowCasters) frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
+    glFrontFace(list_.sunShowsClockwise ? GL_CW : GL_CCW);
+    for (const Batch& b : list_.shadowCasters) {
+        const GpuMesh& mesh = *frameMeshes_[static_cast<size_t>(b.mesh)];
+        cullBacks(mesh.closed() && !b.mirrored);
+        mesh.draw(instances_, b.first, b.count);
+    }
+    cullBacks(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints) {
+// A closed mesh's faces turned away from the light or the camera are hidden by its front, and
+// left out: a software rasteriser would set up and shade them only to draw over them.
+void SceneRenderer::cullBacks(bool on) {
+    if (on == culling_) return;
+    on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    culling_ = on;
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints,
+                                bool mayCull) {
     const GlProgram* current = nullptr;
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
@@ -397,11 +411,15 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderS
         glUniform3f(program.uniform("uEmissive"), m.emissive.r, m.emissive.g, m.emissive.b);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        if (asPoints)
+        if (asPoints) {
             pointStandIns_->draw(b.first, b.count);
-        else
-            frameMeshes_[static_cast<size_t>(b.mesh)]->draw(instances_, b.first, b.count);
+        } else {
+            const GpuMesh& mesh = *frameMeshes_[static_cast<size_t>(b.mesh)];
+            cullBacks(mayCull && mesh.closed() && !b.mirrored);
+            mesh.draw(instances_, b.first, b.count);
+        }
     }
+    cullBacks(false);
 }
 
 void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit) {
@@ -430,7 +448,8 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, window::PixelSize draw
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
     for (const GlProgram* program : {&lit_, &litTextured_, &points_}) useLitProgram(*program, pixelsPerUnit);
-    drawBatches(list_.opaque, scene, false);
+    glFrontFace(list_.viewShowsClockwise ? GL_CW : GL_CCW);
+    drawBatches(list_.opaque, scene, false, true);
     if (!list_.points.empty()) {
         glEnable(GL_PROGRAM_POINT_SIZE);
         drawBatches(list_.points, scene, true);

@@ -44,7 +44,10 @@ private:
     void drawView(const RenderSnapshot& scene, window::PixelSize drawable);
     // The view's uniforms on `program` (a lit one or the far points'), left bound.
     void useLitProgram(const GlProgram& program, float pixelsPerUnit);
-    void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints);
+    // With `mayCull`, closed meshes are drawn without their faces turned away from the camera.
+    void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints,
+                     bool mayCull = false);
+    void cullBacks(bool on);
     void drawSky(const RenderSnapshot& scene, float aspect);
 
     std::filesystem::path contentDir_;
@@ -56,6 +59,7 @@ private:
     std::map<std::string, unsigned> textures_;                // 0: could not be read
     unsigned white_ = 0, instances_ = 0, skyVao_ = 0;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    bool culling_ = false;  // GL_CULL_FACE, off between passes
     RenderSnapshot scene_;  // this frame's, its storage kept
     DrawList list_;
     Color veil_{0, 0, 0, 0};
