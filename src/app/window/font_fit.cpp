@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/window/gl_window.h"
+#include "app/window/ui_font.h"
 
 namespace br::app::window {
 
@@ -32,7 +33,10 @@ void GlWindow::fitFontTo(float scale) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     ImFont* built = nullptr;
-    if (std::filesystem::exists(kUiFontFile)) built = io.Fonts->AddFontFromFileTTF(kUiFontFile, kBasePixels * wanted);
+    if (std::filesystem::exists(kUiFontFile)) {
+        const ImFontConfig config = uiFontConfig();
+        built = io.Fonts->AddFontFromFileTTF(kUiFontFile, kBasePixels * wanted, &config);
+    }
     if (!built) {
         ImFontConfig config;
         config.SizePixels = 26 * wanted;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/render/pass_times.h"
+#include "app/window/ui_font.h"
 
 namespace br::app::window {
 
@@ -108,7 +109,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const std::string& title, PixelSize siz
     io.IniFilename = nullptr;  // no imgui.ini beside wherever the game was started
     io.LogFilename = nullptr;
     if (std::filesystem::exists(kDejaVuSans)) {
-        w->font_ = io.Fonts->AddFontFromFileTTF(kDejaVuSans, kFontBuildPixels);
+        const ImFontConfig config = uiFontConfig();
+        w->font_ = io.Fonts->AddFontFromFileTTF(kDejaVuSans, kFontBuildPixels, &config);
         if (w->font_) w->fontPixels_ = kFontBuildPixels;
     }
     if (!w->font_) {
