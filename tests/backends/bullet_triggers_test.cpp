@@ -96,6 +96,27 @@ TEST(BulletTriggers, AnObjectWithSeveralBoxesOrBodiesEntersATriggerOnce) {
     EXPECT_EQ(world.overlaps().size(), 2u);
 }
 
+// Triggers of one size share one shape: removing one, or all of one size and then adding it
+// again, leaves every other trigger whole.
+TEST(BulletTriggers, TriggersOfOneSizeKeepWorkingWhenOthersOfTheirSizeGo) {
+    BulletWorld world;
+    const Box coin{{}, {1, 1, 1}};
+    const TriggerId first = world.addTrigger({.owner = kGate, .pose = {{0, 0, 0}, {}}, .box = coin});
+    world.addTrigger({.owner = kGate + 1, .pose = {{5, 0, 0}, {}}, .box = coin});
+    world.addTrigger({.owner = kGate + 2, .pose = {{10, 0, 0}, {}}, .box = {{}, {2, 2, 2}}});
+    world.removeTrigger(first);
+    const TriggerId big = world.addTrigger({.owner = kGate + 3, .pose = {{15, 0, 0}, {}}, .box = {{}, {2, 2, 2}}});
+    world.removeTrigger(big);
+    world.addTrigger({.owner = kGate + 4, .pose = {{20, 0, 0}, {}}, .box = {{}, {3, 3, 3}}});
+    for (const float x : {0.0f, 5.0f, 10.0f, 20.0f}) {
+        BodyDesc d = unitBox(kBox + static_cast<ObjectKey>(x), {x, 0, 0});
+        d.freeze = AxisLock::all();
+        world.addBody(d);
+    }
+    world.step(kStep);
+    EXPECT_EQ(overlaps(world), (std::vector<OverlapPair>{{kBox + 5, kGate + 1}, {kBox + 10, kGate + 2}, {kBox + 20, kGate + 4}}));
+}
+
 TEST(BulletTriggers, StaticBodiesNeverEnterATrigger) {
     BulletWorld world;
     addGround(world);  // the ground touches the trigger too

@@ -249,13 +249,29 @@ void BulletWorld::setLayer(BodyId id, int layer) {
     });
 }
 
+std::shared_ptr<btBoxShape> BulletWorld::Impl::triggerShape(Vec3 half) {
+    std::weak_ptr<btBoxShape>& known = triggerShapes[{half.x, half.y, half.z}];
+    std::shared_ptr<btBoxShape> shape = known.lock();
+    if (!shape) {
+        shape.reset(new btBoxShape(toBt(half)));  // Bullet's own operator new, aligned as it needs
+        known = shape;
+    }
+    return shape;
+}
+
+void BulletWorld::Impl::forgetUnusedTriggerShape(Vec3 half) {
+    const auto it = triggerShapes.find({half.x, half.y, half.z});
+    if (it != triggerShapes.end() && it->second.expired()) triggerShapes.erase(it);
+}
+
 TriggerId BulletWorld::addTrigger(const TriggerDesc& desc) {
     checkTriggerDesc(desc);
     auto record = std::make_unique<TriggerRecord>();
     record->owner = desc.owner;
     record->layer = desc.layer;
     record->center = desc.box.center;
-    record->shape = std::make_unique<btBoxShape>(toBt(desc.box.size * 0.5f));
+    record->half = desc.box.size * 0.5f;
+    record->shape = impl_->triggerShape(record->half);
     record->ghost = std::make_unique<btCollisionObject>();
     record->ghost->setCollisionShape(record->shape.get());
     record->ghost->setWorldTransform(triggerTransform(desc.pose, desc.box.center));
@@ -271,6 +287,9 @@ void BulletWorld::removeTrigger(TriggerId id) {
     impl_->trigger(id);
     std::unique_ptr<TriggerRecord> record = impl_->triggers.erase(id);
     impl_->triggerWorld.removeCollisionObject(record->ghost.get());
+    const Vec3 half = record->half;
+    record.reset();
+    impl_->forgetUnusedTriggerShape(half);
 }
 
 bool BulletWorld::contains(TriggerId id) const { return impl_->triggers.find(id) != nullptr; }

@@ -1,6 +1,8 @@
 // The Bullet objects behind BulletWorld, shared by its parts (bodies and triggers, vehicles).
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,8 @@ struct TriggerRecord {
     int layer = 0;
     bool enabled = true;
     Vec3 center;
-    std::unique_ptr<btBoxShape> shape;
+    Vec3 half;  // of its box
+    std::shared_ptr<btBoxShape> shape;  // one per size, shared by every trigger of that size
     std::unique_ptr<btCollisionObject> ghost;  // in the trigger world only
 };
 
@@ -77,6 +80,9 @@ struct BulletWorld::Impl {
     void applyControls(VehicleRecord& vehicle, float seconds);
     void readWheels(VehicleRecord& vehicle);
     void findOverlaps();
+    // The box shape of triggers of this half size: ten thousand coins are one shape.
+    std::shared_ptr<btBoxShape> triggerShape(Vec3 half);
+    void forgetUnusedTriggerShape(Vec3 half);
 
     btDefaultCollisionConfiguration configuration{smallCollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
@@ -93,6 +99,7 @@ struct BulletWorld::Impl {
 
     LayerMatrix layers;
     SlotTable<BodyRecord, BodyId> bodies;
+    std::map<std::array<float, 3>, std::weak_ptr<btBoxShape>> triggerShapes;
     SlotTable<TriggerRecord, TriggerId> triggers;
     SlotTable<VehicleRecord, VehicleId> vehicles;
     OverlapTracker overlaps;
