@@ -43,6 +43,7 @@ btTransform triggerTransform(const Pose& pose, Vec3 center) {
 }  // namespace
 
 BulletWorld::Impl::Impl() {
+    static_cast<void>(bulletAllocatorSet());
     world.setGravity(btVector3(0, -kGravity, 0));
     // Only what moves gets its bounding box recomputed each step: a route of thousands of coins
     // costs what one of a hundred does. Poses set from outside update their own (setPose,

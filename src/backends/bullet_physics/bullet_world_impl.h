@@ -18,6 +18,10 @@
 
 namespace br {
 
+// Whether Bullet allocates through the C library's aligned allocator (bullet_allocator.cpp): it is
+// set as the program starts, and asking keeps that file in the program.
+bool bulletAllocatorSet();
+
 // Stored in each collision object's user index, so a broadphase pair tells what it joins.
 enum ObjectKind : int { kBodyObject = 1, kTriggerObject = 2 };
 
