@@ -74,6 +74,12 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void setTag(std::string tag);
     void setLayer(int layer);
+    // Room for this many components, when a builder knows how many are coming: the lists grow by
+    // doubling otherwise, and 10,000 coins of three components each kept a fourth place apiece.
+    void reserveComponents(size_t count) {
+        components_.reserve(count);
+        indexed_.reserve(count);
+    }
     // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
     void setActiveFlag(bool active) { setActiveSelf(active); }
     bool survivesSceneLoads() const { return survives_; }

@@ -99,6 +99,7 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
             o.setTag(m.tag);
             o.setLayer(m.layer);
             components[i].reserve(m.components.size());
+            o.reserveComponents(m.components.size());
             for (const ModelComponent& mc : m.components) {
                 Component* c = world.addComponent(o, mc.type);
                 if (!c) throw std::runtime_error("component class \"" + mc.type + "\" is no longer registered");
