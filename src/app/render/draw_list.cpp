@@ -310,7 +310,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         return a.rank != b.rank ? a.rank < b.rank : a.nearest < b.nearest;
     });
     const size_t batches = out.opaque.size();
-    size_t lowFrom = 0;  // where the flat ones' runs begin
+    std::optional<size_t> lowFrom;  // where the flat ones' runs begin
     std::uint8_t rank = kTallOnItsOwn;
     for (const OnItsOwn& own : s.onItsOwn) {
         const RenderItem& item = scene.items[own.item];
@@ -320,15 +320,15 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             last->mirrored == own.mirrored) {
             ++out.opaque.back().count;
         } else {
-            if (own.rank != kTallOnItsOwn && !lowFrom) lowFrom = out.opaque.size();
+            if (own.rank != kTallOnItsOwn && !lowFrom) lowFrom = out.opaque.size();  // the first flat run
             out.opaque.push_back({item.mesh, item.material, at, 1, own.mirrored});
         }
         rank = own.rank;
         ++at;
     }
-    if (!lowFrom) lowFrom = out.opaque.size();
+    // The standing runs to the front, ahead of the batches.
     std::rotate(out.opaque.begin(), out.opaque.begin() + static_cast<std::ptrdiff_t>(batches),
-                out.opaque.begin() + static_cast<std::ptrdiff_t>(lowFrom));
+                out.opaque.begin() + static_cast<std::ptrdiff_t>(lowFrom.value_or(out.opaque.size())));
 
     // Translucent items after everything solid, farthest first; equal distances keep scene order.
     std::stable_sort(s.translucent.begin(), s.translucent.end(),
