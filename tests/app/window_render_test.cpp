@@ -1,6 +1,6 @@
 // The 3D view of scene content in a real window under Xvfb: mesh renderers drawn as their meshes
-// with their materials, a glTF model drawn once per object in one batch, shadows on the ground, and
-// a model that cannot be read drawn as a box with one diagnostic line.
+// with their materials, a glTF model drawn once per object in one batch, shadows on the ground, a
+// model that cannot be read drawn as a box with one diagnostic line, and far coins as dots.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -83,6 +83,24 @@ TEST_F(WindowRender, MeshesWithTheirMaterialsShadowsAndAFallbackBox) {
     const Rgb high = at(640, 80), low = at(640, 190);
     EXPECT_GT(high.b, high.r);
     EXPECT_LT(high.r, low.r);
+}
+
+// Thirty coins 600 m away, each a pixel or two wide there, are drawn as one point each: a row of
+// hazed gold dots just under the horizon, every coin its own dot and none drawn larger.
+TEST_F(WindowRender, FarCoinsAreEachADotOfTheirColour) {
+    constexpr int kRow = 197, kLeft = 650, kRight = 990;
+    auto gold = [](Rgb c) { return c.r > c.b + 40 && c.r > 150; };
+    int dots = 0;
+    bool inDot = false;
+    for (int x = kLeft; x < kRight; ++x) {
+        bool here = false;
+        for (int y = kRow - 1; y <= kRow + 1; ++y) here = here || gold(at(x, y));
+        if (here && !inDot) ++dots;
+        inDot = here;
+    }
+    EXPECT_EQ(dots, 30);
+    for (int x = kLeft; x < kRight; ++x)
+        for (const int y : {kRow - 6, kRow - 4, kRow + 4, kRow + 6}) EXPECT_FALSE(gold(at(x, y))) << x << ", " << y;
 }
 
 }  // namespace
