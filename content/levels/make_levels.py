@@ -285,6 +285,15 @@ LAMP_ARM = 1.1                 # from the post to the middle of its lens
 LAMP_POST = (0.3, 0.32, 0.35)
 LAMP_LENS = (0.92, 0.95, 1.0)
 LAMP_GLOW = (0.75, 0.8, 0.85)
+# The chevron board ahead of the spawn, over the pavement on the outside of the first bend, its
+# chevrons pointing the way the road turns: this far from the road's middle and up, and this far
+# along (a right bend's on the left at 30 m; a left bend's on the right at 40 m, clear of the lamp
+# there at 29 m). Its size, texture and scroll are those of the scene's first board.
+SIGN_FROM_MIDDLE = 7.0
+SIGN_HEIGHT = 4.0
+SIGN_ALONG = {"right": 30.0, "left": 40.0}
+SIGN_POST = (0.4, 0.4, 0.42)
+SIGN_CLEAR_OF_LAMP = 5.0
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
@@ -467,8 +476,27 @@ class LevelBuilder:
             obj("Streets", children=self.streets()),
             obj("Buildings", children=self.buildings()),
             obj("Town", children=[obj("Trees", children=self.trees()),
-                                  obj("Lamps", children=self.lamps(gate_alongs + [finish]))]),
+                                  obj("Lamps", children=self.lamps(gate_alongs + [finish])),
+                                  obj("Signs", children=self.signs())]),
         ])
+
+    def signs(self):
+        """The chevron board on its post, pointing along the first bend (see SIGN_ALONG)."""
+        segments = self.road.segments
+        right = turn_at(segments[0]["h"], segments[1]["h"]) > 0
+        p, h = self.road.at(SIGN_ALONG["right" if right else "left"])
+        rt = right_of(h)
+        side = -1 if right else 1  # the outside of the bend
+        x, z = p[0] + rt[0] * side * SIGN_FROM_MIDDLE, p[1] + rt[1] * side * SIGN_FROM_MIDDLE
+        # Turned a quarter about the view's axis, the board's long side lies across the road; the
+        # other quarter turns its texture round, chevrons and their scrolling pointing left.
+        board = obj("ChevronSign", position=(x, SIGN_HEIGHT, z), rotation=(0, h, 90 if right else -90),
+                    scale=(1.2, 6, 0.2), components=[
+                        {"type": "MeshRenderer", "fields": {"mesh": "box", "texture": "sign_chevrons",
+                                                             "emissive": [0.2, 0.15, 0.0]}},
+                        {"type": "AnimatedUVs", "fields": {"scrollSpeed": 0.5}}])
+        post = obj("SignPost", position=(x, 1.7, z), scale=(0.2, 3.4, 0.2), components=[mesh("cylinder", SIGN_POST)])
+        return [board, post]
 
     def pickup(self, k, along, passengers):
         """A stop on the road: its volume, where the bus is held, and the passengers on the pavement."""
@@ -694,6 +722,12 @@ def check_props(plan, level):
     line = [ground(w) for w in kids["DrivingLine"]["children"]]
     town = {c["name"]: c for c in kids["Town"]["children"]}
     where = plan["name"] + ": Town/%s/%s"
+
+    for sign in town["Signs"]["children"]:
+        for lamp in town["Lamps"].get("children", []):
+            near = math.dist(ground(sign), ground(lamp))
+            assert near > SIGN_CLEAR_OF_LAMP, (where + " stands %.1f m from Town/Lamps/%s") % (
+                "Signs", sign["name"], near, lamp["name"])
 
     for tree in town["Trees"].get("children", []):
         reach = TREE_CROWN_RADIUS * tree["scale"][0]
