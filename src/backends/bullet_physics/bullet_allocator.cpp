@@ -2,7 +2,7 @@
 //
 // Bullet's default pads every allocation by its alignment and a pointer to find the block again:
 // some 24 bytes on each of the half-dozen blocks a trigger needs (its collision object, its
-// broadphase proxy, the proxy's tree nodes), about 1.5 MB for 10,000 coins. posix_memalign
+// broadphase proxy, the proxy's tree nodes), about 1 MB resident for 10,000 coins. posix_memalign
 // aligns without padding where malloc's blocks are aligned enough already, and free() takes its
 // blocks back. Set while the program starts, before any Bullet object can exist, so no block made
 // by the default allocator is ever handed to free().
