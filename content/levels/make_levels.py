@@ -294,6 +294,7 @@ SIGN_HEIGHT = 4.0
 SIGN_ALONG = {"right": 30.0, "left": 40.0}
 SIGN_POST = (0.4, 0.4, 0.42)
 SIGN_CLEAR_OF_LAMP = 5.0
+SIGN_INTO_PAVEMENT = 1.0       # a corner's board: from the far kerb's back edge
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
@@ -481,22 +482,37 @@ class LevelBuilder:
         ])
 
     def signs(self):
-        """The chevron board on its post, pointing along the first bend (see SIGN_ALONG)."""
+        """Chevron boards on their posts: one ahead of the spawn, over the pavement on the outside of
+        the first bend (see SIGN_ALONG), and one at every corner but a bridge's, on the far pavement
+        straight ahead of the road coming in, each pointing the way the road turns."""
         segments = self.road.segments
+
+        def board(name, post_name, x, z, heading, right):
+            # Turned a quarter about the view's axis, the board's long side lies across the road;
+            # the other quarter turns its texture round, chevrons and their scrolling pointing left.
+            return [obj(name, position=(x, SIGN_HEIGHT, z), rotation=(0, heading, 90 if right else -90),
+                        scale=(1.2, 6, 0.2), components=[
+                            {"type": "MeshRenderer", "fields": {"mesh": "box", "texture": "sign_chevrons",
+                                                                 "emissive": [0.2, 0.15, 0.0]}},
+                            {"type": "AnimatedUVs", "fields": {"scrollSpeed": 0.5}}]),
+                    obj(post_name, position=(x, 1.7, z), scale=(0.2, 3.4, 0.2),
+                        components=[mesh("cylinder", SIGN_POST)])]
+
         right = turn_at(segments[0]["h"], segments[1]["h"]) > 0
         p, h = self.road.at(SIGN_ALONG["right" if right else "left"])
         rt = right_of(h)
         side = -1 if right else 1  # the outside of the bend
-        x, z = p[0] + rt[0] * side * SIGN_FROM_MIDDLE, p[1] + rt[1] * side * SIGN_FROM_MIDDLE
-        # Turned a quarter about the view's axis, the board's long side lies across the road; the
-        # other quarter turns its texture round, chevrons and their scrolling pointing left.
-        board = obj("ChevronSign", position=(x, SIGN_HEIGHT, z), rotation=(0, h, 90 if right else -90),
-                    scale=(1.2, 6, 0.2), components=[
-                        {"type": "MeshRenderer", "fields": {"mesh": "box", "texture": "sign_chevrons",
-                                                             "emissive": [0.2, 0.15, 0.0]}},
-                        {"type": "AnimatedUVs", "fields": {"scrollSpeed": 0.5}}])
-        post = obj("SignPost", position=(x, 1.7, z), scale=(0.2, 3.4, 0.2), components=[mesh("cylinder", SIGN_POST)])
-        return [board, post]
+        out = board("ChevronSign", "SignPost", p[0] + rt[0] * side * SIGN_FROM_MIDDLE,
+                    p[1] + rt[1] * side * SIGN_FROM_MIDDLE, h, right)
+        beyond = self.width / 2 + KERB_WIDTH + SIGN_INTO_PAVEMENT
+        for n in range(1, len(segments)):
+            if self.plan["bridge"] and n == len(segments) - 1:
+                continue  # beyond the corner onto the bridge lies water
+            h_in = segments[n - 1]["h"]
+            corner, f = segments[n]["a"], forward(h_in)
+            out += board("Corner%dChevrons" % n, "Corner%dPost" % n, corner[0] + f[0] * beyond,
+                         corner[1] + f[1] * beyond, h_in, turn_at(h_in, segments[n]["h"]) > 0)
+        return out
 
     def pickup(self, k, along, passengers):
         """A stop on the road: its volume, where the bus is held, and the passengers on the pavement."""
@@ -723,11 +739,6 @@ def check_props(plan, level):
     town = {c["name"]: c for c in kids["Town"]["children"]}
     where = plan["name"] + ": Town/%s/%s"
 
-    for sign in town["Signs"]["children"]:
-        for lamp in town["Lamps"].get("children", []):
-            near = math.dist(ground(sign), ground(lamp))
-            assert near > SIGN_CLEAR_OF_LAMP, (where + " stands %.1f m from Town/Lamps/%s") % (
-                "Signs", sign["name"], near, lamp["name"])
 
     for tree in town["Trees"].get("children", []):
         reach = TREE_CROWN_RADIUS * tree["scale"][0]
@@ -738,6 +749,15 @@ def check_props(plan, level):
         assert near > PROP_CLEAR_OF_STOP, (where + " stands %.1f m from a stop") % ("Trees", tree["name"], near)
 
     pavements = [box for name, box in ground_rects if "/Pavement" in name]
+    for sign in town["Signs"]["children"]:
+        at = ground(sign)
+        assert any(inside(at, box) for box in pavements), (where + " is not over a pavement") % ("Signs", sign["name"])
+        for lamp in town["Lamps"].get("children", []):
+            near = math.dist(at, ground(lamp))
+            assert near > SIGN_CLEAR_OF_LAMP, (where + " stands %.1f m from Town/Lamps/%s") % (
+                "Signs", sign["name"], near, lamp["name"])
+        near = min(math.dist(at, p) for p in stops)
+        assert near > PROP_CLEAR_OF_STOP, (where + " stands %.1f m from a stop") % ("Signs", sign["name"], near)
     kerbs_and_roads = [(name, box) for name, box in ground_rects if "/Road" in name or "/Kerb" in name]
     for lamp in town["Lamps"].get("children", []):
         at = ground(lamp)
