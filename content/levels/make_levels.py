@@ -712,7 +712,8 @@ def check_line(plan, level):
 def check_props(plan, level):
     """Trees and lamps stand where scenery may: read back from the level as written, a tree's crown is
     clear of every road, kerb, pavement, building, water and the bridge, a lamp stands on a pavement,
-    and both keep away from the stops; a lamp also from the gates and its head from the bus's path."""
+    and both keep away from the stops; a lamp also from the gates and its head from the bus's path; a
+    chevron board stands over a pavement, clear of the lamps and the stops."""
     kids = {c["name"]: c for c in level["children"]}
     def ground(o):
         return (o["position"][0], o["position"][2])
@@ -738,7 +739,6 @@ def check_props(plan, level):
     line = [ground(w) for w in kids["DrivingLine"]["children"]]
     town = {c["name"]: c for c in kids["Town"]["children"]}
     where = plan["name"] + ": Town/%s/%s"
-
 
     for tree in town["Trees"].get("children", []):
         reach = TREE_CROWN_RADIUS * tree["scale"][0]
