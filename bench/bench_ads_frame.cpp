@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ad_layout.h"
-#include "app/game_classes.h"
-#include "app/game_session.h"
+#include "frontend/ad_layout.h"
+#include "session/game_classes.h"
+#include "session/game_session.h"
 
 namespace {
 

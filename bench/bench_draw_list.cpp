@@ -5,8 +5,8 @@
 // the draw list is given the window's height, so the coins become points.
 #include <benchmark/benchmark.h>
 
-#include "app/render/draw_list.h"
-#include "app/render/mesh_data.h"
+#include "render/draw_list.h"
+#include "render/mesh_data.h"
 
 namespace {
 
@@ -23,17 +23,17 @@ RenderSnapshot coinField(int coins, bool far) {
     for (int i = 0; i < coins; ++i) {
         const Vec3 at{200.0f + 2.0f * static_cast<float>(i % 100), 0.5f, 2.0f * static_cast<float>(i / 100)};
         s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Cylinder), coin,
-                           app::window::modelFromPose(at, upright, {1, 0.1f, 1}), at, 1, {}});
+                           app::render::modelFromPose(at, upright, {1, 0.1f, 1}), at, 1, {}});
     }
     for (int i = 0; i < 300; ++i) {
         const Vec3 at{10.0f * static_cast<float>(i % 30), 2, 10.0f * static_cast<float>(i / 30)};
         s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box), i % 10 == 0 ? gate : grey,
-                           app::window::modelFromPose(at, {}, {4, 4, 4}), at, 4, {}});
+                           app::render::modelFromPose(at, {}, {4, 4, 4}), at, 4, {}});
     }
     s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), grey,
-                       app::window::modelFromPose({}, {}, {3000, 1, 3000}), {}, 3000, {}});
+                       app::render::modelFromPose({}, {}, {3000, 1, 3000}), {}, 3000, {}});
     const Vec3 eye{190, 6, far ? -400.0f : -12.0f};
-    s.view = {eye, app::window::lookRotation(Vec3{250, 0, 60} - eye), true};
+    s.view = {eye, app::render::lookRotation(Vec3{250, 0, 60} - eye), true};
     return s;
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
-#include "app/game_classes.h"
-#include "app/game_session.h"
+#include "tools/drive/autopilot.h"
+#include "session/game_classes.h"
+#include "session/game_session.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "progress/game_manager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_classes.h"
+#include "session/game_classes.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render/render_snapshot.h"
+#include "render/render_snapshot.h"
 #include "engine/builtin_components.h"
 #include "engine/mesh_renderer.h"
 #include "engine/recording_log.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/autopilot.h"
-#include "app/game_classes.h"
-#include "app/game_session.h"
+#include "tools/drive/autopilot.h"
+#include "session/game_classes.h"
+#include "session/game_session.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
@@ -78,7 +78,7 @@ void writeContent(const br::test::TempDir& content) {
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     br::engine::registerEngineComponents();
-    br::engine::ComponentRegistry::global().add<br::engine::KinematicVehicle>(br::VehicleController::kTypeName);
+    br::engine::ComponentRegistry::global().add<br::null::KinematicVehicle>(br::VehicleController::kTypeName);
     br::engine::ComponentRegistry::global().add<Waypoint>();
     br::test::TempDir content;
     writeContent(content);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_classes.h"
+#include "session/game_classes.h"
 #include "engine/scene_file/scene_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/autopilot.h"
+#include "tools/drive/autopilot.h"
 
 namespace br::app {
 

@@ -2,7 +2,7 @@
 // device log to standard output.
 #pragma once
 
-#include "app/game_start.h"
+#include "session/game_start.h"
 
 namespace br::app {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/scenario_notification_steps.h"
+#include "tools/scenario/scenario_notification_steps.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
 #include "notifications/round_trip_time.h"

@@ -7,13 +7,6 @@
 #include "engine/mesh_renderer.h"
 #include "engine/spin.h"
 #include "engine/ui_icon.h"
-#include "engine/brake_lights.h"
-#include "engine/bus_door.h"
-#include "engine/shown_in_state.h"
-#include "engine/swing_in_state.h"
-#include "engine/engine_sound.h"
-#include "engine/tyre_sound.h"
-#include "engine/vehicle_wheel.h"
 #include "engine/world.h"
 #include "platform/runtime.h"
 
@@ -37,13 +30,6 @@ void registerEngineComponents() {
     r.add<CameraComponent>(Camera::kTypeName);
     r.add<MeshRenderer>();
     r.add<Spin>();
-    r.add<VehicleWheel>();
-    r.add<BusDoor>();
-    r.add<BrakeLights>();
-    r.add<ShownInState>();
-    r.add<SwingInState>();
-    r.add<EngineSound>();
-    r.add<TyreSound>();
     r.add<UiIcon>();
 }
 

@@ -7,6 +7,10 @@ HandleTable& HandleTable::global() {
     return table;
 }
 
+HandleTable::HandleTable() { lend(); }
+
+void HandleTable::lend() { handleSlots = {slots_.data(), static_cast<std::uint32_t>(slots_.size())}; }
+
 SlotId HandleTable::add(Component* c, GameObject* o) {
     std::uint32_t index;
     if (!free_.empty()) {
@@ -15,8 +19,9 @@ SlotId HandleTable::add(Component* c, GameObject* o) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        lend();
     }
-    Slot& s = slots_[index];
+    HandleSlot& s = slots_[index];
     s.component = c;
     s.object = o;
     return {index, s.generation};
@@ -24,7 +29,7 @@ SlotId HandleTable::add(Component* c, GameObject* o) {
 
 void HandleTable::release(SlotId id) {
     if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-    Slot& s = slots_[id.index];
+    HandleSlot& s = slots_[id.index];
     s.component = nullptr;
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;  // 0 stays reserved for null handles
@@ -32,8 +37,3 @@ void HandleTable::release(SlotId id) {
 }
 
 }  // namespace br::engine
-
-namespace br {
-Component* resolveComponent(SlotId id) { return engine::HandleTable::global().component(id); }
-GameObject* resolveObject(SlotId id) { return engine::HandleTable::global().object(id); }
-}  // namespace br

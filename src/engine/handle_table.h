@@ -8,6 +8,7 @@
 
 namespace br::engine {
 
+// Every handle resolves through the storage this table lends to platform/handle.h.
 class HandleTable {
 public:
     static HandleTable& global();
@@ -17,26 +18,15 @@ public:
     // Every handle to this slot reads as absent from now on.
     void release(SlotId id);
 
-    Component* component(SlotId id) const {
-        return id.index < slots_.size() && slots_[id.index].generation == id.generation
-                   ? slots_[id.index].component
-                   : nullptr;
-    }
-    GameObject* object(SlotId id) const {
-        return id.index < slots_.size() && slots_[id.index].generation == id.generation
-                   ? slots_[id.index].object
-                   : nullptr;
-    }
+    Component* component(SlotId id) const { return resolveComponent(id); }
+    GameObject* object(SlotId id) const { return resolveObject(id); }
 
 private:
-    struct Slot {
-        Component* component = nullptr;
-        GameObject* object = nullptr;
-        std::uint32_t generation = 1;
-    };
+    HandleTable();
     SlotId add(Component* c, GameObject* o);
+    void lend();
 
-    std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so a zero handle is always null
+    std::vector<HandleSlot> slots_{HandleSlot{}};  // slot 0 is never used, so a zero handle is always null
     std::vector<std::uint32_t> free_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/describe_tools.h"
 #include "engine/handle_table.h"
-#include "engine/null_services.h"
+#include "platform/null/null_services.h"
 #include "platform/physics.h"
 
 namespace br::engine {
@@ -16,7 +16,7 @@ constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
 constexpr float kSmoothingWeight = 0.2f;
 }  // namespace
 
-World::World(Services services) : services_(withNullServices(services)) {
+World::World(Services services) : services_(null::withNullServices(services)) {
     // The queue is the runtime's own (its phase 9), whatever set of services was chosen.
     services_.mainThread = this;
     if (!services_.input) services_.input = &input_;

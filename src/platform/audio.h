@@ -1,12 +1,24 @@
 // Sound: sources that play a clip, and the master volume.
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/scene.h"
 
 namespace br {
+
+// Where the sound clip a scene names lies, by the rule every content path follows: its file, or
+// why it may not be opened (a name or a link that leads out of the content folder). The session
+// hands the audio service one, so the service opens exactly what `busroute check` passed.
+struct ClipFile {
+    std::filesystem::path file;
+    std::optional<std::string> problem;
+};
+using ClipFinder = std::function<ClipFile(std::string_view clip)>;
 
 // How a sound made at a place in the world reaches the player, who hears from where the picture is
 // taken.

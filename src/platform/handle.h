@@ -19,9 +19,35 @@ struct SlotId {
     friend auto operator<=>(SlotId, SlotId) = default;
 };
 
-// Implemented by the runtime; the live object or component in that slot, or null.
-Component* resolveComponent(SlotId id);
-GameObject* resolveObject(SlotId id);
+// The slots handles are read from. The runtime owns the table (engine/handle_table.h) and points
+// `handleSlots` at its storage whenever it grows; a handle only reads it, so code that holds
+// handles needs nothing but this header, and no library of ours depends on the runtime's at link
+// time to follow one.
+struct HandleSlot {
+    Component* component = nullptr;
+    GameObject* object = nullptr;
+    std::uint32_t generation = 1;
+};
+struct HandleSlots {
+    const HandleSlot* slots = nullptr;
+    std::uint32_t count = 0;
+};
+inline HandleSlots handleSlots;
+
+// The live object or component in that slot, or null.
+inline const HandleSlot* liveSlot(SlotId id) {
+    const HandleSlots table = handleSlots;
+    return id.index < table.count && table.slots[id.index].generation == id.generation ? &table.slots[id.index]
+                                                                                       : nullptr;
+}
+inline Component* resolveComponent(SlotId id) {
+    const HandleSlot* slot = liveSlot(id);
+    return slot ? slot->component : nullptr;
+}
+inline GameObject* resolveObject(SlotId id) {
+    const HandleSlot* slot = liveSlot(id);
+    return slot ? slot->object : nullptr;
+}
 
 // A handle to a scene object.
 class ObjectRef {

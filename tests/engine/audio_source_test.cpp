@@ -10,7 +10,7 @@
 
 #include "backends/sdl_audio/null_audio.h"
 #include "engine/builtin_components.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
 #include "recording_audio.h"
@@ -25,7 +25,7 @@ protected:
         SceneObject& camera = world.createObject("Camera");
         world.addComponent<CameraComponent>(camera);
         bus = &world.createObject("Bus");
-        world.addComponent<KinematicVehicle>(*bus);
+        world.addComponent<null::KinematicVehicle>(*bus);
         sounds = &world.createObject("Sounds");
         source = &world.addComponent<AudioSourceComponent>(*sounds);
         source->clip = "coin";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/builtin_components.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "world_fixture.h"
 
 namespace br::engine::test {
@@ -64,7 +64,7 @@ TEST_F(ButtonHoldTest, DrivingInputsFollowHeldButtonsOnlyWhenOneChanges) {
     ButtonWidget& left = button("Left");
     ButtonWidget& right = button("Right");
     SceneObject& bus = object("Bus");
-    auto& vehicle = world.addComponent<KinematicVehicle>(bus);
+    auto& vehicle = world.addComponent<null::KinematicVehicle>(bus);
     SceneObject& controls = object("Controls");
     auto& inputs = world.addComponent<DrivingInputs>(controls);
     inputs.throttle = Ref<Button>(&go);

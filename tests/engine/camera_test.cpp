@@ -3,7 +3,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/camera_choice.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "world_fixture.h"
 
 namespace br::engine::test {
@@ -36,7 +36,7 @@ class ChaseCameraTest : public WorldTest {
 protected:
     ChaseCameraTest() {
         SceneObject& b = object("Bus");
-        bus = &world.addComponent<KinematicVehicle>(b);
+        bus = &world.addComponent<null::KinematicVehicle>(b);
         SceneObject& c = object("Camera");
         chase = &world.addComponent<ChaseCamera>(c);
         chase->distance = 10;
@@ -45,7 +45,7 @@ protected:
         world.awaken({&b, &c});
     }
     Vec3 at() const { return chase->transform().position(); }
-    KinematicVehicle* bus = nullptr;
+    null::KinematicVehicle* bus = nullptr;
     ChaseCamera* chase = nullptr;
 };
 

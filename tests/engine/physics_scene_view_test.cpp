@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/builtin_components.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "platform/physics_step.h"
 #include "world_fixture.h"
 
@@ -63,7 +63,7 @@ protected:
         bus = &recorded("Bus");
         busCollider = &world.addComponent<BoxColliderComponent>(*bus);
         world.addComponent<PlainBody>(*bus);
-        world.addComponent<KinematicVehicle>(*bus);
+        world.addComponent<null::KinematicVehicle>(*bus);
         world.addComponent<BoxColliderComponent>(object("Door", bus));
         pad = &recorded("Pad");
         world.addComponent<BoxColliderComponent>(*pad);

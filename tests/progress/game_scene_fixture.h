@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_classes.h"
+#include "session/game_classes.h"
 #include "backends/haptics/recording_haptics.h"
 #include "backends/links/recording_link_opener.h"
 #include "backends/sdl_audio/null_audio.h"
@@ -21,7 +21,7 @@
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/describe_tools.h"
-#include "engine/kinematic_vehicle.h"
+#include "platform/null/kinematic_vehicle.h"
 #include "engine/recording_log.h"
 #include "engine/world.h"
 #include "progress/game_manager.h"
@@ -130,7 +130,7 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
     for (int k = 0; k < o.vehicles; ++k) {
         SceneObject& bus = hiddenObject(w, "Bus" + std::to_string(k), &vehicles);
         auto& props = w.addComponent<pBusProperties>(bus);
-        props.vehicleController = Ref<VehicleController>(&w.addComponent<engine::KinematicVehicle>(bus));
+        props.vehicleController = Ref<VehicleController>(&w.addComponent<null::KinematicVehicle>(bus));
         gm.VehicleModels.push_back(Ref<pBusProperties>(&props));
     }
 

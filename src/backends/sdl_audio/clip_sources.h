@@ -27,8 +27,4 @@ float toneFrequency(std::string_view clip);
 bool loadWavClip(const std::filesystem::path& file, SampleFormat format, std::vector<float>& samples,
                  std::string& error);
 
-// True for a clip name that stays inside the sounds folder by the rule every content path follows
-// (engine/scene_file/content_path.h): not empty, not absolute, not leaving it through "..", no NUL.
-bool isPlainClipName(std::string_view clip);
-
 }  // namespace br

@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include "backends/sdl_audio/audio_volume.h"
-#include "engine/scene_file/content_path.h"
 
 namespace br {
 
-SdlAudio::SdlAudio(IDeviceLog& log, std::filesystem::path contentDir)
-    : log_(log), contentDir_(std::move(contentDir)) {
+SdlAudio::SdlAudio(IDeviceLog& log, ClipFinder findClip) : log_(log), findClip_(std::move(findClip)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.diagnostic(std::string("audio: no audio driver (") + SDL_GetError() + "); sound is off");
         return;
@@ -109,7 +107,7 @@ const SdlAudio::Clip& SdlAudio::clipFor(std::string_view name) {
         return Clip{std::make_shared<const std::vector<float>>(synthesiseTone(name, format_)), ClipOrigin::Tone};
     };
     Clip clip;
-    const engine::ContentFile found = engine::resolveContentFile(contentDir_, engine::kSoundClips, name);
+    const ClipFile found = findClip_(name);
     if (found.problem) {
         // Scene content names clips; a name or a link that leads out of the content folder is never opened.
         log_.diagnostic("audio: clip name \"" + std::string(name) + "\" " + *found.problem +

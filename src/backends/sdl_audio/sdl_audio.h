@@ -21,8 +21,8 @@ namespace br {
 
 class SdlAudio : public IAudio {
 public:
-    // `contentDir` is the folder that holds sounds/ (the game's content/ folder).
-    SdlAudio(IDeviceLog& log, std::filesystem::path contentDir);
+    // `findClip` says where a clip's file lies (the game's content/sounds/, by the content rule).
+    SdlAudio(IDeviceLog& log, ClipFinder findClip);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -65,7 +65,7 @@ private:
     const Clip& clipFor(std::string_view name);
 
     IDeviceLog& log_;
-    std::filesystem::path contentDir_;
+    ClipFinder findClip_;
     bool subsystemUp_ = false;
     std::uint32_t device_ = 0;
     SampleFormat format_;

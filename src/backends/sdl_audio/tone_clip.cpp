@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "backends/sdl_audio/clip_sources.h"
-#include "engine/scene_file/content_path.h"
 
 namespace br {
 
@@ -49,7 +48,5 @@ std::vector<float> synthesiseTone(std::string_view clip, SampleFormat format) {
     }
     return samples;
 }
-
-bool isPlainClipName(std::string_view clip) { return !engine::contentPathProblem(clip, engine::kSoundClips); }
 
 }  // namespace br

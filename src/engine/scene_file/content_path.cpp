@@ -71,4 +71,11 @@ const ContentFile& ContentFileChecker::resolve(ContentFolder folder, std::string
     return found->second;
 }
 
+ClipFinder soundClipFinder(std::filesystem::path contentDir) {
+    return [dir = std::move(contentDir)](std::string_view clip) {
+        ContentFile found = resolveContentFile(dir, kSoundClips, clip);
+        return ClipFile{std::move(found.file), std::move(found.problem)};
+    };
+}
+
 }  // namespace br::engine

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/audio.h"
 #include "platform/describe.h"
 
 namespace br::engine {
@@ -35,6 +36,9 @@ struct ContentFile {
 // looks at the disk afresh, as a file about to be opened must be judged.
 ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
                                std::string_view path);
+
+// The audio service's way to the clips of `contentDir`: each name is judged afresh, as above.
+ClipFinder soundClipFinder(std::filesystem::path contentDir);
 
 // The same rule for many paths against one content folder, as a scene check or load asks it of
 // every clip its objects name: the folder is resolved once, and each distinct path in a folder is

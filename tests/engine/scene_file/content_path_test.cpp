@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "support/temp_dir.h"
 
@@ -38,6 +39,13 @@ TEST(ContentPathRule, RefusesWhatLeavesItsFolderByTextAlone) {
     };
     for (const PathCase& c : cases) EXPECT_EQ(contentPathProblem(c.path, kSoundClips), c.problem) << c.path;
     EXPECT_EQ(contentPathProblem("../x.json", kContentRoot), "leaves the content folder");
+}
+
+TEST(ContentPathRule, ClipNamesMayNameSubfoldersButNeverLeaveTheSoundsFolder) {
+    for (const char* name : {"coin", "ui/click", "a..b", "..x", "level.1"}) EXPECT_FALSE(contentPathProblem(name, kSoundClips)) << name;
+    for (const char* name : {"", "/etc/passwd", "..", "../secret", "ui/../../x", "ui/.."})
+        EXPECT_TRUE(contentPathProblem(name, kSoundClips)) << name;
+    EXPECT_TRUE(contentPathProblem(std::string_view("coin\0x", 6), kSoundClips));
 }
 
 class ContentFileOnDisk : public ::testing::Test {

@@ -1,0 +1,46 @@
+// The window's own settings, kept in a file of their own in the data directory (the game's
+// preferences are wiped whole by its level reset, and a window's size has nothing to do with a
+// player's progress): the windowed size and position, whether it runs fullscreen, and the keys
+// and pad controls the player bound to driving.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/control_bindings.h"
+
+namespace br::app::window {
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    // Unset: centred on the first display.
+    std::optional<int> x;
+    std::optional<int> y;
+    bool fullscreen = false;
+    ControlBindings keys = ControlBindings::defaults();
+
+    friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
+};
+
+inline constexpr int kSmallestWindowSide = 320;
+inline constexpr int kLargestWindowSide = 16384;
+inline constexpr int kFarthestWindowPosition = 65536;  // either way from the desktop's origin
+
+inline const char* const kWindowSettingsFile = "window-settings.json";
+
+struct LoadedWindowSettings {
+    WindowSettings settings;
+    // Empty when the file was fine or absent (a first start); otherwise one line that names the
+    // file and every value that was not usable, each of which took its default.
+    std::string problem;
+};
+
+LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file);
+// Written whole to a file beside it and renamed over it, so a crash mid-write leaves the old one.
+// False with `error` set when it cannot be written.
+bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error);
+
+}  // namespace br::app::window

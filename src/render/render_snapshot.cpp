@@ -1,0 +1,80 @@
+#include "render/render_snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/spin.h"
+
+namespace br::app::render {
+
+namespace {
+
+float largestStretch(const Mat4& m) {
+    float s2 = 0;
+    for (int col = 0; col < 3; ++col)
+        s2 = std::max(s2, m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
+    return std::sqrt(s2);
+}
+
+// The rotation a mesh is drawn at: its object's, turned by the Spin on the object when there is one.
+Quat drawnRotation(const engine::SceneObject& o, float seconds, const engine::Spin* spin) {
+    if (!spin) return o.rotation();
+    return o.rotation() * spin->turnAt(seconds, o.position());
+}
+
+}  // namespace
+
+int RenderSnapshot::materialIndex(const Material& m) {
+    // Scenes hold a handful of materials; the last one asked for is the likeliest (rows of coins).
+    if (!materials.empty() && materials.back() == m) return static_cast<int>(materials.size() - 1);
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (materials[i] == m) return static_cast<int>(i);
+    materials.push_back(m);
+    return static_cast<int>(materials.size() - 1);
+}
+
+int RenderSnapshot::meshIndex(const MeshSource& m) {
+    if (m.model.empty()) return meshIndexOf(m.primitive);
+    for (size_t i = kPrimitiveMeshCount; i < meshes.size(); ++i)
+        if (meshes[i] == m) return static_cast<int>(i);
+    meshes.push_back(m);
+    return static_cast<int>(meshes.size() - 1);
+}
+
+RenderSnapshot snapshotForRender(const engine::World& world) {
+    RenderSnapshot snap;
+    snapshotForRender(world, snap);
+    return snap;
+}
+
+void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
+    snap.meshes.clear();
+    snap.materials.clear();
+    snap.items.clear();
+    snap.shadowDistance = RenderSettings::shadowDistance;
+    for (int p = 0; p < kPrimitiveMeshCount; ++p) snap.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
+
+    // What the window has always drawn: boxes for colliders and vehicles without a mesh of their own.
+    const SceneSnapshot boxes = snapshotScene(world);
+    snap.view = boxes.view;
+    const int box = meshIndexOf(engine::PrimitiveMesh::Box);
+    for (const auto& b : boxes.boxes)
+        snap.items.push_back({box, snap.materialIndex({b.color, {0, 0, 0, 1}, {}}), b.model, b.centre,
+                              largestStretch(b.model), {}});
+
+    ComponentsAlongside<engine::Spin> spins(world);
+    const float seconds = world.sinceStart();
+    for (auto* r : world.activeComponentsOf<engine::MeshRenderer>()) {
+        const auto& o = static_cast<const engine::SceneObject&>(r->gameObject());
+        RenderItem item;
+        item.mesh = snap.meshIndex({r->primitive(), r->model});
+        item.material = snap.materialIndex({r->color, r->emissive, r->texture});
+        item.model = modelFromPose(o.position(), drawnRotation(o, seconds, spins.on(o)), o.worldScale());
+        item.centre = o.position();
+        item.scale = largestStretch(item.model);
+        item.offset = r->textureOffset("_MainTex");
+        snap.items.push_back(item);
+    }
+}
+
+}  // namespace br::app::render

@@ -1,0 +1,24 @@
+#include "session/game_start.h"
+
+#include <cstdio>
+
+#include "session/game_classes.h"
+
+namespace br::app {
+
+std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices) {
+    registerGameClasses();
+    SessionConfig config;
+    config.contentDir = start.contentDir;
+    config.sceneFiles = start.sceneFiles;
+    config.dataDir = start.dataDir;
+    config.seed = start.seed;
+    config.realDevices = devices == Devices::Real;
+    config.echoLog = start.echoLog;
+    config.ads = start.ads;
+    auto session = std::make_unique<GameSession>(config);
+    if (!session->scenesReadable() || !session->world().loadSceneNow(start.scene)) return nullptr;
+    return session;
+}
+
+}  // namespace br::app

@@ -1,0 +1,30 @@
+// How the headless and the window runner start a game run: the same classes, services and first
+// scene, so a run behaves alike with and without a window.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "session/game_session.h"
+
+namespace br::app {
+
+struct GameStart {
+    std::filesystem::path contentDir;
+    engine::SceneFileLimits sceneFiles;
+    std::filesystem::path dataDir;
+    unsigned seed = 1;
+    int scene = 1;  // build index of the first scene
+    AdNetworkConfig ads;
+    std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
+};
+
+enum class Devices { Recording, Real };
+
+// Registers every game class, opens the services with the device log echoed to standard output, and
+// loads the first scene. Null when the scene list or the first scene cannot be read; the log has
+// said why by then.
+std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices);
+
+}  // namespace br::app

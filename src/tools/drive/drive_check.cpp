@@ -1,0 +1,213 @@
+#include "tools/drive/drive_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "tools/drive/autopilot.h"
+#include "session/game_classes.h"
+#include "session/game_session.h"
+#include "game_common/prefs_keys.h"
+#include "game_common/route_layers.h"
+#include "progress/game_manager.h"
+#include "progress/level_properties.h"
+#include "route/p_bus_properties.h"
+#include "route/pickup_properties.h"
+
+namespace br::app {
+
+namespace {
+
+// Game time allowed past a level's limit before the run is given up (the menu, the loading screen,
+// the panels before play).
+constexpr double kMarginSeconds = 120;
+
+struct LevelCount {
+    int coins = 0;
+    int pickupsWaiting = 0;  // pick-up points whose marker still shows
+    int pickups = 0;
+};
+
+void count(const GameObject& o, LevelCount& c) {
+    if (o.layer() == kCoinLayer && o.tag() != "Checkpoint" && o.tag() != "finish") ++c.coins;
+    if (o.layer() == kPickupLayer)
+        if (auto* pickup = o.GetComponent<PickupProperties>()) {
+            ++c.pickups;
+            GameObject* marker = pickup->pickupPoint.get();
+            if (!marker || marker->activeSelf()) ++c.pickupsWaiting;
+        }
+    for (int i = 0; i < o.childCount(); ++i) count(*o.child(i), c);
+}
+
+LevelCount countIn(const GameObject& level) {
+    LevelCount c;
+    count(level, c);
+    return c;
+}
+
+struct LevelRun {
+    std::string name;
+    std::string bus;  // the vehicle driven
+    float limit = 0;
+    float taken = 0;
+    LevelCount atStart, atEnd;
+    enum Outcome { NotReached, NotOffered, Unfinished, Completed, Failed, OutOfTime } outcome = NotReached;
+    bool gameReached = false;  // a GameManager was seen
+    int levelsInScene = 0;
+    int busesInScene = 0;
+};
+
+std::string busName(const GameManager& gm, int index) {
+    const pBusProperties* bus =
+        index >= 0 && index < static_cast<int>(gm.VehicleModels.size()) ? gm.VehicleModels[index].get() : nullptr;
+    return bus ? bus->gameObject().name() : "vehicle " + std::to_string(index);
+}
+
+std::filesystem::path freshDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "busroute-drive-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// One run from the menu with the stored level set to `index`, the vehicle `bus` bought and picked in
+// the game's showroom, until that level completes or fails.
+std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus) {
+    const auto dataDir = freshDataDir();
+    if (dataDir.empty()) return std::nullopt;
+    LevelRun run;
+    {
+        registerGameClasses();
+        resetProcessState();
+        SessionConfig config;
+        config.contentDir = options.contentDir;
+        config.sceneFiles = options.sceneFiles;
+        config.dataDir = dataDir;
+        config.ads.online = false;  // no ad stands between the levels
+        config.ads.autoClose = true;
+        GameSession session(config);
+        engine::World& world = session.world();
+        if (!session.scenesReadable() || !world.loadSceneNow(0)) return std::nullopt;
+        session.prefs().SetInt(keys::kLevel, index);
+        // Bought, as a player who has played a while would have; vehicle 0 is everyone's.
+        if (bus > 0) session.prefs().SetInt(keys::buyKey(bus), 1);
+        Autopilot autopilot(world);
+        autopilot.chooseVehicle(bus);
+        bool started = false;
+        long long lastFrame = 60LL * static_cast<long long>(kMarginSeconds);
+        for (long long frame = 0; frame < lastFrame; ++frame) {
+            autopilot.act();
+            world.step();
+            session.deliverAdAnswers();
+            GameManager* gm = GameManager::instance.get();
+            if (!gm) continue;
+            run.gameReached = true;
+            run.levelsInScene = static_cast<int>(gm->levels.size());
+            run.busesInScene = static_cast<int>(gm->VehicleModels.size());
+            if (index >= run.levelsInScene || bus >= run.busesInScene) break;
+            LevelProperties* level = gm->levels[index].get();
+            if (!level || !level->gameObject().activeInHierarchy()) continue;
+            if (!started) {
+                started = true;
+                run.name = level->gameObject().name();
+                run.limit = level->timedata;
+                run.atStart = countIn(level->gameObject());
+                run.bus = busName(*gm, GameManager::VehicleNumber);
+                if (GameManager::VehicleNumber != bus) {
+                    run.bus = busName(*gm, bus);
+                    run.outcome = LevelRun::NotOffered;
+                    break;
+                }
+                run.outcome = LevelRun::Unfinished;
+                lastFrame = frame + 60LL * static_cast<long long>(level->timedata + kMarginSeconds);
+            }
+            if (gm->levelComplete || gm->levelFailed) {
+                run.taken = level->_starttime;
+                run.atEnd = countIn(level->gameObject());
+                run.outcome = gm->levelComplete ? LevelRun::Completed
+                              : level->_starttime > level->timedata ? LevelRun::OutOfTime
+                                                                     : LevelRun::Failed;
+                break;
+            }
+            run.taken = level->_starttime;
+            run.atEnd = countIn(level->gameObject());
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    return run;
+}
+
+std::string seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+}  // namespace
+
+int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
+    int failures = 0;
+    int drives = 0;
+    int levels = 1;
+    int buses = 1;
+    for (int index = 0; index < levels; ++index)
+        for (int bus = 0; bus < buses; ++bus) {
+            const auto run = driveLevel(options, index, bus);
+            if (!run) {
+                out << "drive: the game could not be started from " << options.contentDir.string() << '\n';
+                return 1;
+            }
+            if (!run->gameReached) {
+                out << "drive: the game never reached a scene with a GameManager in " << kMarginSeconds
+                    << " s of game time\n";
+                return 1;
+            }
+            levels = run->levelsInScene;
+            buses = options.vehicles > 0 ? std::min(options.vehicles, run->busesInScene) : run->busesInScene;
+            if (index >= levels || bus >= buses) break;
+            ++drives;
+            const std::string name = run->name.empty() ? "level " + std::to_string(index) : run->name;
+            const std::string driven = run->bus.empty() ? "vehicle " + std::to_string(bus) : run->bus;
+            const int coins = run->atStart.coins - run->atEnd.coins;
+            const int pickups = run->atStart.pickupsWaiting - run->atEnd.pickupsWaiting;
+            std::string outcome;
+            bool passed = false;
+            switch (run->outcome) {
+                case LevelRun::NotReached: outcome = "never started"; break;
+                case LevelRun::NotOffered: outcome = "the game's showroom never offered it"; break;
+                case LevelRun::Unfinished: outcome = "neither completed nor failed"; break;
+                case LevelRun::OutOfTime: outcome = "failed: the clock ran out"; break;
+                case LevelRun::Failed: outcome = "failed before the clock ran out (a guarded area was left)"; break;
+                case LevelRun::Completed:
+                    passed = run->taken <= options.mostShareOfLimit * run->limit;
+                    outcome = passed ? "completed"
+                                     : "completed too slowly (over " +
+                                           std::to_string(static_cast<int>(options.mostShareOfLimit * 100 + 0.5)) +
+                                           "% of the limit)";
+                    break;
+            }
+            out << name << ", " << driven << ": ";
+            if (run->outcome != LevelRun::NotOffered)
+                out << seconds(run->taken) << " of " << seconds(run->limit) << ", coins " << coins << '/'
+                    << run->atStart.coins << ", pick-ups " << pickups << '/' << run->atStart.pickups << ", ";
+            out << outcome << std::endl;
+            if (!passed) ++failures;
+        }
+    if (levels == 0) {
+        out << "drive: the gameplay scene has no levels\n";
+        return 1;
+    }
+    if (buses == 0) {
+        out << "drive: the gameplay scene has no vehicles (GameManager.VehicleModels is empty)\n";
+        return 1;
+    }
+    if (failures == 0)
+        out << "every level completed with every vehicle: " << options.contentDir.string() << std::endl;
+    else
+        out << failures << " of " << drives << " drives not completed in " << options.contentDir.string() << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace br::app

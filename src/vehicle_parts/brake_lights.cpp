@@ -1,0 +1,31 @@
+#include "vehicle_parts/brake_lights.h"
+
+#include "platform/vehicle.h"
+
+namespace br::vehicle {
+namespace {
+
+// A pedal counts as down past this, so a pad's trigger resting a little off zero lights nothing.
+constexpr float kPedalDown = 0.1f;
+
+const VehicleController* vehicleAbove(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const auto* v = p->GetComponent<VehicleController>()) return v;
+    return nullptr;
+}
+
+}  // namespace
+
+void BrakeLights::LateUpdate() {
+    if (!glow) return;
+    const VehicleController* vehicle = vehicleAbove(gameObject());
+    if (!vehicle) return;
+    const auto controls = vehicle->driverControls();
+    const bool braking = controls.brake > kPedalDown || controls.handbrake > kPedalDown;
+    if (switched_ && braking == lit_) return;
+    lit_ = braking;
+    switched_ = true;
+    glow->SetActive(braking);
+}
+
+}  // namespace br::vehicle

@@ -1,0 +1,138 @@
+// The behaviour every preferences store shares, checked on the SQLite store and its in-memory twin.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/sqlite_prefs/prefs_cases.h"
+#include "backends/sqlite_prefs/memory_preferences.h"
+#include "backends/sqlite_prefs/sqlite_preferences.h"
+#include "engine/recording_log.h"
+#include "support/temp_dir.h"
+
+namespace br {
+namespace {
+
+using prefs_test::edgeCases;
+using prefs_test::expectValue;
+using prefs_test::writeValue;
+
+struct SqliteStore {
+    test::TempDir dir;
+    engine::RecordingLog log;
+    SqlitePreferences prefs{dir.path(), log};
+};
+
+struct MemoryStore {
+    engine::RecordingLog log;
+    MemoryPreferences prefs{&log};
+};
+
+template <class Store>
+class PreferencesSemantics : public ::testing::Test {
+protected:
+    Store store;
+    IPreferences& prefs = store.prefs;
+    const std::vector<std::string>& lines() { return store.log.lines(); }
+};
+
+using Stores = ::testing::Types<SqliteStore, MemoryStore>;
+TYPED_TEST_SUITE(PreferencesSemantics, Stores);
+
+TYPED_TEST(PreferencesSemantics, EveryValueReadsBackAsWrittenAlongsideAllOthers) {
+    for (const auto& c : edgeCases()) writeValue(this->prefs, c);
+    for (const auto& c : edgeCases()) expectValue(this->prefs, c);
+    EXPECT_TRUE(this->lines().empty());
+}
+
+TYPED_TEST(PreferencesSemantics, MissingKeysReadAsZeroOrEmptyWithoutDiagnostics) {
+    EXPECT_EQ(this->prefs.GetInt("Level"), 0);
+    EXPECT_EQ(this->prefs.GetFloat("Volume"), 0.0f);
+    EXPECT_EQ(this->prefs.GetString("NotificationTime"), "");
+    this->prefs.SetInt("Level", 3);
+    EXPECT_EQ(this->prefs.GetInt("LEVEL"), 0) << "keys are case-sensitive";
+    EXPECT_TRUE(this->lines().empty());
+}
+
+TYPED_TEST(PreferencesSemantics, LaterWriteReplacesValueAndType) {
+    this->prefs.SetInt("TotalCoins", 10);
+    this->prefs.SetInt("TotalCoins", this->prefs.GetInt("TotalCoins") + 2);
+    EXPECT_EQ(this->prefs.GetInt("TotalCoins"), 12);
+
+    this->prefs.SetString("TotalCoins", "twelve");
+    EXPECT_EQ(this->prefs.GetString("TotalCoins"), "twelve");
+    EXPECT_EQ(this->prefs.GetInt("TotalCoins"), 0);
+}
+
+TYPED_TEST(PreferencesSemantics, ReadWithAnotherTypeReadsMissingAndWritesOneDiagnostic) {
+    struct Mismatch {
+        const char* storedType;
+        const char* askedType;
+    };
+    const Mismatch mismatches[] = {{"int", "float"},    {"int", "string"},   {"float", "int"},
+                                   {"float", "string"}, {"string", "int"}, {"string", "float"}};
+    this->prefs.SetInt("Stored int", 5);
+    this->prefs.SetFloat("Stored float", 0.5f);
+    this->prefs.SetString("Stored string", "text");
+
+    for (const auto& m : mismatches) {
+        SCOPED_TRACE(std::string(m.storedType) + " read as " + m.askedType);
+        this->store.log.clear();
+        const std::string key = std::string("Stored ") + m.storedType;
+        const std::string asked = m.askedType;
+        if (asked == "int") {
+            EXPECT_EQ(this->prefs.GetInt(key), 0);
+        }
+        if (asked == "float") {
+            EXPECT_EQ(this->prefs.GetFloat(key), 0.0f);
+        }
+        if (asked == "string") {
+            EXPECT_EQ(this->prefs.GetString(key), "");
+        }
+
+        ASSERT_EQ(this->lines().size(), 1u);
+        const std::string& line = this->lines()[0];
+        EXPECT_EQ(line.rfind(std::string(kDiagnosticPrefix), 0), 0u) << line;
+        EXPECT_NE(line.find("\"" + key + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("stored as ") + m.storedType), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("read as ") + m.askedType), std::string::npos) << line;
+    }
+
+    // The stored values are untouched by the mismatched reads.
+    EXPECT_EQ(this->prefs.GetInt("Stored int"), 5);
+    EXPECT_EQ(this->prefs.GetFloat("Stored float"), 0.5f);
+    EXPECT_EQ(this->prefs.GetString("Stored string"), "text");
+}
+
+TYPED_TEST(PreferencesSemantics, MismatchDiagnosticKeepsAnOddKeyOnOneLine) {
+    const std::string key = "odd \"key\"\nwith a line break";
+    this->prefs.SetInt(key, 1);
+    EXPECT_EQ(this->prefs.GetString(key), "");
+    ASSERT_EQ(this->lines().size(), 1u);
+    EXPECT_EQ(this->lines()[0].find('\n'), std::string::npos) << this->lines()[0];
+    EXPECT_NE(this->lines()[0].find(R"("odd \"key\"\x0awith a line break")"), std::string::npos) << this->lines()[0];
+}
+
+TYPED_TEST(PreferencesSemantics, DeleteAllRemovesEveryKeyAndStoreKeepsWorking) {
+    for (const auto& c : edgeCases()) writeValue(this->prefs, c);
+    this->prefs.DeleteAll();
+    for (const auto& c : edgeCases()) {
+        EXPECT_EQ(this->prefs.GetInt(c.key), 0);
+        EXPECT_EQ(this->prefs.GetFloat(c.key), 0.0f);
+        EXPECT_EQ(this->prefs.GetString(c.key), "");
+    }
+    EXPECT_TRUE(this->lines().empty()) << "after DeleteAll no key has a type left to mismatch";
+
+    this->prefs.SetInt("Level", 2);
+    EXPECT_EQ(this->prefs.GetInt("Level"), 2);
+}
+
+TEST(MemoryPreferences, WithoutLogAMismatchStillReadsMissing) {
+    MemoryPreferences prefs;
+    prefs.SetString("NotificationTime", "x");
+    EXPECT_EQ(prefs.GetInt("NotificationTime"), 0);
+    EXPECT_EQ(prefs.GetString("NotificationTime"), "x");
+}
+
+}  // namespace
+}  // namespace br
