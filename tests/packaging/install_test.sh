@@ -42,9 +42,15 @@ done
 deb=$(ls "$work"/deb/*.deb)
 files=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/busroute ./usr/share/busroute/content/scenes.json ./usr/share/applications/busroute.desktop \
-         ./usr/share/icons/hicolor/256x256/apps/busroute.png; do
+         ./usr/share/icons/hicolor/256x256/apps/busroute.png ./usr/share/doc/busroute/copyright; do
     echo "$files" | grep -q " $f\$" || fail "the package lacks $f"
 done
+# Stripped, as Debian's own packages are: no symbol table left in the executable.
+dpkg-deb -x "$deb" "$work/unpacked"
+if command -v readelf >/dev/null && readelf -S "$work/unpacked/usr/bin/busroute" | grep -q '\.symtab'; then
+    fail "the packaged executable is not stripped"
+fi
+grep -q '^Files: \*' "$work/unpacked/usr/share/doc/busroute/copyright" || fail "the copyright file is not in Debian's format"
 info=$(dpkg-deb -I "$deb")
 for lib in libsdl2 libsqlite3 libbullet fonts-dejavu-core; do
     echo "$info" | grep '^ Depends:' | grep -q "$lib" || fail "the package does not declare $lib: $info"
