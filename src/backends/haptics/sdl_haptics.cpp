@@ -14,6 +14,16 @@ SdlHaptics::SdlHaptics(IDeviceLog& log) : log_(log) {
 }
 
 SdlHaptics::~SdlHaptics() {
+    int more = 0;
+    std::string kinds;
+    for (const auto& [request, count] : unheard_) {
+        if (count <= 1) continue;
+        more += count - 1;
+        kinds += (kinds.empty() ? "" : ", ") + request + " " + std::to_string(count - 1);
+    }
+    if (more > 0)
+        log_.diagnostic("haptics: " + std::to_string(more) + " more request" + (more == 1 ? "" : "s") +
+                        " without a controller attached (" + kinds + ")");
     if (controller_) SDL_GameControllerClose(controller_);
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -40,7 +50,8 @@ _SDL_GameController* SdlHaptics::attachedController() {
 void SdlHaptics::rumble(std::string_view request, float strength, unsigned milliseconds) {
     SDL_GameController* controller = attachedController();
     if (!controller) {
-        log_.diagnostic("haptics: " + std::string(request) + " requested, no controller attached");
+        auto [at, first] = unheard_.try_emplace(std::string(request), 0);
+        if (++at->second == 1) log_.diagnostic("haptics: " + std::string(request) + " requested, no controller attached");
         return;
     }
     const auto motor = static_cast<Uint16>(strength * 0xFFFF);

@@ -1,7 +1,11 @@
 // Haptic pulses as rumble on the first attached game controller. A desktop has no vibration motor
-// of its own, so without a controller each request is only noted in the log.
+// of its own, so without a controller a request is only noted in the log: each kind the first time
+// it is asked, and how many more were asked once, when the game ends (a driving game asks for a
+// pulse at every bump, which would otherwise fill the log).
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/device_log.h"
@@ -27,6 +31,7 @@ private:
     _SDL_GameController* attachedController();
 
     IDeviceLog& log_;
+    std::map<std::string, int, std::less<>> unheard_;  // requests made without a controller, by kind
     bool subsystemUp_ = false;
     _SDL_GameController* controller_ = nullptr;
 };
