@@ -65,6 +65,10 @@ void BM_ToggleSubtree(benchmark::State& state) {
         world.step();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+    // Every benchmark of this file reports the same counters: the CSV and JSON reporters give each
+    // counter a column, and refuse a run that lacks one.
+    state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * 1000),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
