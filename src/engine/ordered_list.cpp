@@ -28,6 +28,21 @@ void OrderedList<Entry>::tidy(std::uint64_t epoch) {
     lastEpoch_ = epoch;
 }
 
+template <class Entry>
+void OrderedList<Entry>::dropHoles() {
+    size_t out = 0, sortedOut = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].empty()) continue;
+        entries_[out] = entries_[i];
+        entries_[out].position() = static_cast<std::int32_t>(out);
+        ++out;
+        if (i < sortedEnd_) sortedOut = out;
+    }
+    entries_.resize(out);
+    sortedEnd_ = sortedOut;
+    holes_ = 0;
+}
+
 template class OrderedList<ObjectEntry>;
 template class OrderedList<ComponentEntry>;
 

@@ -54,10 +54,14 @@ public:
         entries_[static_cast<size_t>(position)] = Entry{};
         position = -1;
         ++holes_;
+        // A list only its queries tidy would grow with every scene load for a class nobody asks
+        // for; dropping the holes once they are half of it keeps every list as long as its members
+        // at most twice over, at a cost spread over the removals that made them.
+        if (walkers == 0 && holes_ > kFewHoles && holes_ * 2 > entries_.size()) dropHoles();
     }
     bool needsOrdering() const { return sortedEnd_ < entries_.size(); }
     // Many left since the last tidy: worth compacting even when the order holds.
-    bool worthCompacting() const { return holes_ > 16 && holes_ * 4 > entries_.size(); }
+    bool worthCompacting() const { return holes_ > kFewHoles && holes_ * 4 > entries_.size(); }
     // Drops empty entries and puts the members that joined last in scene order. Keys must be fresh
     // when the list needs ordering.
     void tidy(std::uint64_t epoch);
@@ -66,6 +70,10 @@ public:
     int walkers = 0;  // walks open over this list: it is not tidied under them
 
 private:
+    static constexpr size_t kFewHoles = 16;
+    // Drops the empty entries, keeping the others' order.
+    void dropHoles();
+
     std::vector<Entry> entries_;
     size_t sortedEnd_ = 0;
     size_t holes_ = 0;
