@@ -24,9 +24,6 @@ public:
     // drives on by itself when play resumes.
     void letGo();
 
-    // The driving buttons the keys and pad hold now, in DrivingAction order.
-    bool held(DrivingAction action) const { return held_[static_cast<int>(action)]; }
-
 private:
     engine::World& world_;
     bool held_[kDrivingActions] = {};

@@ -65,8 +65,10 @@ void FocusRing::pressFocused() {
 }
 
 void FocusRing::pressBack() {
-    for (int i : reachable())
-        if (shown_.ui.items[i].button && shown_.ui.items[i].text == "Back") return pressButton(shown_.ui.items[i].button);
+    for (int i : reachable()) {
+        const UiItem& item = shown_.ui.items[i];
+        if (item.button && item.text == "Back") return pressButton(item.button);
+    }
 }
 
 void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {

@@ -27,7 +27,6 @@ public:
 
     // Where the outline goes, when it is shown and its control is on screen.
     std::optional<ScreenRect> outline() const;
-    const ElementHandle& focused() const { return focus_; }
 
 private:
     struct Candidates {

@@ -50,7 +50,6 @@ public:
     const PauseControl& pause() const { return pause_; }
     const FocusRing& focus() const { return focus_; }
     const PointerRouter& pointer() const { return pointer_; }
-    const DrivingKeys& driving() const { return driving_; }
 
 private:
     bool capturePadControl(const SDL_Event& e);

@@ -50,7 +50,7 @@ TEST_F(InputRouterTest, ADrivingKeyHeldPressesTheSceneButtonItIsBoundToAndLettin
     }
 }
 
-TEST_F(InputRouterTest, TheButtonsPressedDriveTheBusInTheFrameTheyArePressed) {
+TEST_F(InputRouterTest, TheButtonsPressedSetTheBussDriverControlsInTheSameFrame) {
     load(kDrivingScene);
     hold(SDL_SCANCODE_W, true);
     hold(SDL_SCANCODE_D, true);
