@@ -1,0 +1,48 @@
+// The keyboard's and the pad's focus among the controls on screen. Tab and Shift+Tab walk every
+// reachable control (shown, interactable and not covered) in reading order and wrap round; the
+// D-pad moves to the nearest one its way, and steps a focused slider; Enter or A presses the
+// focused button, B a shown "Back". The focus is outlined only once the keys or the pad are used,
+// and the first use shows where it is before moving it; a mouse click hides it again.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/world.h"
+#include "frontend/gamepad_state.h"
+#include "frontend/shown_frame.h"
+
+namespace br::app::window {
+
+class FocusRing {
+public:
+    FocusRing(engine::World& world, const ShownFrame& shown) : world_(world), shown_(shown) {}
+
+    void tab(bool forward);
+    void move(FocusMove move);
+    void pressFocused();
+    void pressBack();
+    // The mouse was used: the outline goes until the keys or the pad are used again.
+    void hide() { outlined_ = false; }
+
+    // Where the outline goes, when it is shown and its control is on screen.
+    std::optional<ScreenRect> outline() const;
+
+private:
+    struct Candidates {
+        std::vector<int> items;  // indices into the frame's items
+        std::vector<ScreenRect> rects;
+        std::optional<int> current;  // index into `items`
+    };
+    std::vector<int> reachable() const;
+    Candidates candidates() const;
+    void focusItem(int item);
+    void pressButton(Ref<engine::ButtonWidget> button);
+
+    engine::World& world_;
+    const ShownFrame& shown_;
+    ElementHandle focus_;
+    bool outlined_ = false;
+};
+
+}  // namespace br::app::window

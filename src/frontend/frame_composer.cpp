@@ -1,0 +1,45 @@
+#include "frontend/frame_composer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "frontend/ad_painter.h"
+#include "frontend/minimap.h"
+#include "frontend/ui_painter.h"
+#include "frontend/ui_veil.h"
+
+namespace br::app::window {
+
+namespace {
+
+void paintFocus(const ScreenRect& r, float scale) {
+    const float s = std::max(2.0f, 3 * scale);
+    ImGui::GetBackgroundDrawList()->AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s),
+                                            IM_COL32(255, 220, 60, 255), 4 * s, 0, s);
+}
+
+}  // namespace
+
+void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
+    const PixelSize size = window_.windowSize();
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    shown_.ui = collectUi(world_, w, h);
+    const MinimapView map = collectMinimap(world_, w, h);
+    // A panel over the whole window dims the 3D view as it is drawn, unless the map lies between
+    // the two.
+    const Color veil = map.shown ? Color{0, 0, 0, 0} : takeVeil(shown_.ui, w, h);
+    renderer_.draw(world_, window_.drawableSize(), veil);
+    // The map lies under the UI, so a panel opened over play covers it as it covers the HUD.
+    paintMinimap(map, *ImGui::GetBackgroundDrawList());
+    paintUi(shown_.ui, *ImGui::GetBackgroundDrawList(), window_.font(), input.pointer().paintState());
+    feed.drawStick(*ImGui::GetBackgroundDrawList());
+    if (!input.pause().paused())
+        if (const auto outline = input.focus().outline()) paintFocus(*outline, uiScale(w, h));
+    // Ads lie over the game's UI, as a phone's ad views do.
+    layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), shown_.ads);
+    paintAds(shown_.ads, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
+    input.pause().panel().draw(w, h, uiScale(w, h), window_.font());
+}
+
+}  // namespace br::app::window

@@ -1,0 +1,147 @@
+#include "frontend/input_router.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "frontend/window_placement.h"
+
+namespace br::app::window {
+
+namespace {
+
+PauseControl::Setup withQuit(PauseControl::Setup setup, bool& quit) {
+    setup.hooks.quitGame = [&quit] { quit = true; };
+    return setup;
+}
+
+}  // namespace
+
+InputRouter::InputRouter(Parts parts)
+    : world_(parts.world),
+      feed_(parts.feed),
+      pads_(parts.pads),
+      keys_(parts.keys),
+      placement_(parts.placement),
+      driving_(parts.world),
+      pointer_(parts.world, parts.ads, parts.shown),
+      focus_(parts.world, parts.shown),
+      pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }) {}
+
+void InputRouter::handle(const SDL_Event& e) {
+    PausePanel& panel = pause_.panel();
+    // A key being rebound takes the next key pressed, whatever it does otherwise.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && panel.capturingKey()) {
+        if (e.key.keysym.sym == SDLK_ESCAPE)
+            panel.cancelCapture();
+        else
+            panel.captureKey(e.key.keysym.scancode);
+        return;
+    }
+    // So does a pad control being rebound: the next button pressed, or stick or trigger pushed well
+    // past its dead zone; B or Start keeps the one there.
+    if (panel.capturingPad() && capturePadControl(e)) return;
+    feed_.handle(e);
+    if (placement_) placement_->follow(e);
+    if (const auto press = pads_.handle(e)) padPress(*press);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause_.playerAway();
+            break;
+        case SDL_KEYDOWN:
+            // Escape pauses rather than quits, so a level in progress is never lost by it.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_.escape();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // While paused the panel (drawn by the UI layer) takes the pointer.
+            if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) {
+                focus_.hide();
+                pointer_.down(e.button.x, e.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_.moved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer_.up(e.button.x, e.button.y);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputRouter::drive(std::span<const std::uint8_t> keyboard) {
+    if (pause_.paused()) return;
+    driving_.drive(keyboard, keys_, drivingFrom(pads_.reading(), keys_));
+}
+
+// True when the event was taken by the pad control being rebound.
+bool InputRouter::capturePadControl(const SDL_Event& e) {
+    PausePanel& panel = pause_.panel();
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        const int button = e.cbutton.button;
+        if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START ||
+            button == SDL_CONTROLLER_BUTTON_GUIDE)
+            panel.cancelCapture();
+        else
+            panel.capturePad(PadInput::button(button));
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) >= kPressAt * 32767) {
+        panel.capturePad(PadInput::axis(e.caxis.axis, e.caxis.value > 0));
+        return true;
+    }
+    return false;
+}
+
+// A gamepad's Start pauses and resumes; while paused its D-pad, A and B reach the panel through the
+// UI layer. In play the D-pad moves the focus between the controls on screen, A presses the one in
+// focus, B presses a shown "Back".
+void InputRouter::padPress(PadPress press) {
+    switch (press) {
+        case PadPress::Start:
+            pause_.start();
+            return;
+        case PadPress::Disconnected:
+            // The player's controller went: a level in progress waits for them.
+            pause_.playerAway();
+            return;
+        default:
+            break;
+    }
+    if (pause_.paused()) {
+        // The UI layer moves through the panel with the D-pad and A; B steps back out of it.
+        if (press == PadPress::Back) pause_.panel().back();
+        return;
+    }
+    switch (press) {
+        case PadPress::Up: focus_.move(FocusMove::Up); break;
+        case PadPress::Down: focus_.move(FocusMove::Down); break;
+        case PadPress::Left: focus_.move(FocusMove::Left); break;
+        case PadPress::Right: focus_.move(FocusMove::Right); break;
+        case PadPress::Confirm: focus_.pressFocused(); break;
+        case PadPress::Back: focus_.pressBack(); break;
+        default: break;
+    }
+}
+
+// Tab and Shift+Tab move the focus through every control in reading order, Enter presses what has
+// it; the arrows stay the driving keys.
+void InputRouter::keyNavigation(const SDL_Keysym& key) {
+    if (key.sym == SDLK_TAB) focus_.tab(!(key.mod & KMOD_SHIFT));
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) focus_.pressFocused();
+}
+
+// Whatever is held lets go: the runtime's fingers and buttons, the mouse's press, the driving keys.
+void InputRouter::letGo() {
+    feed_.releaseAll();
+    pointer_.letGo();
+    driving_.letGo();
+}
+
+}  // namespace br::app::window

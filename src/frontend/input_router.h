@@ -1,0 +1,71 @@
+// Where each of SDL's events goes, once the UI layer has seen it: a key or pad control being
+// rebound takes it first; else the runtime's input state (input_feed.h), the window's placement,
+// the pads, the focus (Tab, Enter, the D-pad, A and B), pausing (Escape, Start, focus lost) and the
+// mouse on the UI and the ads, in that order. While paused the panel, drawn by the UI layer, takes
+// the keys, the pad and the pointer: only Escape and Start still reach the game's side, to step back
+// out. Each frame the keys and the pad then press the scene's driving buttons (driving_keys.h).
+// Knows no window or GL, so it is driven by synthetic events in tests.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "frontend/driving_keys.h"
+#include "frontend/focus_ring.h"
+#include "frontend/gamepads.h"
+#include "frontend/input_feed.h"
+#include "frontend/pause_control.h"
+#include "frontend/pointer_router.h"
+
+namespace br::app::window {
+
+class WindowPlacement;
+
+class InputRouter {
+public:
+    struct Parts {
+        engine::World& world;
+        sim_ads::SimAdClient& ads;
+        const ShownFrame& shown;  // what the player saw, which clicks and the focus go by
+        InputFeed& feed;
+        Gamepads& pads;
+        ControlBindings& keys;
+        WindowPlacement* placement = nullptr;  // none in a counted run
+        PauseControl::Setup pause;             // its hooks' quitGame is the router's own
+    };
+    explicit InputRouter(Parts parts);
+
+    void handle(const SDL_Event& e);
+    // Once a frame, after the events: the driving keys held (indexed by scancode, as
+    // SDL_GetKeyboardState gives them) and the pad press the driving buttons; nothing while paused.
+    void drive(std::span<const std::uint8_t> keyboard);
+    // A pad button as Gamepads reads it.
+    void padPress(PadPress press);
+
+    // False once the player has asked to quit.
+    bool running() const { return !quit_; }
+    void askToQuit() { quit_ = true; }
+
+    PauseControl& pause() { return pause_; }
+    const PauseControl& pause() const { return pause_; }
+    const FocusRing& focus() const { return focus_; }
+    const PointerRouter& pointer() const { return pointer_; }
+
+private:
+    bool capturePadControl(const SDL_Event& e);
+    void keyNavigation(const SDL_Keysym& key);
+    void letGo();
+
+    engine::World& world_;
+    InputFeed& feed_;
+    Gamepads& pads_;
+    ControlBindings& keys_;
+    WindowPlacement* placement_;
+    bool quit_ = false;
+    DrivingKeys driving_;
+    PointerRouter pointer_;
+    FocusRing focus_;
+    PauseControl pause_;
+};
+
+}  // namespace br::app::window
