@@ -4,12 +4,12 @@
 
 #include "ads/ad_request_settings.h"
 #include "ads/awu.h"
+#include "game_common/game_screen.h"
 #include "game_common/prefs_keys.h"
 #include "platform/haptics.h"
 #include "platform/main_thread_queue.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
-#include "screens/game_play_ui_manager.h"
 
 namespace br {
 
@@ -20,7 +20,7 @@ constexpr int kStandardReward = 50;
 constexpr float kFirstLoadDelay = 3.0f;
 
 void refreshMoney() {
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.get()) ui->UpdateMoney();
+    if (GameScreen* ui = GameScreen::current()) ui->UpdateMoney();
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/bus_ads_manager.h"
+#include "game_common/game_screen.h"
 #include "game_common/prefs_keys.h"
 #include "game_common/scene_checks.h"
 #include "game_common/stored_values.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime.h"
 #include "progress/level_properties.h"
 #include "route/p_bus_properties.h"
-#include "screens/game_play_ui_manager.h"
 
 namespace br {
 
@@ -117,7 +117,7 @@ Sequence GameManager::CompleteCor() {
     co_await Wait{2.0f};
 
     setShown(*this, victoryFX, true, "victoryFX");
-    GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+    GameScreen* hud = GameScreen::current();
     if (!hud)
         reportProblem(*this,
                       "the scene has no GamePlayUIManager; the complete overlay and coins are not shown");
@@ -137,7 +137,7 @@ Sequence GameManager::CompleteCor() {
 
     co_await Wait{3.0f};
 
-    hud = GamePlayUIManager::instance.get();
+    hud = GameScreen::current();
     if (!hud) {
         reportProblem(*this, "the scene has no GamePlayUIManager; the level-complete panel is not shown");
         co_return;

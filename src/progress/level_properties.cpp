@@ -3,12 +3,12 @@
 #include <string>
 
 #include "game_common/clock_text.h"
+#include "game_common/game_screen.h"
 #include "game_common/scene_checks.h"
 #include "platform/runtime.h"
 #include "platform/vehicle.h"
 #include "progress/game_manager.h"
 #include "route/p_bus_properties.h"
-#include "screens/game_play_ui_manager.h"
 
 namespace br {
 
@@ -68,7 +68,7 @@ void LevelProperties::showClockUrgency(Text& clock, float remaining) {
 void LevelProperties::Update() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->isTime) return;
-    GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+    GameScreen* hud = GameScreen::current();
     if (!hud && !reportedNoScreen_) {
         reportedNoScreen_ = true;
         reportProblem(

@@ -1,13 +1,13 @@
 #include "route/box_checker.h"
 
-#include "screens/game_play_ui_manager.h"
+#include "game_common/game_screen.h"
 #include "game_common/scene_checks.h"
 
 namespace br {
 
 void BoxChecker::OnTriggerExit(GameObject& other) {
     if (other.layer() != kVehicleLayer || isChecked) return;
-    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get())
+    if (GameScreen* hud = GameScreen::current())
         hud->LevelFail();
     else
         reportProblem(*this, "the scene has no GamePlayUIManager; leaving the guarded area fails nothing");

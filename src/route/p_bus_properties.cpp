@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_common/game_screen.h"
 #include "game_common/prefs_keys.h"
 #include "game_common/route_layers.h"
 #include "game_common/scene_checks.h"
@@ -15,7 +16,6 @@
 #include "progress/level_properties.h"
 #include "route/look_at.h"
 #include "route/pickup_properties.h"
-#include "screens/game_play_ui_manager.h"
 
 namespace br {
 
@@ -95,7 +95,7 @@ void pBusProperties::FixedUpdate() {
 }
 
 void pBusProperties::showCheckpointCount() {
-    GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+    GameScreen* hud = GameScreen::current();
     if (!hud) return reportProblem(*this, "the scene has no GamePlayUIManager; the checkpoint count is not shown");
     setLabelText(*hud, hud->_checkpointText,
                  std::to_string(_currentCheckpointNumber) + "/" + std::to_string(_totalCheckpoints), "_checkpointText");
@@ -119,7 +119,7 @@ Sequence pBusProperties::TriggerEnterCor(ObjectRef other) {
     wait.over();
     stopForBoarding();
 
-    GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+    GameScreen* hud = GameScreen::current();
     Image* fade = hud ? requireComponent(*hud, hud->fadeObj, "fadeObj") : nullptr;
     if (!hud) reportProblem(*this, "the scene has no GamePlayUIManager; boarding starts without the fade");
     if (!fade) {
@@ -168,7 +168,7 @@ void pBusProperties::passCheckpoint() {
 void pBusProperties::collectCoin(GameObject& coin) {
     runtime().destroy(coin);
     addToStoredInt(*services().prefs, keys::kTotalCoins, kCoinValue);
-    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get())
+    if (GameScreen* hud = GameScreen::current())
         hud->UpdateMoney();
     else
         reportProblem(*this, "the scene has no GamePlayUIManager; the coin balance is not shown");
@@ -193,7 +193,7 @@ Sequence pBusProperties::hideCheckpointFX(ObjectRef obj) {
 bool pBusProperties::startPickUp(GameObject& point, Ref<PickupProperties>& pickup) {
     pickup = Ref<PickupProperties>(point.GetComponent<PickupProperties>());
     if (!pickup || isCheck) return false;
-    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get())
+    if (GameScreen* hud = GameScreen::current())
         setShown(*hud, hud->gamePanel, false, "gamePanel");
     else
         reportProblem(*this, "the scene has no GamePlayUIManager; the in-game panel stays");
@@ -221,7 +221,7 @@ void pBusProperties::board(Ref<PickupProperties> pickup) {
         return returnControl();
     }
     setShown(*p, p->pickupPoint, false, "pickupPoint");
-    GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+    GameScreen* hud = GameScreen::current();
     if (hud)
         if (Image* fade = requireComponent(*hud, hud->fadeObj, "fadeObj")) runtime().tweens().fadeAlpha(*fade, 0, kFadeSeconds);
 
@@ -269,7 +269,7 @@ void pBusProperties::arrive(ObjectRef passenger, std::shared_ptr<int> boarded, i
 }
 
 void pBusProperties::returnControl() {
-    if (GamePlayUIManager* hud = GamePlayUIManager::instance.get())
+    if (GameScreen* hud = GameScreen::current())
         setShown(*hud, hud->instructionPanel2, true, "instructionPanel2");
     isCheck = false;
     if (Rigidbody* body = vehicleBody.get()) body->setFreezes(kFreezeNone);

@@ -21,6 +21,7 @@ bool GamePlayUIManager::vibrationCheck = false;
 
 void GamePlayUIManager::resetProcessValues() {
     instance.reset();
+    setCurrent({});
     audioCheck = false;
     vibrationCheck = false;
 }
@@ -74,7 +75,10 @@ void GamePlayUIManager::describe(Describer& d) {
 
 void GamePlayUIManager::Awake() {
     // The first screen of a scene keeps the place; a destroyed one reads as absent.
-    if (!instance) instance = Ref<GamePlayUIManager>(this);
+    if (!instance) {
+        instance = Ref<GamePlayUIManager>(this);
+        setCurrent(Ref<GameScreen>(this));
+    }
 }
 
 void GamePlayUIManager::Start() {

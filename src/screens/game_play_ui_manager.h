@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_common/game_screen.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
@@ -15,7 +16,7 @@ namespace br {
 
 class LevelCompletePanel;
 
-class GamePlayUIManager final : public Component {
+class GamePlayUIManager final : public GameScreen {
 public:
     BR_COMPONENT_TYPE("GamePlayUIManager")
 
@@ -26,13 +27,12 @@ public:
     // Puts the values above back as at program start.
     static void resetProcessValues();
 
-    // Scene fields.
+    // Scene fields; gamePanel, instructionPanel2, completeOverlay, fadeObj, timeText and
+    // _checkpointText are the GameScreen's, which the rest of the game reaches.
     ObjectRef levelFailPanel;
-    ObjectRef gamePanel;
     ObjectRef notEnoughCoinsPanel;
     ObjectRef storePanel;
     ObjectRef instructionPanel1;
-    ObjectRef instructionPanel2;
     Ref<LevelCompletePanel> levelCompletePanel;
     Ref<Text> currentLevel;
     Ref<Text> moneyText;
@@ -41,16 +41,12 @@ public:
     ObjectRef soundOffBtn;
     ObjectRef vibrationOnBtn;
     ObjectRef vibrationOffnBtn;
-    ObjectRef completeOverlay;
-    Ref<Image> fadeObj;
     ObjectRef LiftBtn;
-    Ref<Text> timeText;
     std::vector<ObjectRef> m_Panels;
     std::vector<ObjectRef> m_Cars;
     int m_currentCar = 0;
     Ref<Text> m_BtnText;
     Ref<Text> m_Price;
-    Ref<Text> _checkpointText;
     ObjectRef garage;
     ObjectRef controlBtns;
 
@@ -59,7 +55,7 @@ public:
     void Start() override;
 
     // HUD and toggles.
-    void UpdateMoney();
+    void UpdateMoney() override;
     void AudioOnOff(bool sound);    // true switches sound off
     void VibrationOnOff(bool vib);  // true switches vibration off
     void ChangeToSpecific(int Number);
@@ -69,8 +65,8 @@ public:
     void ClossInstructions();
 
     // Outcome screens.
-    void LevelComplete();
-    void LevelFail();
+    void LevelComplete() override;
+    void LevelFail() override;
     Sequence FailCor();
     void RetryBtn();
     void Restart();

@@ -180,6 +180,20 @@ TEST_F(Hud, ASecondScreenDoesNotReplaceTheFirst) {
     world->addComponent<GamePlayUIManager>(other);
     world->awaken({&other});
     EXPECT_EQ(GamePlayUIManager::instance.get(), first);
+    EXPECT_EQ(GameScreen::current(), first);
+}
+
+// The game manager, the level clock, the route and the ad manager reach the screen through
+// GameScreen: it is the HUD while the HUD lives, and nothing once it is gone, never a stale screen.
+TEST_F(Hud, TheRestOfTheGameReachesTheHudAndNothingOnceItIsGone) {
+    start();
+    EXPECT_EQ(GameScreen::current(), &hud());
+    playFromShowroom();
+    world->destroy(object("Canvas"));
+    frames(3);
+    EXPECT_FALSE(GamePlayUIManager::instance);
+    EXPECT_EQ(GameScreen::current(), nullptr);
+    EXPECT_EQ(diagnosticsWith("the clock shows nothing").size(), 1u);
 }
 
 }  // namespace

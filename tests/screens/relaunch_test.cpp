@@ -45,6 +45,7 @@ TEST_F(Relaunch, TheMenuSceneSeesTheProcessWideValuesAsAtProgramStart) {
     relaunch(kMenuScene);
     EXPECT_FALSE(GameManager::instance);
     EXPECT_FALSE(GamePlayUIManager::instance);
+    EXPECT_EQ(GameScreen::current(), nullptr);
     EXPECT_EQ(GameManager::LevelNumber, 0);
     EXPECT_EQ(GameManager::LevelNumberContinue, 0);
     EXPECT_EQ(GameManager::VehicleNumber, 0);
