@@ -81,11 +81,12 @@ public:
         r.lowest_ = lowest;
         return r;
     }
-    // Whole numbers from a short list (at most kMostChoices; more are a mistake of the describe()).
-    static constexpr FieldRule oneOf(std::initializer_list<int> values) {
+    // Whole numbers from a short list, written in the describe() itself; a list longer than
+    // kMostChoices does not compile.
+    static consteval FieldRule oneOf(std::initializer_list<int> values) {
+        if (values.size() == 0 || values.size() > kMostChoices) throw "a FieldRule takes 1 to kMostChoices choices";
         FieldRule r;
-        for (int v : values)
-            if (r.choiceCount_ < kMostChoices) r.choices_[r.choiceCount_++] = v;
+        for (int v : values) r.choices_[r.choiceCount_++] = v;
         return r;
     }
     // No limit, only the line.
