@@ -17,13 +17,19 @@ std::string floatText(float value) {
     return ec == std::errc{} ? std::string(text, end) : std::string("?");
 }
 
+// As JSON writes a string; a line break would end the table row.
 std::string quoted(std::string_view text) {
     std::string q(1, '"');
     for (const char c : text) {
+        if (c == '\n') {
+            q += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') q += '\\';
         q += c;
     }
-    return q + '"';
+    q += '"';
+    return q;
 }
 
 template <class T, class Write>

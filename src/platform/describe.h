@@ -61,8 +61,9 @@ struct ContentFolder {
 // The values a field may take, and a line saying what it is for, given where the field is
 // described so that no second list has to be kept in step:
 //     d.field("wheelCount", wheelCount, FieldRule::oneOf({4, 6}).about("wheels on the bus"));
-// The scene checker refuses a number outside the rule (each element of a list of numbers); the
-// class reference prints the rule and the line. Only what the code relies on belongs in a rule.
+// The scene checker refuses a number outside the rule (each element of a list of numbers; other
+// fields take only the line); the class reference prints the rule and the line. A limit belongs
+// in a rule only where the code relies on it: scene files outside it are refused.
 class FieldRule {
 public:
     static constexpr std::size_t kMostChoices = 8;
