@@ -33,7 +33,7 @@ void BusAdsManager::describe(Describer& d) {
     d.field("rewardVideoId", rewardVideoId);
     d.field("appId", appId);
     d.field("isDoReward", isDoReward);
-    d.field("RewardAmont", RewardAmont);
+    d.field("RewardAmont", RewardAmont, FieldRule::atLeast(0).about("coins a watched reward ad adds"));
     d.op("ShowSmartBanner", this, &BusAdsManager::ShowSmartBanner);
     d.op("DestroySmartBanner", this, &BusAdsManager::DestroySmartBanner);
     d.op("SetSmartBannerPos", this, &BusAdsManager::SetSmartBannerPos);

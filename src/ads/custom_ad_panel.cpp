@@ -23,7 +23,9 @@ void CustomAdPanel::describe(Describer& d) {
     d.field("isInter", isInter);
     d.field("isMeBannr", isMeBannr);
     d.field("isbannerUp", isbannerUp);
-    d.field("adPosition", adPosition);
+    d.field("adPosition", adPosition,
+            FieldRule::between(0, 6).about(
+                "0 top, 1 bottom, 2 top left, 3 top right, 4 bottom left, 5 bottom right, 6 centre"));
     d.op("OpenURL", this, &CustomAdPanel::OpenURL);
 }
 

@@ -1,6 +1,7 @@
 // busroute: plays the game, runs it headless, or plays scenario files.
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "backends/sqlite_prefs/data_dir.h"
 #include "backends/system/build_settings.h"
 #include "backends/system/local_clocks.h"
+#include "engine/class_reference.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/flicks.h"
 
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
     check->add_flag("--drive", drive,
                     "Also play every level with the autopilot, headless, and fail on one not completed within 80% of "
                     "its time limit");
+    auto* classes = cli.add_subcommand(
+        "classes", "Write the reference of every component class a scene file may name (docs/classes.md)");
+    std::optional<std::string> classesOutput;
+    classes->add_option("--output,-o", classesOutput, "File to write it to (default: standard output)");
     auto* notifications = cli.add_subcommand(
         "notifications", "List the scheduled notifications and their channels, kept in the data directory");
     bool deliverDue = false;
@@ -129,6 +135,21 @@ int main(int argc, char** argv) {
         driveOptions.contentDir = content;
         driveOptions.sceneFiles = sceneFiles;
         return br::app::driveEveryLevel(driveOptions, std::cout);
+    }
+
+    if (classes->parsed()) {
+        br::app::registerGameClasses();
+        const std::string reference = br::engine::classReference();
+        if (!classesOutput) {
+            std::cout << reference;
+            return 0;
+        }
+        std::ofstream file(*classesOutput, std::ios::binary);
+        if (!(file << reference) || !file.flush()) {
+            std::cerr << "cannot write the class reference to " << *classesOutput << '\n';
+            return 1;
+        }
+        return 0;
     }
 
     if (notifications->parsed()) {

@@ -34,7 +34,7 @@ public:
     Vec2 joystickLook() const { return lookInput; }
 
     void describe(Describer& d) override {
-        d.field("deadzone", deadzone);
+        d.field("deadzone", deadzone, FieldRule::between(0, 1).about("look input shorter than this is none"));
         d.field("lookX", lookX);
         d.field("lookY", lookY);
         d.field("moveStringX", moveStringX);

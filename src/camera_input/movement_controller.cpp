@@ -4,7 +4,7 @@ namespace br {
 
 void MovementController::describe(Describer& d) {
     toolOptionField_ = static_cast<int>(toolOption);
-    d.field("toolOption", toolOptionField_);
+    d.field("toolOption", toolOptionField_, FieldRule::oneOf({0, 1}));
     toolOption = toolOptionField_ == 1 ? ToolOption::option2 : ToolOption::option1;
     d.field("speedModifier", speedModifier);
     d.field("actionRequired", actionRequired);

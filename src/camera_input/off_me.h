@@ -19,7 +19,7 @@ public:
     void describe(Describer& d) override {
         d.field("isAutoOff", isAutoOff);
         d.field("isVerdictP", isVerdictP);
-        d.field("_time", _time);
+        d.field("_time", _time, FieldRule::atLeast(0).about("seconds"));
         d.op("OffIt", this, &OffMe::OffIt);
     }
 

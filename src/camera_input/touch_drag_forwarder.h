@@ -20,7 +20,7 @@ public:
     void Update() override;
     void describe(Describer& d) override {
         d.field("movementController", movementController);
-        d.field("touchLimit", touchLimit);
+        d.field("touchLimit", touchLimit, FieldRule::atLeast(0).about("touches walked each frame"));
     }
 
 private:

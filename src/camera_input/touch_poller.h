@@ -19,7 +19,7 @@ public:
     void Update() override;
     void describe(Describer& d) override {
         d.field("inputController", inputController);
-        d.field("touchLimit", touchLimit);
+        d.field("touchLimit", touchLimit, FieldRule::atLeast(0).about("touches walked each frame"));
     }
 
 private:

@@ -30,7 +30,7 @@ public:
     void ShowView(int index);
     void describe(Describer& d) override {
         d.field("views", views);
-        d.field("current", current);
+        d.field("current", current, FieldRule::atLeast(-1).about("an index of views; -1 the driving camera"));
         d.field("followDriven", followDriven);
         d.op("NextView", this, &ViewSwitcher::NextView);
         d.op("ShowView", this, &ViewSwitcher::ShowView);

@@ -25,7 +25,7 @@ public:
     }
     void describe(Describer& d) override {
         d.contentPath("clip", clip, kSoundClips);
-        d.field("volume", volume);
+        d.field("volume", volume, FieldRule::between(0, 1));
         d.field("playOnEnable", playOnEnable);
         d.field("spatial", spatial);
         d.field("heardAtVehicle", heardAtVehicle);

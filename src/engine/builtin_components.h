@@ -248,8 +248,10 @@ public:
     bool canSleep() const override { return canSleep_; }
     void setCanSleep(bool on) { canSleep_ = on; }
     void describe(Describer& d) override {
-        d.field("mass", mass_);
-        d.field("freezes", freezes_);  // the bits of br::Freeze: 63 holds every axis
+        d.field("mass", mass_, FieldRule::atLeast(0).about("kilograms"));
+        d.field("freezes", freezes_,
+                FieldRule::between(0, 63).about(
+                    "axes held still, bits added: position x 1, y 2, z 4; rotation x 8, y 16, z 32"));
         d.field("canSleep", canSleep_);
     }
 
@@ -298,7 +300,7 @@ public:
         d.field("target", target_);
         d.field("distance", distance);
         d.field("height", height);
-        d.field("smoothing", smoothing);
+        d.field("smoothing", smoothing, FieldRule::atLeast(0).about("per second; 0 keeps the camera rigidly in place"));
         d.field("groundClearance", groundClearance);
     }
     float distance = 12, height = 5;

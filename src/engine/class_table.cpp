@@ -19,12 +19,23 @@ public:
     void field(std::string_view n, std::vector<float>&) override { add(n, FieldType::FloatList); }
     void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldType::StringList); }
     void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldType::ObjectList); }
-    void componentField(std::string_view n, const ComponentRefSlot&) override { add(n, FieldType::Component); }
-    void componentList(std::string_view n, const ComponentRefListSlot&) override {
+    void componentField(std::string_view n, const ComponentRefSlot& slot) override {
+        add(n, FieldType::Component);
+        if (justAdded_) table_.fields_.back().componentType = slot.typeName;
+    }
+    void componentList(std::string_view n, const ComponentRefListSlot& slot) override {
         add(n, FieldType::ComponentList);
+        if (justAdded_) table_.fields_.back().componentType = slot.typeName;
+    }
+    void contentPath(std::string_view n, std::string&, ContentFolder where) override {
+        add(n, FieldType::String);
+        if (justAdded_) table_.fields_.back().content = where;
     }
     void classOperation(std::string_view n, ArgKind kind, Component&, const ClassOperation& run) override {
         if (!table_.operation(n)) table_.operations_.push_back({std::string(n), kind, run});
+    }
+    void fieldRule(std::string_view, const FieldRule& rule) override {
+        if (justAdded_) table_.fields_.back().rule = rule;
     }
     // Every op() arrives through classOperation; a describe() that hands over a bound operation
     // of its own has none the table could run on another instance.
@@ -32,9 +43,11 @@ public:
 
 private:
     void add(std::string_view n, FieldType type) {
-        if (!table_.field(n)) table_.fields_.push_back({std::string(n), type});
+        justAdded_ = !table_.field(n);
+        if (justAdded_) table_.fields_.push_back({std::string(n), type, std::nullopt, nullptr, std::nullopt});
     }
     ClassTable& table_;
+    bool justAdded_ = false;  // whether the field just described was new, so its rule is the one kept
 };
 
 std::unique_ptr<ClassTable> ClassTable::read(Component& sample) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ enum class FieldType {
 struct FieldEntry {
     std::string name;
     FieldType type = FieldType::Int;
+    std::optional<FieldRule> rule;         // when the describe() gives one
+    const char* componentType = nullptr;   // component references: the type they take
+    std::optional<ContentFolder> content;  // strings naming a file of the content folder: where it lies
 };
 
 struct OperationEntry {

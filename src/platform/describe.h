@@ -5,7 +5,10 @@
 // name with a constant argument), delayed calls by name, the scenario runner and the inspector.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,6 +58,76 @@ struct ContentFolder {
     std::string_view extension;
 };
 
+// The values a field may take, and a line saying what it is for, given where the field is
+// described so that no second list has to be kept in step:
+//     d.field("wheelCount", wheelCount, FieldRule::oneOf({4, 6}).about("wheels on the bus"));
+// The scene checker refuses a number outside the rule (each element of a list of numbers; other
+// fields take only the line); the class reference prints the rule and the line. A limit belongs
+// in a rule only where the code relies on it: scene files outside it are refused.
+class FieldRule {
+public:
+    static constexpr std::size_t kMostChoices = 8;
+
+    // From `lowest` to `highest`, both allowed.
+    static constexpr FieldRule between(double lowest, double highest) {
+        FieldRule r;
+        r.hasLowest_ = r.hasHighest_ = true;
+        r.lowest_ = lowest;
+        r.highest_ = highest;
+        return r;
+    }
+    static constexpr FieldRule atLeast(double lowest) {
+        FieldRule r;
+        r.hasLowest_ = true;
+        r.lowest_ = lowest;
+        return r;
+    }
+    // Whole numbers from a short list, written in the describe() itself; a list longer than
+    // kMostChoices does not compile.
+    static consteval FieldRule oneOf(std::initializer_list<int> values) {
+        if (values.size() == 0 || values.size() > kMostChoices) throw "a FieldRule takes 1 to kMostChoices choices";
+        FieldRule r;
+        for (int v : values) r.choices_[r.choiceCount_++] = v;
+        return r;
+    }
+    // No limit, only the line.
+    template <std::size_t N>
+    static constexpr FieldRule note(const char (&description)[N]) {
+        return FieldRule{}.about(description);
+    }
+    // The line, written in the describe() itself: it is kept as long as the program runs.
+    template <std::size_t N>
+    constexpr FieldRule about(const char (&description)[N]) const {
+        FieldRule r = *this;
+        r.description_ = description;
+        return r;
+    }
+
+    constexpr bool limits() const { return hasLowest_ || hasHighest_ || choiceCount_ > 0; }
+    constexpr bool allows(double value) const {
+        if (hasLowest_ && value < lowest_) return false;
+        if (hasHighest_ && value > highest_) return false;
+        if (choiceCount_ == 0) return true;
+        for (std::size_t i = 0; i < choiceCount_; ++i)
+            if (value == choices_[i]) return true;
+        return false;
+    }
+    constexpr bool hasLowest() const { return hasLowest_; }
+    constexpr bool hasHighest() const { return hasHighest_; }
+    constexpr double lowest() const { return lowest_; }
+    constexpr double highest() const { return highest_; }
+    constexpr std::size_t choiceCount() const { return choiceCount_; }
+    constexpr int choice(std::size_t i) const { return choices_[i]; }
+    constexpr const char* description() const { return description_; }  // "" when none
+
+private:
+    bool hasLowest_ = false, hasHighest_ = false;
+    double lowest_ = 0, highest_ = 0;
+    std::array<int, kMostChoices> choices_{};
+    std::size_t choiceCount_ = 0;
+    const char* description_ = "";
+};
+
 class Describer {
 public:
     virtual ~Describer() = default;
@@ -78,6 +151,18 @@ public:
     virtual void contentPath(std::string_view name, std::string& value, ContentFolder where) {
         (void)where;
         field(name, value);
+    }
+
+    // A field with the values it may take. Describers that hold content to the rule, or print it,
+    // see it through fieldRule() right after the field itself; the rest see a plain field.
+    template <class T>
+    void field(std::string_view name, T& value, const FieldRule& rule) {
+        field(name, value);
+        fieldRule(name, rule);
+    }
+    virtual void fieldRule(std::string_view name, const FieldRule& rule) {
+        (void)name;
+        (void)rule;
     }
 
     template <class T>

@@ -42,7 +42,7 @@ void GameManager::describe(Describer& d) {
     d.field("pBusProperties", pBusProperties);
     d.field("followCamera", followCamera);
     d.field("isTime", isTime);
-    d.field("tIndex", tIndex);
+    d.field("tIndex", tIndex, FieldRule::between(0, 2).about("set from the level number at the start of a level"));
     d.field("isComplete", isComplete);
     d.field("levelComplete", levelComplete);
     d.field("levelFailed", levelFailed);

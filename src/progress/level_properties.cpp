@@ -14,8 +14,8 @@ namespace br {
 
 void LevelProperties::describe(Describer& d) {
     d.field("playerTransform", playerTransform);
-    d.field("timedata", timedata);
-    d.field("_starttime", _starttime);
+    d.field("timedata", timedata, FieldRule::atLeast(0).about("time limit, seconds"));
+    d.field("_starttime", _starttime, FieldRule::atLeast(0).about("seconds on the clock so far"));
     d.field("checkPoint", checkPoint);
     d.field("finishLine", finishLine);
     d.op("SpawnPlayer", this, &LevelProperties::SpawnPlayer);

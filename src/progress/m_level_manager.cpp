@@ -16,14 +16,14 @@ void M_LevelManager::describe(Describer& d) {
     d.field("_321Canvas", _321Canvas);
     d.field("_321Panel", _321Panel);
     d.field("_carCamera", _carCamera);
-    d.field("_checkpointsInEachLevel", _checkpointsInEachLevel);
+    d.field("_checkpointsInEachLevel", _checkpointsInEachLevel, FieldRule::atLeast(0));
     d.field("_levels", _levels);
     d.field("PlayerPositions", PlayerPositions);
     d.field("CamerPositions", CamerPositions);
     d.field("PlayerVehicles", PlayerVehicles);
-    d.field("_selectedCarIndex", _selectedCarIndex);
-    d.field("_selectedCarCamerIndex", _selectedCarCamerIndex);
-    d.field("_selectedLevelIndex", _selectedLevelIndex);
+    d.field("_selectedCarIndex", _selectedCarIndex, FieldRule::atLeast(0).about("an index of PlayerVehicles"));
+    d.field("_selectedCarCamerIndex", _selectedCarCamerIndex, FieldRule::atLeast(0).about("an index of _levels"));
+    d.field("_selectedLevelIndex", _selectedLevelIndex, FieldRule::atLeast(0).about("an index of _levels"));
     d.field("Envirenonment", Envirenonment);
 }
 

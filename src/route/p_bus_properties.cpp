@@ -50,8 +50,9 @@ private:
 void pBusProperties::describe(Describer& d) {
     d.field("_arrow", _arrow);
     d.field("lookAtPoint", lookAtPoint);
-    d.field("_totalCheckpoints", _totalCheckpoints);
-    d.field("_currentCheckpointNumber", _currentCheckpointNumber);
+    d.field("_totalCheckpoints", _totalCheckpoints, FieldRule::atLeast(0));
+    d.field("_currentCheckpointNumber", _currentCheckpointNumber,
+            FieldRule::atLeast(0).about("checkpoints passed, also the index of the next one"));
     d.field("_checkpoint", _checkpoint);
     d.field("_finishline", _finishline);
     d.field("isLevelComplete", isLevelComplete);

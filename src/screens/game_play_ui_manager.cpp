@@ -47,7 +47,7 @@ void GamePlayUIManager::describe(Describer& d) {
     d.field("timeText", timeText);
     d.field("m_Panels", m_Panels);
     d.field("m_Cars", m_Cars);
-    d.field("m_currentCar", m_currentCar);
+    d.field("m_currentCar", m_currentCar, FieldRule::atLeast(0).about("an index of m_Cars"));
     d.field("m_BtnText", m_BtnText);
     d.field("m_Price", m_Price);
     d.field("_checkpointText", _checkpointText);

@@ -16,7 +16,7 @@ namespace br {
 void MainMenuScript::describe(Describer& d) {
     d.field("m_Panels", m_Panels);
     d.field("m_Cars", m_Cars);
-    d.field("m_currentCar", m_currentCar);
+    d.field("m_currentCar", m_currentCar, FieldRule::atLeast(0).about("an index of m_Cars"));
     d.field("m_CLick", m_CLick);
     d.field("m_BtnText", m_BtnText);
     d.field("m_Price", m_Price);

@@ -21,7 +21,7 @@ public:
         d.field("openWhile", openWhile);
         d.field("openDegrees", openDegrees);
         d.field("openSlide", openSlide);
-        d.field("seconds", seconds);
+        d.field("seconds", seconds, FieldRule::atLeast(0).about("to open or close; 0 at once"));
         d.contentPath("sound", sound, engine::kSoundClips);
     }
     void Awake() override;

@@ -19,7 +19,7 @@ public:
     BR_COMPONENT_TYPE("EngineSound")
     void describe(Describer& d) override {
         d.contentPath("clip", clip, engine::kSoundClips);
-        d.field("volume", volume);
+        d.field("volume", volume, FieldRule::between(0, 1).about("at full throttle, heard from close by"));
         d.field("idlePitch", idlePitch);
         d.field("topPitch", topPitch);
         d.field("topSpeed", topSpeed);

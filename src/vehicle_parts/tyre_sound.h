@@ -20,7 +20,7 @@ public:
     void describe(Describer& d) override {
         d.contentPath("skidClip", skidClip, engine::kSoundClips);
         d.contentPath("brakeClip", brakeClip, engine::kSoundClips);
-        d.field("volume", volume);
+        d.field("volume", volume, FieldRule::between(0, 1));
         d.field("hearingDistance", hearingDistance);
     }
     void OnEnable() override;

@@ -20,7 +20,8 @@ class VehicleWheel final : public Component {
 public:
     BR_COMPONENT_TYPE("VehicleWheel")
     void describe(Describer& d) override {
-        d.field("wheel", wheel);
+        d.field("wheel", wheel,
+                FieldRule::between(0, 5).about("0 front left, 1 front right, then each rear axle left first"));
         d.field("radius", radius);
     }
     void Awake() override;

@@ -33,37 +33,43 @@ void BulletVehicleController::reportWheels(std::span<const WheelState> wheels) {
 }
 
 void BulletVehicleController::describe(Describer& d) {
-    d.field("wheelCount", wheelCount);
-    d.field("wheelRadius", wheelRadius);
-    d.field("track", track);
-    d.field("frontAxle", frontAxle);
-    d.field("rearAxle", rearAxle);
-    d.field("secondRearAxle", secondRearAxle);
-    d.field("wheelHeight", wheelHeight);
+    d.field("wheelCount", wheelCount,
+            FieldRule::oneOf({4, 6}).about(
+                "a steered front axle and a driven rear axle, or a second driven rear axle at secondRearAxle"));
+    d.field("wheelRadius", wheelRadius, FieldRule::atLeast(0.05).about("metres"));
+    d.field("track", track, FieldRule::note("between the left and right wheels, metres"));
+    d.field("frontAxle", frontAxle, FieldRule::note("along +Z from the object's origin, metres"));
+    d.field("rearAxle", rearAxle, FieldRule::note("along +Z from the object's origin, metres"));
+    d.field("secondRearAxle", secondRearAxle, FieldRule::note("the 6-wheeler's other rear axle, along +Z"));
+    d.field("wheelHeight", wheelHeight, FieldRule::note("top of the suspension above the object's origin"));
     d.field("suspensionRestLength", suspensionRestLength);
     d.field("suspensionTravel", suspensionTravel);
     d.field("suspensionStiffness", suspensionStiffness);
     d.field("frictionSlip", frictionSlip);
     d.field("rollInfluence", rollInfluence);
-    d.field("engineTorque", engineTorque);
-    d.field("maxBrakeTorque", maxBrakeTorque);
-    d.field("maxHandbrakeTorque", maxHandbrakeTorque);
-    d.field("maxSteerAngle", maxSteerAngle);
-    d.field("highSpeedSteerAngle", highSpeedSteerAngle);
-    d.field("highSpeed", highSpeed);
-    d.field("maxSpeed", maxSpeed);
+    d.field("engineTorque", engineTorque,
+            FieldRule::atLeast(0).about("newton metres on each driven wheel at full throttle"));
+    d.field("maxBrakeTorque", maxBrakeTorque,
+            FieldRule::atLeast(0).about("newton metres the brakes hold on each wheel"));
+    d.field("maxHandbrakeTorque", maxHandbrakeTorque,
+            FieldRule::atLeast(0).about("newton metres the hand brake holds on each rear wheel"));
+    d.field("maxSteerAngle", maxSteerAngle, FieldRule::note("degrees of full lock standing"));
+    d.field("highSpeedSteerAngle", highSpeedSteerAngle, FieldRule::note("degrees of full lock at highSpeed"));
+    d.field("highSpeed", highSpeed, FieldRule::note("km/h from which steering is narrowest"));
+    d.field("maxSpeed", maxSpeed, FieldRule::note("km/h beyond which the engine gives nothing"));
     d.field("canControl", canControl_);
     d.field("engineRunning", engineRunning_);
-    d.field("brakeTorque", brakeTorque_);
-    d.field("throttleInput", throttleInput_);
-    d.field("brakeInput", brakeInput_);
-    d.field("handbrakeInput", handbrakeInput_);
-    d.field("steerInput", steerInput_);
+    d.field("brakeTorque", brakeTorque_,
+            FieldRule::atLeast(0).about("written brake, newton metres; maxBrakeTorque and above brake fully"));
+    d.field("throttleInput", throttleInput_, FieldRule::between(-1, 1));
+    d.field("brakeInput", brakeInput_, FieldRule::between(0, 1));
+    d.field("handbrakeInput", handbrakeInput_, FieldRule::between(0, 1));
+    d.field("steerInput", steerInput_, FieldRule::between(-1, 1).about("-1 full left, 1 full right"));
     // The player's channel, readable beside the written inputs.
-    d.field("driverThrottle", driver_.throttle);
-    d.field("driverBrake", driver_.brake);
-    d.field("driverHandbrake", driver_.handbrake);
-    d.field("driverSteer", driver_.steer);
+    d.field("driverThrottle", driver_.throttle, FieldRule::between(-1, 1));
+    d.field("driverBrake", driver_.brake, FieldRule::between(0, 1));
+    d.field("driverHandbrake", driver_.handbrake, FieldRule::between(0, 1));
+    d.field("driverSteer", driver_.steer, FieldRule::between(-1, 1).about("-1 full left, 1 full right"));
 }
 
 VehicleDesc BulletVehicleController::vehicleDesc(const Box& chassis, float mass) const {

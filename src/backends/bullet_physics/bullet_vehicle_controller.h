@@ -41,9 +41,8 @@ public:
     void describe(Describer& d) override;
 
     // The wheels and limits, from the fields. `chassis` is the chassis box in the object's frame; a
-    // wheel count other than 4 or 6 is taken as 4 (`wheelCountProblem` says so).
+    // wheel count other than 4 or 6, which scene files cannot give, is taken as 4.
     VehicleDesc vehicleDesc(const Box& chassis, float mass) const;
-    bool wheelCountProblem() const { return wheelCount != 4 && wheelCount != 6; }
     // What the wheels are asked for this step at `speedKmh`: the player's controls while control is
     // on, else the written inputs and brake torque within what the wheels can take.
     VehicleControls controlsFor(float speedKmh) const;

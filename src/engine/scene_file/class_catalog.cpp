@@ -52,8 +52,14 @@ public:
     void componentList(std::string_view n, const ComponentRefListSlot& slot) override {
         add(n, FieldKind::ComponentList, slot.typeName, slot.accepts);
     }
+    void fieldRule(std::string_view, const FieldRule& rule) override {
+        if (justAdded_) info_.fields.back().rule = rule;
+    }
     void contentPath(std::string_view n, std::string&, ContentFolder where) override {
-        if (info_.field(n)) return;
+        if (info_.field(n)) {
+            justAdded_ = false;
+            return;
+        }
         add(n, FieldKind::String);
         FieldInfo& f = info_.fields.back();
         f.namesContent = true;
@@ -66,7 +72,8 @@ public:
 
 private:
     void add(std::string_view n, FieldKind kind, const char* type = nullptr, bool (*accepts)(Component*) = nullptr) {
-        if (info_.field(n)) return;
+        justAdded_ = !info_.field(n);
+        if (!justAdded_) return;
         FieldInfo& f = info_.fields.emplace_back();
         f.name = std::string(n);
         f.kind = kind;
@@ -74,6 +81,7 @@ private:
         f.accepts = accepts;
     }
     ClassInfo& info_;
+    bool justAdded_ = false;  // whether the field just described was new, so its rule is the one kept
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ struct FieldInfo {
     bool namesContent = false;
     std::string contentFolder, contentExtension;
     ContentFolder content() const { return {contentFolder, contentExtension}; }
+    // Numbers only: the values the code relies on, when the describe() gives them.
+    std::optional<FieldRule> rule;
 };
 
 struct ClassInfo {

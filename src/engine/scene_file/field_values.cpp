@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/field_rule_text.h"
 #include "engine/scene_file/content_path.h"
 
 namespace br::engine::scene_file {
@@ -239,9 +240,27 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
         out = v.boolean();
         return true;
     };
+    // A number of the right type may still lie outside what the describe() allows. It is judged,
+    // and shown, as the file writes it.
+    auto limited = [&](std::optional<FieldValue> converted) -> std::optional<FieldValue> {
+        if (!converted || !field.rule || !field.rule->limits()) return converted;
+        bool fine = true;
+        auto check = [&](const Json& number, int element) {
+            if (auto problem = outOfRange(*field.rule, number.number())) {
+                problems.push_back({element, std::move(*problem)});
+                fine = false;
+            }
+        };
+        if (value.is_array())
+            for (size_t i = 0; i < value.size(); ++i) check(value[i], static_cast<int>(i));
+        else
+            check(value, -1);
+        if (!fine) return std::nullopt;
+        return converted;
+    };
     switch (field.kind) {
-        case FieldKind::Int: return one(toInt, int{});
-        case FieldKind::Float: return one(toFloat, float{});
+        case FieldKind::Int: return limited(one(toInt, int{}));
+        case FieldKind::Float: return limited(one(toFloat, float{}));
         case FieldKind::Bool: return one(boolean, bool{});
         case FieldKind::String: {
             auto converted = one(string, std::string{});
@@ -260,8 +279,8 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
         case FieldKind::Colour: return one(toColour, Color{});
         case FieldKind::Object: return one(objectTarget, ObjectTarget{});
         case FieldKind::Component: return one(componentTarget, ComponentTarget{});
-        case FieldKind::IntList: return list<int>(value, field, problems, toInt);
-        case FieldKind::FloatList: return list<float>(value, field, problems, toFloat);
+        case FieldKind::IntList: return limited(list<int>(value, field, problems, toInt));
+        case FieldKind::FloatList: return limited(list<float>(value, field, problems, toFloat));
         case FieldKind::StringList: return list<std::string>(value, field, problems, string);
         case FieldKind::ObjectList: return list<ObjectTarget>(value, field, problems, objectTarget);
         case FieldKind::ComponentList: return list<ComponentTarget>(value, field, problems, componentTarget);

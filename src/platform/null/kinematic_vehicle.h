@@ -34,16 +34,16 @@ public:
     }
     void FixedUpdate() override;
     void describe(Describer& d) override {
-        d.field("maxSpeed", maxSpeed);
-        d.field("acceleration", acceleration);
-        d.field("turnRate", turnRate);
+        d.field("maxSpeed", maxSpeed, FieldRule::atLeast(0).about("km/h"));
+        d.field("acceleration", acceleration, FieldRule::note("km/h per second at full throttle"));
+        d.field("turnRate", turnRate, FieldRule::note("degrees per second at full steer and full speed"));
         d.field("canControl", canControl_);
         d.field("engineRunning", engineRunning_);
-        d.field("brakeTorque", brakeTorque_);
-        d.field("throttleInput", throttle_);
-        d.field("brakeInput", brake_);
-        d.field("handbrakeInput", handbrake_);
-        d.field("steerInput", steer_);
+        d.field("brakeTorque", brakeTorque_, FieldRule::atLeast(0).about("any torque above 0 brakes fully"));
+        d.field("throttleInput", throttle_, FieldRule::between(-1, 1));
+        d.field("brakeInput", brake_, FieldRule::between(0, 1));
+        d.field("handbrakeInput", handbrake_, FieldRule::between(0, 1));
+        d.field("steerInput", steer_, FieldRule::between(-1, 1).about("-1 full left, 1 full right"));
     }
     float maxSpeed = 60;       // km/h
     float acceleration = 12;   // km/h per second at full throttle
