@@ -34,7 +34,11 @@ void SmoothMouseLook::describe(Describer& d) {
 }
 
 float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
-    return std::clamp(std::fmod(angle, 360.0f), min, max);
+    // Written out rather than std::clamp, which is undefined when a scene (or a caller) gives a
+    // minimum above the maximum: then an angle below the minimum takes the minimum and any other
+    // the maximum. With the limits in order it is the same clamp.
+    const float a = std::fmod(angle, 360.0f);
+    return a < min ? min : (a > max ? max : a);
 }
 
 void SmoothMouseLook::Awake() {

@@ -34,7 +34,9 @@ void registerEngineComponents() {
 }
 
 void SliderWidget::setValue(float value) {
-    const float clamped = std::clamp(value, minValue, maxValue);
+    // Not std::clamp, which is undefined for a scene whose minValue lies above its maxValue: a value
+    // below the minimum takes it, any other is held to the maximum.
+    const float clamped = value < minValue ? minValue : (value > maxValue ? maxValue : value);
     if (clamped == value_) return;
     value_ = clamped;
     runBindings(static_cast<World&>(runtime()), onValueChanged, OpArg{value_});

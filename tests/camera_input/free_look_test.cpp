@@ -20,6 +20,8 @@ TEST(ClampAngle, TakesTheSignedRemainderBy360ThenClamps) {
         {370, -360, 360, 10}, {-370, -360, 360, -10}, {360, -360, 360, 0}, {-360, -360, 360, -0.0f},
         {725, -360, 360, 5},  {90, -85, 85, 85},      {-90, -85, 85, -85}, {90, -90, 80, 80},
         {-100, -90, 80, -90}, {450, -85, 85, 85},     {12.5f, -85, 85, 12.5f},
+        // Limits the wrong way round (a scene's or a caller's): defined, never the angle itself.
+        {10, 50, -50, 50},    {60, 50, -50, -50},     {-60, 50, -50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);

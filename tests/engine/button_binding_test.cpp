@@ -155,5 +155,26 @@ TEST_F(ButtonBindingTest, ClickThatActivatesALevelRunsTheWholeChainOfStepsInside
     EXPECT_EQ(journal.count("Level:Start") + journal.count("Bus:Start") + journal.count("Checkpoint:Start"), 3);
 }
 
+// A slider holds its value between its limits; a scene that gives them the wrong way round gets a
+// defined value, not undefined behaviour.
+class SliderTest : public WorldTest {};
+
+TEST_F(SliderTest, HoldsItsValueBetweenItsLimitsEvenWhenTheyAreTheWrongWayRound) {
+    struct Case {
+        float min, max, value, held;
+    };
+    const Case cases[] = {{0, 1, 0.5f, 0.5f}, {0, 1, 2, 1}, {0, 1, -1, 0}, {1, 0, 0.5f, 1}, {1, 0, 2, 0}, {1, 0, -1, 1}};
+    SceneObject& o = object("Slider");
+    auto& slider = world.addComponent<SliderWidget>(o);
+    world.awaken({&o});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " given " << c.value);
+        slider.minValue = c.min;
+        slider.maxValue = c.max;
+        slider.setValue(c.value);
+        EXPECT_EQ(slider.value(), c.held);
+    }
+}
+
 }  // namespace
 }  // namespace br::engine::test
