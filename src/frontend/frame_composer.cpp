@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "frontend/ad_painter.h"
+#include "frontend/frame_layout.h"
 #include "frontend/minimap.h"
 #include "frontend/ui_painter.h"
 #include "frontend/ui_veil.h"
@@ -24,7 +25,8 @@ void paintFocus(const ScreenRect& r, float scale) {
 void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     const PixelSize size = window_.windowSize();
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-    shown_.ui = collectUi(world_, w, h);
+    // The ads first: the UI lays out in the part of the window they leave free.
+    layoutFrame(world_, ads_.banners(), ads_.shownAd(), w, h, shown_);
     const MinimapView map = collectMinimap(world_, w, h);
     // A panel over the whole window dims the 3D view as it is drawn, unless the map lies between
     // the two.
@@ -37,7 +39,6 @@ void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     if (!input.pause().paused())
         if (const auto outline = input.focus().outline()) paintFocus(*outline, uiScale(w, h));
     // Ads lie over the game's UI, as a phone's ad views do.
-    layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), shown_.ads);
     paintAds(shown_.ads, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
     input.pause().panel().draw(w, h, uiScale(w, h), window_.font());
 }

@@ -10,6 +10,7 @@ namespace {
 
 struct Collector {
     float width, height;
+    ScreenRect area;
     UiFrame frame;
 
     void addTarget(ScreenRect rect, bool takesClicks) {
@@ -34,7 +35,7 @@ struct Collector {
             if (auto* image = dynamic_cast<engine::ImageWidget*>(c.get()); image && image->enabled()) {
                 UiItem item;
                 item.rect =
-                    image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, width, height);
+                    image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, area);
                 item.color = image->color();
                 frame.items.push_back(item);
                 // A visible picture hides what is under it from the pointer; an invisible one does not.
@@ -44,7 +45,7 @@ struct Collector {
             if (auto* icon = dynamic_cast<engine::UiIcon*>(c.get()); icon && icon->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Icon;
-                item.rect = layoutRect(icon->rect, width, height);
+                item.rect = layoutRect(icon->rect, area);
                 item.color = icon->color;
                 item.icon = icon->shape();
                 frame.items.push_back(item);
@@ -53,18 +54,18 @@ struct Collector {
             if (auto* b = dynamic_cast<engine::ButtonWidget*>(c.get()); b && b->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Button;
-                item.rect = layoutRect(b->rect, width, height);
+                item.rect = layoutRect(b->rect, area);
                 item.color = b->color;
                 item.interactable = b->interactable();
                 if (!hasShownText(o)) item.text = b->label;
-                item.fontPixels = 24 * uiScale(width, height);
+                item.fontPixels = 24 * uiScale(area.w, area.h);
                 item.button = Ref<engine::ButtonWidget>(b);
                 frame.items.push_back(item);
                 addTarget(item.rect, true);
             } else if (auto* s = dynamic_cast<engine::SliderWidget*>(c.get()); s && s->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Slider;
-                item.rect = layoutRect(s->rect, width, height);
+                item.rect = layoutRect(s->rect, area);
                 const float span = s->maxValue - s->minValue;
                 item.fraction = span > 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
                 item.color = s->color;
@@ -80,10 +81,10 @@ struct Collector {
                 t && t->enabled() && !t->text().empty()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Text;
-                item.rect = layoutRect(t->rect, width, height);
+                item.rect = layoutRect(t->rect, area);
                 item.color = t->color();
                 item.text = t->text();
-                item.fontPixels = t->fontSize * uiScale(width, height);
+                item.fontPixels = t->fontSize * uiScale(area.w, area.h);
                 frame.items.push_back(item);
             }
     }
@@ -100,6 +101,10 @@ struct Collector {
 }  // namespace
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight) {
+    return collectUi(world, windowWidth, windowHeight, fullWindow(windowWidth, windowHeight));
+}
+
+UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const ScreenRect& area) {
     // Active objects whose (first) canvas is enabled, in scene order.
     std::vector<const engine::SceneObject*> canvases;
     for (auto* c : world.componentsOnActiveObjects<engine::Canvas>()) {
@@ -110,7 +115,7 @@ UiFrame collectUi(const engine::World& world, float windowWidth, float windowHei
         return a->template GetComponent<engine::Canvas>()->sortOrder <
                b->template GetComponent<engine::Canvas>()->sortOrder;
     });
-    Collector collector{windowWidth, windowHeight, {}};
+    Collector collector{windowWidth, windowHeight, area, {}};
     for (const auto* canvas : canvases) collector.addSubtree(*canvas, true);
     return std::move(collector.frame);
 }

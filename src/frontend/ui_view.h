@@ -34,5 +34,8 @@ struct UiFrame {
 };
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight);
+// Laid out inside `area`, the part of the window the ads leave free; full-window pictures still
+// cover the whole window.
+UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const ScreenRect& area);
 
 }  // namespace br::app::window

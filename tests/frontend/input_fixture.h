@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/recording_log.h"
+#include "frontend/frame_layout.h"
 #include "frontend/input_router.h"
 #include "session/game_classes.h"
 #include "session/game_session.h"
@@ -68,9 +69,7 @@ protected:
     InputRouter& router() { return *router_; }
     // What the player sees now becomes what clicks and the focus go by, as after a frame drawn.
     void see() {
-        shown_.ui = collectUi(world(), kWindowWidth, kWindowHeight);
-        layoutAds(ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight,
-                  uiScale(kWindowWidth, kWindowHeight), shown_.ads);
+        layoutFrame(world(), ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight, shown_);
     }
     // One frame: the keys held drive, the world steps (its queued pointer events among the first
     // things it does), and what it shows is seen.
