@@ -19,6 +19,7 @@ PauseControl::Setup withQuit(PauseControl::Setup setup, bool& quit) {
 
 InputRouter::InputRouter(Parts parts)
     : world_(parts.world),
+      ads_(parts.ads),
       feed_(parts.feed),
       pads_(parts.pads),
       keys_(parts.keys),
@@ -26,7 +27,8 @@ InputRouter::InputRouter(Parts parts)
       driving_(parts.world),
       pointer_(parts.world, parts.ads, parts.shown),
       focus_(parts.world, parts.shown),
-      pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }) {}
+      pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }),
+      adPause_(pause_.game(), parts.ads, [this] { letGo(); }) {}
 
 void InputRouter::handle(const SDL_Event& e) {
     PausePanel& panel = pause_.panel();
@@ -44,7 +46,8 @@ void InputRouter::handle(const SDL_Event& e) {
     feed_.handle(e);
     if (placement_) placement_->follow(e);
     if (const auto press = pads_.handle(e)) padPress(*press);
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
+    const bool adUp = adPause_.adShown();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused() && !adUp) keyNavigation(e.key.keysym);
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -55,7 +58,13 @@ void InputRouter::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             // Escape pauses rather than quits, so a level in progress is never lost by it.
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_.escape();
+            // Over a full-screen ad it closes the ad, as the ad's X does.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+                if (adUp && !pause_.paused())
+                    ads_.closeShownAd();
+                else
+                    pause_.escape();
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             // While paused the panel (drawn by the UI layer) takes the pointer.
@@ -76,7 +85,7 @@ void InputRouter::handle(const SDL_Event& e) {
 }
 
 void InputRouter::drive(std::span<const std::uint8_t> keyboard) {
-    if (pause_.paused()) return;
+    if (pause_.game().stopped()) return;
     driving_.drive(keyboard, keys_, drivingFrom(pads_.reading(), keys_));
 }
 
@@ -117,6 +126,11 @@ void InputRouter::padPress(PadPress press) {
     if (pause_.paused()) {
         // The UI layer moves through the panel with the D-pad and A; B steps back out of it.
         if (press == PadPress::Back) pause_.panel().back();
+        return;
+    }
+    // B closes a full-screen ad as its X does; nothing else reaches the game under it.
+    if (adPause_.adShown()) {
+        if (press == PadPress::Back) ads_.closeShownAd();
         return;
     }
     switch (press) {

@@ -3,7 +3,8 @@
 // the pads, the focus (Tab, Enter, the D-pad, A and B), pausing (Escape, Start, focus lost) and the
 // mouse on the UI and the ads, in that order. While paused the panel, drawn by the UI layer, takes
 // the keys, the pad and the pointer: only Escape and Start still reach the game's side, to step back
-// out. Each frame the keys and the pad then press the scene's driving buttons (driving_keys.h).
+// out. A full-screen ad takes the keys and the pad as it takes the pointer: Escape and B close it,
+// as its X does, and nothing reaches the game under it. Each frame the keys and the pad then press the scene's driving buttons (driving_keys.h).
 // Knows no window or GL, so it is driven by synthetic events in tests.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "frontend/input_feed.h"
 #include "frontend/pause_control.h"
 #include "frontend/pointer_router.h"
+#include "session/ad_pause.h"
 
 namespace br::app::window {
 
@@ -41,6 +43,8 @@ public:
     void drive(std::span<const std::uint8_t> keyboard);
     // A pad button as Gamepads reads it.
     void padPress(PadPress press);
+    // Once a frame, before the world steps: a full-screen ad on screen holds play until it closes.
+    void followAds() { adPause_.follow(); }
 
     // False once the player has asked to quit.
     bool running() const { return !quit_; }
@@ -57,6 +61,7 @@ private:
     void letGo();
 
     engine::World& world_;
+    sim_ads::SimAdClient& ads_;
     InputFeed& feed_;
     Gamepads& pads_;
     ControlBindings& keys_;
@@ -66,6 +71,7 @@ private:
     PointerRouter pointer_;
     FocusRing focus_;
     PauseControl pause_;
+    FullScreenAdPause adPause_;
 };
 
 }  // namespace br::app::window

@@ -35,6 +35,8 @@ public:
     }
 
     PausePanel& panel() { return panel_; }
+    // The pause itself, which a full-screen ad holds too.
+    GamePause& game() { return pause_; }
 
 private:
     GamePause pause_;

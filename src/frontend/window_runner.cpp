@@ -72,6 +72,8 @@ public:
         return router_.running();
     }
 
+    void followAds() { router_.followAds(); }
+
     void driveFromKeyboard() {
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -145,8 +147,11 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                                                     static_cast<double>(ticksPerSecond));
             last = now;
         }
-        if (!autopilot)
+        if (!autopilot) {
+            // A run that plays itself keeps the headless timing, ads and all.
+            front.followAds();
             front.driveFromKeyboard();
+        }
         else if (!front.paused())
             autopilot->act();
         const PixelSize size = window.windowSize();
