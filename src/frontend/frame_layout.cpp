@@ -9,9 +9,10 @@ ScreenRect uiArea(const AdFrame& ads, float windowWidth, float windowHeight) {
 
 void layoutFrame(const engine::World& world, const std::vector<sim_ads::BannerState>& banners,
                  const std::optional<sim_ads::ShownAd>& shownAd, float windowWidth, float windowHeight,
-                 ShownFrame& out) {
+                 ShownFrame& out, bool touchControls) {
     layoutAds(banners, shownAd, windowWidth, windowHeight, uiScale(windowWidth, windowHeight), out.ads);
-    out.ui = collectUi(world, windowWidth, windowHeight, uiArea(out.ads, windowWidth, windowHeight));
+    out.ui = collectUi(world, windowWidth, windowHeight,
+                       UiShowing{uiArea(out.ads, windowWidth, windowHeight), touchControls});
 }
 
 }  // namespace br::app::window

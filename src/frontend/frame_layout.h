@@ -14,8 +14,9 @@ namespace br::app::window {
 // The part of the window the shown banners leave to the game's UI.
 ScreenRect uiArea(const AdFrame& ads, float windowWidth, float windowHeight);
 
+// `touchControls`: the controls for touch play are shown (not while keys or a pad drive).
 void layoutFrame(const engine::World& world, const std::vector<sim_ads::BannerState>& banners,
                  const std::optional<sim_ads::ShownAd>& shownAd, float windowWidth, float windowHeight,
-                 ShownFrame& out);
+                 ShownFrame& out, bool touchControls = true);
 
 }  // namespace br::app::window

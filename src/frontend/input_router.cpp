@@ -57,6 +57,9 @@ void InputRouter::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause_.playerAway();
             break;
         case SDL_KEYDOWN:
+            // Driving by the keys, the player has no use for the buttons drawn for a finger.
+            if (!e.key.repeat && !pause_.game().stopped() && keys_.actionOf(e.key.keysym.scancode))
+                touchControlsShown_ = false;
             // Escape pauses rather than quits, so a level in progress is never lost by it.
             // Over a full-screen ad it closes the ad, as the ad's X does.
             if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
@@ -69,9 +72,14 @@ void InputRouter::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             // While paused the panel (drawn by the UI layer) takes the pointer.
             if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) {
+                // Shown again for the next click: this one is judged on what the player saw.
+                touchControlsShown_ = true;
                 focus_.hide();
                 pointer_.down(e.button.x, e.button.y);
             }
+            break;
+        case SDL_FINGERDOWN:
+            if (!pause_.paused()) touchControlsShown_ = true;
             break;
         case SDL_MOUSEMOTION:
             pointer_.moved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -86,7 +94,10 @@ void InputRouter::handle(const SDL_Event& e) {
 
 void InputRouter::drive(std::span<const std::uint8_t> keyboard) {
     if (pause_.game().stopped()) return;
-    driving_.drive(keyboard, keys_, drivingFrom(pads_.reading(), keys_));
+    const PadDriving pad = drivingFrom(pads_.reading(), keys_);
+    for (bool held : pad.held)
+        if (held) touchControlsShown_ = false;  // driving by the pad, as by the keys
+    driving_.drive(keyboard, keys_, pad);
 }
 
 // True when the event was taken by the pad control being rebound.

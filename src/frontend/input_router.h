@@ -15,6 +15,7 @@
 #include "frontend/focus_ring.h"
 #include "frontend/gamepads.h"
 #include "frontend/input_feed.h"
+#include "frontend/keys_line.h"
 #include "frontend/pause_control.h"
 #include "frontend/pointer_router.h"
 #include "session/ad_pause.h"
@@ -45,10 +46,17 @@ public:
     void padPress(PadPress press);
     // Once a frame, before the world steps: a full-screen ad on screen holds play until it closes.
     void followAds() { adPause_.follow(); }
+    // Once a frame, before the world steps, whoever drives: the line that tells the driving keys is
+    // written anew, so it follows a rebinding.
+    void tellKeys() { keysLine_.update(world_, keys_); }
 
     // False once the player has asked to quit.
     bool running() const { return !quit_; }
     void askToQuit() { quit_ = true; }
+
+    // The on-screen controls for touch play are shown: until the keys or a pad drive, and again
+    // from the first click or touch on the game.
+    bool touchControlsShown() const { return touchControlsShown_; }
 
     PauseControl& pause() { return pause_; }
     const PauseControl& pause() const { return pause_; }
@@ -67,7 +75,9 @@ private:
     ControlBindings& keys_;
     WindowPlacement* placement_;
     bool quit_ = false;
+    bool touchControlsShown_ = true;
     DrivingKeys driving_;
+    KeysLine keysLine_;
     PointerRouter pointer_;
     FocusRing focus_;
     PauseControl pause_;

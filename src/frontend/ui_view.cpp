@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/builtin_components.h"
+#include "engine/ui_roles.h"
 
 namespace br::app::window {
 
@@ -11,6 +12,7 @@ namespace {
 struct Collector {
     float width, height;
     ScreenRect area;
+    bool touchControls;
     UiFrame frame;
 
     void addTarget(ScreenRect rect, bool takesClicks) {
@@ -93,6 +95,8 @@ struct Collector {
         if (!o.activeSelf()) return;
         // A nested canvas is drawn on its own, in its own sort order.
         if (!isCanvasRoot && o.GetComponent<engine::Canvas>()) return;
+        // Hidden from sight and from the pointer only: the object stays active.
+        if (!touchControls && o.GetComponent<engine::TouchControls>()) return;
         addComponents(o);
         for (const auto& child : o.children()) addSubtree(*child, false);
     }
@@ -101,10 +105,10 @@ struct Collector {
 }  // namespace
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight) {
-    return collectUi(world, windowWidth, windowHeight, fullWindow(windowWidth, windowHeight));
+    return collectUi(world, windowWidth, windowHeight, UiShowing{fullWindow(windowWidth, windowHeight)});
 }
 
-UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const ScreenRect& area) {
+UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const UiShowing& showing) {
     // Active objects whose (first) canvas is enabled, in scene order.
     std::vector<const engine::SceneObject*> canvases;
     for (auto* c : world.componentsOnActiveObjects<engine::Canvas>()) {
@@ -115,7 +119,7 @@ UiFrame collectUi(const engine::World& world, float windowWidth, float windowHei
         return a->template GetComponent<engine::Canvas>()->sortOrder <
                b->template GetComponent<engine::Canvas>()->sortOrder;
     });
-    Collector collector{windowWidth, windowHeight, area, {}};
+    Collector collector{windowWidth, windowHeight, showing.area, showing.touchControls, {}};
     for (const auto* canvas : canvases) collector.addSubtree(*canvas, true);
     return std::move(collector.frame);
 }

@@ -73,6 +73,7 @@ public:
     }
 
     void followAds() { router_.followAds(); }
+    void tellKeys() { router_.tellKeys(); }
 
     void driveFromKeyboard() {
         int count = 0;
@@ -147,6 +148,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                                                     static_cast<double>(ticksPerSecond));
             last = now;
         }
+        front.tellKeys();
         if (!autopilot) {
             // A run that plays itself keeps the headless timing, ads and all.
             front.followAds();

@@ -69,7 +69,8 @@ protected:
     InputRouter& router() { return *router_; }
     // What the player sees now becomes what clicks and the focus go by, as after a frame drawn.
     void see() {
-        layoutFrame(world(), ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight, shown_);
+        layoutFrame(world(), ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight, shown_,
+                    router().touchControlsShown());
     }
     // One frame: the keys held drive, the world steps (its queued pointer events among the first
     // things it does), and what it shows is seen.
