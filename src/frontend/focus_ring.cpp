@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui_roles.h"
+
 namespace br::app::window {
 
 // The controls a player can reach now: shown, interactable and not covered.
@@ -79,6 +81,27 @@ void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {
             b->click();
         }
     });
+}
+
+void FocusRing::followPanels() {
+    std::vector<SlotId> open;
+    const engine::DefaultButton* opened = nullptr;
+    for (engine::DefaultButton* panel : world_.componentsOnActiveObjects<engine::DefaultButton>()) {
+        const SlotId id = Ref<engine::DefaultButton>(panel).id();
+        open.push_back(id);
+        // The last one opened in scene order, which is drawn on top of the others.
+        if (std::find(openPanels_.begin(), openPanels_.end(), id) == openPanels_.end()) opened = panel;
+    }
+    openPanels_ = std::move(open);
+    if (!opened) return;
+    const Button* wanted = opened->button.get();
+    if (!wanted) return;
+    for (int i : reachable())
+        if (shown_.ui.items[i].button.get() == wanted) {
+            focusItem(i);
+            outlined_ = true;
+            return;
+        }
 }
 
 std::optional<ScreenRect> FocusRing::outline() const {

@@ -27,6 +27,7 @@ void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
     // The ads first: the UI lays out in the part of the window they leave free.
     layoutFrame(world_, ads_.banners(), ads_.shownAd(), w, h, shown_, input.touchControlsShown());
+    input.followPanels();
     const MinimapView map = collectMinimap(world_, w, h);
     // A panel over the whole window dims the 3D view as it is drawn, unless the map lies between
     // the two.

@@ -61,6 +61,8 @@ public:
     PauseControl& pause() { return pause_; }
     const PauseControl& pause() const { return pause_; }
     const FocusRing& focus() const { return focus_; }
+    // Once the frame the player sees is laid out: a panel that opened takes the focus.
+    void followPanels() { focus_.followPanels(); }
     const PointerRouter& pointer() const { return pointer_; }
 
 private:

@@ -33,11 +33,11 @@ inline constexpr float kWindowWidth = 1280, kWindowHeight = 720;
 
 class InputFixture : public ::testing::Test {
 protected:
-    void load(int buildIndex, bool pauseOnFocusLoss = true) {
+    void load(int buildIndex, bool pauseOnFocusLoss = true, const std::filesystem::path& content = kInputFixtures) {
         registerGameClasses();
         resetProcessState();
         SessionConfig config;
-        config.contentDir = kInputFixtures;
+        config.contentDir = content;
         config.dataDir = dataDir_.path();
         session_ = std::make_unique<GameSession>(config);
         ASSERT_TRUE(session_->scenesReadable());
@@ -71,6 +71,7 @@ protected:
     void see() {
         layoutFrame(world(), ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight, shown_,
                     router().touchControlsShown());
+        router().followPanels();
     }
     // One frame: the keys held drive, the world steps (its queued pointer events among the first
     // things it does), and what it shows is seen.
