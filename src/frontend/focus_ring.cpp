@@ -74,6 +74,7 @@ void FocusRing::pressBack() {
 }
 
 void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {
+    if (guard_ && guard_(button)) return;
     world_.queuePointerEvent([button] {
         if (auto* b = button.get()) {
             b->pointerDown();

@@ -12,6 +12,7 @@
 
 #include "engine/world.h"
 #include "frontend/gamepad_state.h"
+#include "frontend/press_guard.h"
 #include "frontend/shown_frame.h"
 
 namespace br::app::window {
@@ -26,6 +27,8 @@ public:
     void pressBack();
     // The mouse was used: the outline goes until the keys or the pad are used again.
     void hide() { outlined_ = false; }
+    // Sees each press before the button does.
+    void setGuard(PressGuard guard) { guard_ = std::move(guard); }
     // Once the frame the player sees is laid out: a panel shown since the last call takes the focus.
     void followPanels();
 
@@ -46,6 +49,7 @@ private:
     engine::World& world_;
     const ShownFrame& shown_;
     ElementHandle focus_;
+    PressGuard guard_;
     bool outlined_ = false;
     std::vector<SlotId> openPanels_;  // the DefaultButton components on active objects last time
 };

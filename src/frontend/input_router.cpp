@@ -28,7 +28,21 @@ InputRouter::InputRouter(Parts parts)
       pointer_(parts.world, parts.ads, parts.shown),
       focus_(parts.world, parts.shown),
       pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }),
-      adPause_(pause_.game(), parts.ads, [this] { letGo(); }) {}
+      adPause_(pause_.game(), parts.ads, [this] { letGo(); }) {
+    // Nothing the player cannot undo happens on one press: the full reset asks first.
+    const PressGuard askFirst = [this](Ref<engine::ButtonWidget> button) {
+        const engine::ButtonWidget* b = button.get();
+        if (!b || !runsFullReset(*b)) return false;
+        pause_.askToErase([this, button] {
+            world_.queuePointerEvent([button] {
+                if (auto* pressed = button.get()) pressed->click();
+            });
+        });
+        return true;
+    };
+    pointer_.setGuard(askFirst);
+    focus_.setGuard(askFirst);
+}
 
 void InputRouter::handle(const SDL_Event& e) {
     PausePanel& panel = pause_.panel();

@@ -21,6 +21,8 @@ constexpr float kSettingsWidth = 900;  // the controls table needs room
 constexpr float kTextPixels = 26;   // reference pixels
 constexpr float kSettingsTextPixels = 20;
 
+constexpr const char* kEraseQuestion = "Erase all progress? Coins, buses and levels will be lost.";
+
 bool wideButton(const char* label) { return ImGui::Button(label, ImVec2(-1, 0)); }
 
 }  // namespace
@@ -48,7 +50,24 @@ void PausePanel::capturePad(PadInput input) {
     if (hooks_.keysChanged) hooks_.keysChanged();
 }
 
+void PausePanel::askToErase(std::function<void()> erase) {
+    erase_ = std::move(erase);
+    onSettings_ = false;
+    focusFirst_ = true;
+}
+
+void PausePanel::answer(bool yes) {
+    std::function<void()> erase = std::move(erase_);
+    erase_ = nullptr;
+    pause_.resume();
+    if (yes && erase) erase();
+}
+
 void PausePanel::back() {
+    if (erase_) {
+        answer(false);
+        return;
+    }
     if (capture_ || padCapture_) {
         cancelCapture();
         return;
@@ -65,6 +84,7 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
     if (!pause_.paused()) {
         wasPaused_ = false;
         cancelCapture();
+        erase_ = nullptr;
         return;
     }
     if (!wasPaused_) {
@@ -89,7 +109,7 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
     if (ImGui::Begin("##pause", nullptr, flags)) {
         ImGui::SetWindowFontScale(scale * (onSettings_ ? kSettingsTextPixels : kTextPixels) / font->FontSize);
         if (focusFirst_) ImGui::SetWindowFocus();
-        onSettings_ ? drawSettings() : drawMain();
+        erase_ ? drawQuestion() : onSettings_ ? drawSettings() : drawMain();
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
@@ -116,6 +136,26 @@ void PausePanel::drawMain() {
         if (wideButton("Quit to the menu")) pause_.quitToMenu();
     }
     if (wideButton("Quit the game") && hooks_.quitGame) hooks_.quitGame();
+}
+
+void PausePanel::drawQuestion() {
+    ImGui::PushTextWrapPos(0);
+    ImGui::TextUnformatted(kEraseQuestion);
+    ImGui::PopTextWrapPos();
+    ImGui::Separator();
+    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+    const bool yes = ImGui::Button("Yes, erase", ImVec2(half, 0));
+    ImGui::SameLine();
+    // No is where the focus starts: a stray Enter keeps the progress.
+    if (focusFirst_) {
+        ImGui::SetKeyboardFocusHere();
+        focusFirst_ = false;
+    }
+    const bool no = ImGui::Button("No", ImVec2(half, 0));
+    if (yes)
+        answer(true);
+    else if (no)
+        answer(false);
 }
 
 void PausePanel::drawSettings() {

@@ -30,8 +30,16 @@ public:
 
     // Draws the panel while paused; `scale` is the UI's reference-to-window scale.
     void draw(float windowWidth, float windowHeight, float scale, ImFont* font);
-    // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play.
+    // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play;
+    // a question is answered No.
     void back();
+
+    // Asks whether to erase all progress, No in focus; `erase` runs after a Yes, once play has
+    // resumed. Shown while paused (the caller pauses).
+    void askToErase(std::function<void()> erase);
+    bool asking() const { return static_cast<bool>(erase_); }
+    // The player's answer: No resumes play and erases nothing.
+    void answer(bool yes);
 
     // After a key's place is chosen on the settings page, the next key pressed goes there (the
     // front end hands it over); Escape cancels.
@@ -48,6 +56,7 @@ public:
 private:
     void drawMain();
     void drawSettings();
+    void drawQuestion();
     void setSound(bool on);
     void setVibration(bool on);
 
@@ -56,6 +65,7 @@ private:
     IPreferences& prefs_;
     PausePanelHooks hooks_;
     bool onSettings_ = false;
+    std::function<void()> erase_;  // while asking
     bool focusFirst_ = true;  // a freshly shown page puts its first item in focus
     bool wasPaused_ = false;
     ControlBindings& keys_;

@@ -8,6 +8,7 @@
 #include "platform/vehicle.h"
 #include "progress/game_manager.h"
 #include "route/p_bus_properties.h"
+#include "screens/fail_reason.h"
 #include "screens/game_play_ui_manager.h"
 
 namespace br {
@@ -88,7 +89,10 @@ void LevelProperties::Update() {
         }
     } else {
         gm->isTime = false;  // stopped before reporting, so expiry is reported once per run of the clock
-        if (hud) hud->LevelFail();
+        if (hud) {
+            FailReason::note(FailReason::clockRanOut());
+            hud->LevelFail();
+        }
     }
 }
 

@@ -66,6 +66,7 @@ protected:
     }
 
     engine::World& world() { return session_->world(); }
+    GameSession& session() { return *session_; }
     InputRouter& router() { return *router_; }
     // What the player sees now becomes what clicks and the focus go by, as after a frame drawn.
     void see() {
