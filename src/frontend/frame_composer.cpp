@@ -14,11 +14,7 @@ namespace br::app::window {
 
 namespace {
 
-void paintFocus(const ScreenRect& r, float scale) {
-    const float s = std::max(2.0f, 3 * scale);
-    ImGui::GetBackgroundDrawList()->AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s),
-                                            IM_COL32(255, 220, 60, 255), 4 * s, 0, s);
-}
+void paintFocus(const ScreenRect& r, float scale) { paintFocusOutline(*ImGui::GetBackgroundDrawList(), r, scale); }
 
 }  // namespace
 
@@ -41,7 +37,7 @@ void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
         if (const auto outline = input.focus().outline()) paintFocus(*outline, uiScale(w, h));
     // Ads lie over the game's UI, as a phone's ad views do.
     paintAds(shown_.ads, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
-    input.pause().panel().draw(w, h, uiScale(w, h), window_.font());
+    input.pause().panel().draw(w, h, uiScale(w, h), window_.font(), uiArea(shown_.ads, w, h));
 }
 
 }  // namespace br::app::window

@@ -9,6 +9,7 @@
 
 #include "session/game_pause.h"
 #include "frontend/control_bindings.h"
+#include "frontend/window_layout.h"
 #include "platform/audio.h"
 #include "platform/preferences.h"
 
@@ -28,8 +29,10 @@ class PausePanel {
 public:
     PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, ControlBindings& keys, PausePanelHooks hooks);
 
-    // Draws the panel while paused; `scale` is the UI's reference-to-window scale.
-    void draw(float windowWidth, float windowHeight, float scale, ImFont* font);
+    // Draws the panel while paused, centred in `area` (the part of the window the ads leave free;
+    // the whole window without one); `scale` is the UI's reference-to-window scale.
+    void draw(float windowWidth, float windowHeight, float scale, ImFont* font,
+              std::optional<ScreenRect> area = std::nullopt);
     // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play;
     // a question is answered No.
     void back();
