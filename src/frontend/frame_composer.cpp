@@ -24,7 +24,7 @@ void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     // The ads first: the UI lays out in the part of the window they leave free.
     layoutFrame(world_, ads_.banners(), ads_.shownAd(), w, h, shown_, input.touchControlsShown());
     input.followPanels();
-    const MinimapView map = collectMinimap(world_, w, h);
+    const MinimapView map = collectMinimap(world_, uiArea(shown_.ads, w, h));
     // A panel over the whole window dims the 3D view as it is drawn, unless the map lies between
     // the two.
     const Color veil = map.shown ? Color{0, 0, 0, 0} : takeVeil(shown_.ui, w, h);
