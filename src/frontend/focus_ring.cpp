@@ -86,7 +86,7 @@ void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {
 
 void FocusRing::followPanels() {
     std::vector<SlotId> open;
-    const engine::DefaultButton* opened = nullptr;
+    engine::DefaultButton* opened = nullptr;
     for (engine::DefaultButton* panel : world_.componentsOnActiveObjects<engine::DefaultButton>()) {
         const SlotId id = Ref<engine::DefaultButton>(panel).id();
         open.push_back(id);
@@ -94,13 +94,24 @@ void FocusRing::followPanels() {
         if (std::find(openPanels_.begin(), openPanels_.end(), id) == openPanels_.end()) opened = panel;
     }
     openPanels_ = std::move(open);
-    if (!opened) return;
-    const Button* wanted = opened->button.get();
-    if (!wanted) return;
+    if (opened) waiting_ = Ref<engine::DefaultButton>(opened);
+    // A default button not reachable yet (something drawn over it for a moment) takes the focus
+    // once it is, unless its panel closes first.
+    const engine::DefaultButton* panel = waiting_.get();
+    if (!panel || !panel->gameObject().activeInHierarchy()) {
+        waiting_.reset();
+        return;
+    }
+    const Button* wanted = panel->button.get();
+    if (!wanted) {
+        waiting_.reset();
+        return;
+    }
     for (int i : reachable())
         if (shown_.ui.items[i].button.get() == wanted) {
             focusItem(i);
             outlined_ = true;
+            waiting_.reset();
             return;
         }
 }

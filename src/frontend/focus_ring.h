@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ui_roles.h"
 #include "engine/world.h"
 #include "frontend/gamepad_state.h"
 #include "frontend/press_guard.h"
@@ -52,6 +53,7 @@ private:
     PressGuard guard_;
     bool outlined_ = false;
     std::vector<SlotId> openPanels_;  // the DefaultButton components on active objects last time
+    Ref<engine::DefaultButton> waiting_;  // opened, its button not yet reachable
 };
 
 }  // namespace br::app::window

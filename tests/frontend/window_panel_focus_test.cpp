@@ -53,6 +53,18 @@ TEST_F(WindowPanelFocus, TabGoesOnFromTheDefaultButtonInReadingOrder) {
     EXPECT_NE(outlined(), "Retry") << "Shift+Tab walks back past it";
 }
 
+TEST_F(WindowPanelFocus, ADefaultButtonCoveredWhenItsPanelOpensTakesTheFocusOnceUncovered) {
+    load(kGameScene, true, kShippedContent);
+    frame();
+    object("Canvas/CompleteOverlay").SetActive(true);  // a full-window picture drawn over the panel
+    object("Canvas/LevelFail").SetActive(true);
+    frame();
+    EXPECT_NE(outlined(), "Retry");
+    object("Canvas/CompleteOverlay").SetActive(false);
+    frame();
+    EXPECT_EQ(outlined(), "Retry");
+}
+
 TEST_F(WindowPanelFocus, APanelAlreadyOpenDoesNotTakeTheFocusBackFromTheMouseOrTheKeys) {
     load(kGameScene, true, kShippedContent);
     frame();
