@@ -58,6 +58,30 @@ TEST_F(WindowDesktopHud, AKeyThatDrivesNothingLeavesTheButtonsShown) {
     EXPECT_TRUE(onScreen("Canvas/Controls/Throttle"));
 }
 
+TEST_F(WindowDesktopHud, TheFirstLevelStartTellsTheKeysAsBoundAndLaterStartsDoNot) {
+    load(1, true, std::filesystem::path(BR_SOURCE_DIR) / "content");
+    auto line = [this] { return object("Canvas/HUD/KeysLine").GetComponent<engine::TextLabel>()->text(); };
+    auto startLevel = [this] {
+        frame();
+        button("Canvas/Panels/Start/Play").click();
+        button("Canvas/Panels/Vehicles/SelectOrBuy").click();
+        frame();
+        button("Canvas/Instructions1/Close").click();
+        frame();
+        router().tellKeys();
+    };
+    startLevel();
+    EXPECT_EQ(line(), "Keys: Up/W go   Down/S brake   Left/A, Right/D steer   Space hand brake");
+    keys_.bind(DrivingAction::Brake, 1, SDL_SCANCODE_K);
+    router().tellKeys();
+    EXPECT_EQ(line(), "Keys: Up/W go   Down/K brake   Left/A, Right/D steer   Space hand brake") << "follows a rebinding";
+
+    world().LoadScene(1);  // a restart: the next start of play in this run
+    frame();
+    startLevel();
+    EXPECT_EQ(line(), "");
+}
+
 TEST(DrivingKeysLine, TellsTheKeysAsTheyAreBound) {
     ControlBindings keys = ControlBindings::defaults();
     EXPECT_EQ(drivingKeysLine(keys), "Keys: Up/W go   Down/S brake   Left/A, Right/D steer   Space hand brake");
