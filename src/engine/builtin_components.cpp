@@ -7,6 +7,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/spin.h"
 #include "engine/ui_icon.h"
+#include "engine/ui_roles.h"
 #include "engine/world.h"
 #include "platform/runtime.h"
 
@@ -31,6 +32,9 @@ void registerEngineComponents() {
     r.add<MeshRenderer>();
     r.add<Spin>();
     r.add<UiIcon>();
+    r.add<TouchControls>();
+    r.add<DefaultButton>();
+    r.add<DrivingKeysLine>();
 }
 
 void SliderWidget::setValue(float value) {

@@ -1,5 +1,6 @@
 #include "frontend/ad_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace br::app {
@@ -35,6 +36,27 @@ AdRect bannerRect(const sim_ads::BannerState& banner, float windowWidth, float w
         case ads::BottomRight: return {right, bottom, w, h};
         default: return {centreX, centreY, w, h};
     }
+}
+
+AdRect freeArea(const std::vector<BannerView>& banners, float windowWidth, float windowHeight) {
+    AdRect area{0, 0, windowWidth, windowHeight};
+    for (const BannerView& b : banners) {
+        const AdRect& r = b.rect;
+        const float left = std::max(area.x, r.x), right = std::min(area.x + area.w, r.x + r.w);
+        const float top = std::max(area.y, r.y), bottom = std::min(area.y + area.h, r.y + r.h);
+        if (right <= left || bottom <= top) continue;  // already clear of this one
+        const AdRect strips[] = {
+            {area.x, area.y, area.w, top - area.y},                       // above it
+            {area.x, bottom, area.w, area.y + area.h - bottom},           // below it
+            {area.x, area.y, left - area.x, area.h},                      // to its left
+            {right, area.y, area.x + area.w - right, area.h},             // to its right
+        };
+        const AdRect* best = &strips[0];
+        for (const AdRect& s : strips)
+            if (s.w * s.h > best->w * best->h) best = &s;
+        area = *best;
+    }
+    return area;
 }
 
 void layoutAds(const std::vector<sim_ads::BannerState>& banners, const std::optional<sim_ads::ShownAd>& shown,

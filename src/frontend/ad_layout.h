@@ -38,6 +38,11 @@ struct AdFrame {
 
 // `scale` turns the network's density-independent pixels into window pixels.
 AdRect bannerRect(const sim_ads::BannerState& banner, float windowWidth, float windowHeight, float scale);
+// The largest part of the window that no shown banner covers: for each banner in turn, the biggest
+// of the strips left above, below, beside it. The game's panels lay out in it, so no control ever
+// lies under an ad, whichever banners a panel brings up and wherever the network puts them.
+AdRect freeArea(const std::vector<BannerView>& banners, float windowWidth, float windowHeight);
+
 void layoutAds(const std::vector<sim_ads::BannerState>& banners, const std::optional<sim_ads::ShownAd>& shown,
                float windowWidth, float windowHeight, float scale, AdFrame& out);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui_roles.h"
+
 namespace br::app::window {
 
 // The controls a player can reach now: shown, interactable and not covered.
@@ -72,6 +74,7 @@ void FocusRing::pressBack() {
 }
 
 void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {
+    if (guard_ && guard_(button)) return;
     world_.queuePointerEvent([button] {
         if (auto* b = button.get()) {
             b->pointerDown();
@@ -79,6 +82,38 @@ void FocusRing::pressButton(Ref<engine::ButtonWidget> button) {
             b->click();
         }
     });
+}
+
+void FocusRing::followPanels() {
+    std::vector<SlotId> open;
+    engine::DefaultButton* opened = nullptr;
+    for (engine::DefaultButton* panel : world_.componentsOnActiveObjects<engine::DefaultButton>()) {
+        const SlotId id = Ref<engine::DefaultButton>(panel).id();
+        open.push_back(id);
+        // The last one opened in scene order, which is drawn on top of the others.
+        if (std::find(openPanels_.begin(), openPanels_.end(), id) == openPanels_.end()) opened = panel;
+    }
+    openPanels_ = std::move(open);
+    if (opened) waiting_ = Ref<engine::DefaultButton>(opened);
+    // A default button not reachable yet (something drawn over it for a moment) takes the focus
+    // once it is, unless its panel closes first.
+    const engine::DefaultButton* panel = waiting_.get();
+    if (!panel || !panel->gameObject().activeInHierarchy()) {
+        waiting_.reset();
+        return;
+    }
+    const Button* wanted = panel->button.get();
+    if (!wanted) {
+        waiting_.reset();
+        return;
+    }
+    for (int i : reachable())
+        if (shown_.ui.items[i].button.get() == wanted) {
+            focusItem(i);
+            outlined_ = true;
+            waiting_.reset();
+            return;
+        }
 }
 
 std::optional<ScreenRect> FocusRing::outline() const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "frontend/ad_painter.h"
+#include "frontend/frame_layout.h"
 #include "frontend/minimap.h"
 #include "frontend/ui_painter.h"
 #include "frontend/ui_veil.h"
@@ -13,19 +14,17 @@ namespace br::app::window {
 
 namespace {
 
-void paintFocus(const ScreenRect& r, float scale) {
-    const float s = std::max(2.0f, 3 * scale);
-    ImGui::GetBackgroundDrawList()->AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s),
-                                            IM_COL32(255, 220, 60, 255), 4 * s, 0, s);
-}
+void paintFocus(const ScreenRect& r, float scale) { paintFocusOutline(*ImGui::GetBackgroundDrawList(), r, scale); }
 
 }  // namespace
 
 void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     const PixelSize size = window_.windowSize();
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-    shown_.ui = collectUi(world_, w, h);
-    const MinimapView map = collectMinimap(world_, w, h);
+    // The ads first: the UI lays out in the part of the window they leave free.
+    layoutFrame(world_, ads_.banners(), ads_.shownAd(), w, h, shown_, input.touchControlsShown());
+    input.followPanels();
+    const MinimapView map = collectMinimap(world_, uiArea(shown_.ads, w, h));
     // A panel over the whole window dims the 3D view as it is drawn, unless the map lies between
     // the two.
     const Color veil = map.shown ? Color{0, 0, 0, 0} : takeVeil(shown_.ui, w, h);
@@ -37,9 +36,8 @@ void FrameComposer::draw(InputRouter& input, const InputFeed& feed) {
     if (!input.pause().paused())
         if (const auto outline = input.focus().outline()) paintFocus(*outline, uiScale(w, h));
     // Ads lie over the game's UI, as a phone's ad views do.
-    layoutAds(ads_.banners(), ads_.shownAd(), w, h, uiScale(w, h), shown_.ads);
     paintAds(shown_.ads, w, h, uiScale(w, h), *ImGui::GetBackgroundDrawList(), window_.font());
-    input.pause().panel().draw(w, h, uiScale(w, h), window_.font());
+    input.pause().panel().draw(w, h, uiScale(w, h), window_.font(), uiArea(shown_.ads, w, h));
 }
 
 }  // namespace br::app::window

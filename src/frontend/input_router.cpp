@@ -19,6 +19,7 @@ PauseControl::Setup withQuit(PauseControl::Setup setup, bool& quit) {
 
 InputRouter::InputRouter(Parts parts)
     : world_(parts.world),
+      ads_(parts.ads),
       feed_(parts.feed),
       pads_(parts.pads),
       keys_(parts.keys),
@@ -26,7 +27,22 @@ InputRouter::InputRouter(Parts parts)
       driving_(parts.world),
       pointer_(parts.world, parts.ads, parts.shown),
       focus_(parts.world, parts.shown),
-      pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }) {}
+      pause_(parts.world, withQuit(std::move(parts.pause), quit_), [this] { letGo(); }),
+      adPause_(pause_.game(), parts.ads, [this] { letGo(); }) {
+    // Nothing the player cannot undo happens on one press: the full reset asks first.
+    const PressGuard askFirst = [this](Ref<engine::ButtonWidget> button) {
+        const engine::ButtonWidget* b = button.get();
+        if (!b || !runsFullReset(*b)) return false;
+        pause_.askToErase([this, button] {
+            world_.queuePointerEvent([button] {
+                if (auto* pressed = button.get()) pressed->click();
+            });
+        });
+        return true;
+    };
+    pointer_.setGuard(askFirst);
+    focus_.setGuard(askFirst);
+}
 
 void InputRouter::handle(const SDL_Event& e) {
     PausePanel& panel = pause_.panel();
@@ -44,7 +60,8 @@ void InputRouter::handle(const SDL_Event& e) {
     feed_.handle(e);
     if (placement_) placement_->follow(e);
     if (const auto press = pads_.handle(e)) padPress(*press);
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused()) keyNavigation(e.key.keysym);
+    const bool adUp = adPause_.adShown();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused() && !adUp) keyNavigation(e.key.keysym);
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -54,15 +71,29 @@ void InputRouter::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause_.playerAway();
             break;
         case SDL_KEYDOWN:
+            // Driving by the keys, the player has no use for the buttons drawn for a finger.
+            if (!e.key.repeat && !pause_.game().stopped() && keys_.actionOf(e.key.keysym.scancode))
+                touchControlsShown_ = false;
             // Escape pauses rather than quits, so a level in progress is never lost by it.
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_.escape();
+            // Over a full-screen ad it closes the ad, as the ad's X does.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+                if (adUp && !pause_.paused())
+                    ads_.closeShownAd();
+                else
+                    pause_.escape();
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             // While paused the panel (drawn by the UI layer) takes the pointer.
             if (e.button.button == SDL_BUTTON_LEFT && !pause_.paused()) {
+                // Shown again for the next click: this one is judged on what the player saw.
+                touchControlsShown_ = true;
                 focus_.hide();
                 pointer_.down(e.button.x, e.button.y);
             }
+            break;
+        case SDL_FINGERDOWN:
+            if (!pause_.paused()) touchControlsShown_ = true;
             break;
         case SDL_MOUSEMOTION:
             pointer_.moved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -76,8 +107,11 @@ void InputRouter::handle(const SDL_Event& e) {
 }
 
 void InputRouter::drive(std::span<const std::uint8_t> keyboard) {
-    if (pause_.paused()) return;
-    driving_.drive(keyboard, keys_, drivingFrom(pads_.reading(), keys_));
+    if (pause_.game().stopped()) return;
+    const PadDriving pad = drivingFrom(pads_.reading(), keys_);
+    for (bool held : pad.held)
+        if (held) touchControlsShown_ = false;  // driving by the pad, as by the keys
+    driving_.drive(keyboard, keys_, pad);
 }
 
 // True when the event was taken by the pad control being rebound.
@@ -117,6 +151,11 @@ void InputRouter::padPress(PadPress press) {
     if (pause_.paused()) {
         // The UI layer moves through the panel with the D-pad and A; B steps back out of it.
         if (press == PadPress::Back) pause_.panel().back();
+        return;
+    }
+    // B closes a full-screen ad as its X does; nothing else reaches the game under it.
+    if (adPause_.adShown()) {
+        if (press == PadPress::Back) ads_.closeShownAd();
         return;
     }
     switch (press) {

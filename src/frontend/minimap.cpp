@@ -37,6 +37,10 @@ constexpr float kMargin = 0.1f;   // of the plate, on each side
 }  // namespace
 
 MinimapView collectMinimap(const engine::World& world, float windowWidth, float windowHeight) {
+    return collectMinimap(world, fullWindow(windowWidth, windowHeight));
+}
+
+MinimapView collectMinimap(const engine::World& world, const ScreenRect& area) {
     MinimapView view;
     VehicleController* bus = render::activeVehicle(world);
     if (!bus) return view;
@@ -67,9 +71,10 @@ MinimapView collectMinimap(const engine::World& world, float windowWidth, float 
     const float span = std::max({kLeastSpan, b.maxX - b.minX, b.maxZ - b.minZ});
     const float midX = (b.minX + b.maxX) / 2, midZ = (b.minZ + b.maxZ) / 2;
 
-    const float scale = uiScale(windowWidth, windowHeight);
+    const float scale = uiScale(area.w, area.h);
     view.shown = true;
-    view.plate = {kMinimapLeft * scale, kMinimapTop * scale, kMinimapSize * scale, kMinimapSize * scale};
+    view.plate = {area.x + kMinimapLeft * scale, area.y + kMinimapTop * scale, kMinimapSize * scale,
+                  kMinimapSize * scale};
     const float inner = view.plate.w * (1 - 2 * kMargin);
     auto toMap = [&](Vec3 p) {
         return MapPoint{view.plate.x + view.plate.w / 2 + (p.x - midX) / span * inner,

@@ -38,6 +38,8 @@ inline constexpr float kMinimapSize = 190;
 inline constexpr float kMinimapLeft = 16, kMinimapTop = 150;
 
 MinimapView collectMinimap(const engine::World& world, float windowWidth, float windowHeight);
+// Placed in `area`, the part of the window the ads leave free, as the rest of the HUD is.
+MinimapView collectMinimap(const engine::World& world, const ScreenRect& area);
 void paintMinimap(const MinimapView& view, ImDrawList& list);
 
 }  // namespace br::app::window

@@ -34,7 +34,15 @@ public:
         if (pauseOnFocusLoss_ && !pause_.inMenu()) pause();
     }
 
+    // Pauses with the panel asking whether to erase all progress; `erase` runs after a Yes.
+    void askToErase(std::function<void()> erase) {
+        pause();
+        panel_.askToErase(std::move(erase));
+    }
+
     PausePanel& panel() { return panel_; }
+    // The pause itself, which a full-screen ad holds too.
+    GamePause& game() { return pause_; }
 
 private:
     GamePause pause_;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "frontend/controls_list.h"
+#include "frontend/ui_painter.h"
 #include "game_common/prefs_keys.h"
 #include "progress/game_manager.h"
 #include "screens/game_play_ui_manager.h"
@@ -21,7 +23,68 @@ constexpr float kSettingsWidth = 900;  // the controls table needs room
 constexpr float kTextPixels = 26;   // reference pixels
 constexpr float kSettingsTextPixels = 20;
 
-bool wideButton(const char* label) { return ImGui::Button(label, ImVec2(-1, 0)); }
+constexpr const char* kEraseQuestion = "Erase all progress? Coins, buses and levels will be lost.";
+
+// The game's own button, laid out by ImGui (so the mouse, the keys and the pad reach it as any of
+// its items) and drawn as the scenes' buttons are; `width` 0 takes the row.
+// `tall` for a page's own choices; a table's cells take the height of a line of it.
+bool gameButton(const char* label, float width = 0, bool tall = true, Color face = kButtonFace) {
+    const float w = width > 0 ? width : ImGui::GetContentRegionAvail().x;
+    const bool pressed = ImGui::InvisibleButton(label, ImVec2(w, ImGui::GetFrameHeight() * (tall ? 1.3f : 1.0f)));
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    const ScreenRect rect{min.x, min.y, max.x - min.x, max.y - min.y};
+    std::string_view caption(label);
+    caption = caption.substr(0, caption.find("##"));
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    paintButton(list, ImGui::GetFont(), ImGui::GetFontSize(), rect, face, caption,
+                {ImGui::IsItemHovered(), ImGui::IsItemActive(), true});
+    // The focus of the keys and the pad, outlined as on the game's panels.
+    if (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible)
+        paintFocusOutline(list, rect, ImGui::GetFontSize() / kTextPixels);
+    return pressed;
+}
+
+bool wideButton(const char* label) { return gameButton(label); }
+
+// A page's heading, larger and shadowed as the game's panel headings are.
+void heading(const char* text) {
+    const float pixels = ImGui::GetFontSize() * 1.35f;
+    ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, pixels * 1.2f));
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    paintCaption(*ImGui::GetWindowDrawList(), ImGui::GetFont(), pixels, {min.x, min.y, max.x - min.x, max.y - min.y},
+                 Color{1, 1, 1, 1}, text);
+}
+
+// The game's colours on ImGui's own widgets (checkboxes, the volume slider, the controls table):
+// the panels' dark veil, the sliders' track and blue, the focus outline's yellow.
+constexpr int kStyleColours = 17;
+void pushGameStyle(float scale) {
+    auto colour = [](ImGuiCol what, int r, int g, int b, int a) { ImGui::PushStyleColor(what, IM_COL32(r, g, b, a)); };
+    colour(ImGuiCol_WindowBg, 14, 18, 26, 225);
+    colour(ImGuiCol_Border, 0, 0, 0, 0);
+    colour(ImGuiCol_Text, 255, 255, 255, 255);
+    colour(ImGuiCol_FrameBg, 60, 60, 70, 220);
+    colour(ImGuiCol_FrameBgHovered, 80, 80, 95, 230);
+    colour(ImGuiCol_FrameBgActive, 90, 90, 110, 240);
+    colour(ImGuiCol_SliderGrab, 70, 140, 230, 255);
+    colour(ImGuiCol_SliderGrabActive, 225, 225, 230, 255);
+    colour(ImGuiCol_CheckMark, 255, 220, 60, 255);
+    colour(ImGuiCol_Button, 51, 115, 204, 255);
+    colour(ImGuiCol_ButtonHovered, 61, 138, 245, 255);
+    colour(ImGuiCol_ButtonActive, 38, 86, 153, 255);
+    colour(ImGuiCol_Separator, 255, 255, 255, 60);
+    colour(ImGuiCol_TableHeaderBg, 0, 0, 0, 0);
+    colour(ImGuiCol_TableBorderStrong, 255, 255, 255, 40);
+    colour(ImGuiCol_TableBorderLight, 255, 255, 255, 25);
+    colour(ImGuiCol_NavHighlight, 255, 220, 60, 255);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14 * scale);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6 * scale);
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 6 * scale);
+}
+void popGameStyle() {
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(kStyleColours);
+}
 
 }  // namespace
 
@@ -48,7 +111,24 @@ void PausePanel::capturePad(PadInput input) {
     if (hooks_.keysChanged) hooks_.keysChanged();
 }
 
+void PausePanel::askToErase(std::function<void()> erase) {
+    erase_ = std::move(erase);
+    onSettings_ = false;
+    focusFirst_ = true;
+}
+
+void PausePanel::answer(bool yes) {
+    std::function<void()> erase = std::move(erase_);
+    erase_ = nullptr;
+    pause_.resume();
+    if (yes && erase) erase();
+}
+
 void PausePanel::back() {
+    if (erase_) {
+        answer(false);
+        return;
+    }
     if (capture_ || padCapture_) {
         cancelCapture();
         return;
@@ -61,10 +141,13 @@ void PausePanel::back() {
     pause_.resume();
 }
 
-void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont* font) {
+void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont* font,
+                      std::optional<ScreenRect> area) {
+    const ScreenRect free = area.value_or(fullWindow(windowWidth, windowHeight));
     if (!pause_.paused()) {
         wasPaused_ = false;
         cancelCapture();
+        erase_ = nullptr;
         return;
     }
     if (!wasPaused_) {
@@ -76,30 +159,32 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(windowWidth, windowHeight),
                                                   IM_COL32(0, 0, 0, 140));
     ImGui::PushFont(font);
-    ImGui::SetNextWindowPos(ImVec2(windowWidth / 2, windowHeight / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2((onSettings_ ? kSettingsWidth : kPanelWidth) * scale, 0), ImGuiCond_Always);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(windowWidth, windowHeight * 0.95f));
+    // In the part of the window the banners leave, as the game's own panels are.
+    ImGui::SetNextWindowPos(ImVec2(free.x + free.w / 2, free.y + free.h / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(std::min((onSettings_ ? kSettingsWidth : kPanelWidth) * scale, free.w), 0),
+                             ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(free.w, free.h * 0.95f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 28, 34, 250));
+    pushGameStyle(scale);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * scale, 20 * scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * scale, 12 * scale));
+    // The settings page's controls table needs its rows close to fit above a banner.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * scale, (onSettings_ ? 7 : 12) * scale));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12 * scale, 8 * scale));
     if (ImGui::Begin("##pause", nullptr, flags)) {
         ImGui::SetWindowFontScale(scale * (onSettings_ ? kSettingsTextPixels : kTextPixels) / font->FontSize);
         if (focusFirst_) ImGui::SetWindowFocus();
-        onSettings_ ? drawSettings() : drawMain();
+        erase_ ? drawQuestion() : onSettings_ ? drawSettings() : drawMain();
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor();
+    popGameStyle();
     ImGui::PopFont();
 }
 
 void PausePanel::drawMain() {
-    ImGui::TextUnformatted("Paused");
-    ImGui::Separator();
+    heading("Paused");
     if (focusFirst_) {
         ImGui::SetKeyboardFocusHere();
         focusFirst_ = false;
@@ -118,17 +203,45 @@ void PausePanel::drawMain() {
     if (wideButton("Quit the game") && hooks_.quitGame) hooks_.quitGame();
 }
 
-void PausePanel::drawSettings() {
-    ImGui::TextUnformatted("Settings");
+void PausePanel::drawQuestion() {
+    ImGui::PushTextWrapPos(0);
+    ImGui::TextUnformatted(kEraseQuestion);
+    ImGui::PopTextWrapPos();
     ImGui::Separator();
+    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+    // The game's red, as its Brake: the one that stops everything.
+    const bool yes = gameButton("Yes, erase", half, true, Color{0.8f, 0.22f, 0.18f, 1});
+    ImGui::SameLine();
+    // No is where the focus starts: a stray Enter keeps the progress.
+    if (focusFirst_) {
+        ImGui::SetKeyboardFocusHere();
+        focusFirst_ = false;
+    }
+    const bool no = gameButton("No", half);
+    if (yes)
+        answer(true);
+    else if (no)
+        answer(false);
+}
+
+void PausePanel::drawSettings() {
+    heading("Settings");
     if (focusFirst_) {
         ImGui::SetKeyboardFocusHere();
         focusFirst_ = false;
     }
     bool sound = !GamePlayUIManager::audioCheck;
     if (ImGui::Checkbox("Sound", &sound)) setSound(sound);
+    // The switches share a row, so the page fits above a banner.
+    ImGui::SameLine(0, 40 * ImGui::GetFontSize() / kSettingsTextPixels);
     bool vibration = !GamePlayUIManager::vibrationCheck;
     if (ImGui::Checkbox("Vibration", &vibration)) setVibration(vibration);
+    const bool fullscreenSwitch = hooks_.fullscreen && hooks_.setFullscreen;
+    if (fullscreenSwitch) {
+        ImGui::SameLine(0, 40 * ImGui::GetFontSize() / kSettingsTextPixels);
+        bool fullscreen = hooks_.fullscreen();
+        if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
+    }
     float volume = audio_.playerVolume();
     ImGui::SetNextItemWidth(-1);
     if (ImGui::SliderFloat("##volume", &volume, 0.0f, 1.0f, "Volume %.2f")) audio_.setPlayerVolume(volume);
@@ -137,10 +250,6 @@ void PausePanel::drawSettings() {
         const float kept = std::clamp(volume, kQuietestStoredVolume, 1.0f);
         audio_.setPlayerVolume(kept);
         prefs_.SetFloat(keys::kVolume, kept);
-    }
-    if (hooks_.fullscreen && hooks_.setFullscreen) {
-        bool fullscreen = hooks_.fullscreen();
-        if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
     }
     ImGui::Separator();
     ImGui::TextUnformatted(capture_      ? "Press a key (Escape keeps the one there)"
@@ -156,6 +265,7 @@ void PausePanel::drawSettings() {
             const auto action = static_cast<DrivingAction>(i);
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(actionName(action));
             for (int slot = 0; slot < kKeysPerAction; ++slot) {
                 ImGui::TableNextColumn();
@@ -163,7 +273,7 @@ void PausePanel::drawSettings() {
                 const std::string name = keyName(keys_.of(action)[slot]);
                 const std::string label = (waiting ? std::string("...") : name.empty() ? std::string("-") : name) +
                                           "##key" + std::to_string(i) + "_" + std::to_string(slot);
-                if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) {
+                if (gameButton(label.c_str(), 0, false)) {
                     padCapture_.reset();
                     capture_ = KeyPlace{action, slot};
                 }
@@ -173,7 +283,7 @@ void PausePanel::drawSettings() {
             const std::string label =
                 (waiting ? std::string("...") : padInputName(keys_.padOf(action))) + "##pad" + std::to_string(i);
             const bool justTaken = ImGui::GetFrameCount() <= padCapturedFrame_ + 1;
-            if (ImGui::Button(label.c_str(), ImVec2(-1, 0)) && !justTaken) {
+            if (gameButton(label.c_str(), 0, false) && !justTaken) {
                 capture_.reset();
                 padCapture_ = action;
             }
@@ -190,12 +300,14 @@ void PausePanel::drawSettings() {
         }
         ImGui::EndTable();
     }
-    if (wideButton("Reset the controls")) {
+    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+    if (gameButton("Reset the controls", half)) {
         keys_ = ControlBindings::defaults();
         cancelCapture();
         if (hooks_.keysChanged) hooks_.keysChanged();
     }
-    if (wideButton("Back")) back();
+    ImGui::SameLine();
+    if (gameButton("Back", half)) back();
 }
 
 // Through the HUD's own switches when a game scene is up, so its sound and vibration buttons show

@@ -9,6 +9,7 @@
 
 #include "session/game_pause.h"
 #include "frontend/control_bindings.h"
+#include "frontend/window_layout.h"
 #include "platform/audio.h"
 #include "platform/preferences.h"
 
@@ -28,10 +29,20 @@ class PausePanel {
 public:
     PausePanel(GamePause& pause, IAudio& audio, IPreferences& prefs, ControlBindings& keys, PausePanelHooks hooks);
 
-    // Draws the panel while paused; `scale` is the UI's reference-to-window scale.
-    void draw(float windowWidth, float windowHeight, float scale, ImFont* font);
-    // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play.
+    // Draws the panel while paused, centred in `area` (the part of the window the ads leave free;
+    // the whole window without one); `scale` is the UI's reference-to-window scale.
+    void draw(float windowWidth, float windowHeight, float scale, ImFont* font,
+              std::optional<ScreenRect> area = std::nullopt);
+    // B on a gamepad, or Escape: the settings page goes back to the panel; the panel resumes play;
+    // a question is answered No.
     void back();
+
+    // Asks whether to erase all progress, No in focus; `erase` runs after a Yes, once play has
+    // resumed. Shown while paused (the caller pauses).
+    void askToErase(std::function<void()> erase);
+    bool asking() const { return static_cast<bool>(erase_); }
+    // The player's answer: No resumes play and erases nothing.
+    void answer(bool yes);
 
     // After a key's place is chosen on the settings page, the next key pressed goes there (the
     // front end hands it over); Escape cancels.
@@ -48,6 +59,7 @@ public:
 private:
     void drawMain();
     void drawSettings();
+    void drawQuestion();
     void setSound(bool on);
     void setVibration(bool on);
 
@@ -56,6 +68,7 @@ private:
     IPreferences& prefs_;
     PausePanelHooks hooks_;
     bool onSettings_ = false;
+    std::function<void()> erase_;  // while asking
     bool focusFirst_ = true;  // a freshly shown page puts its first item in focus
     bool wasPaused_ = false;
     ControlBindings& keys_;

@@ -26,21 +26,23 @@ void PointerRouter::down(int x, int y) {
 }
 
 void PointerRouter::up(int x, int y) {
-    if (held_.slider)
-        world_.queuePointerEvent([slider = held_.slider] {
+    // Let go first: the guard may pause play, which lets go of whatever the mouse still holds.
+    const ElementHandle held = held_;
+    held_ = {};
+    if (held.slider)
+        world_.queuePointerEvent([slider = held.slider] {
             if (auto* s = slider.get()) s->endDrag();
         });
-    if (held_.button)
-        world_.queuePointerEvent([button = held_.button] {
+    if (held.button)
+        world_.queuePointerEvent([button = held.button] {
             if (auto* b = button.get()) b->pointerUp();
         });
     const auto i = targetAt(shown_.ui.targets, static_cast<float>(x), static_cast<float>(y));
-    if (held_.button && i && shown_.ui.items[*i].button == held_.button) {
-        world_.queuePointerEvent([button = held_.button] {
+    if (held.button && i && shown_.ui.items[*i].button == held.button && !(guard_ && guard_(held.button))) {
+        world_.queuePointerEvent([button = held.button] {
             if (auto* b = button.get()) b->click();
         });
     }
-    held_ = {};
 }
 
 void PointerRouter::moved(float x, float y) {

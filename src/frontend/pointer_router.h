@@ -8,6 +8,7 @@
 
 #include "backends/sim_ads/sim_ad_client.h"
 #include "engine/world.h"
+#include "frontend/press_guard.h"
 #include "frontend/shown_frame.h"
 #include "frontend/ui_painter.h"
 
@@ -27,6 +28,9 @@ public:
         if (held_.any()) up(-1, -1);
     }
 
+    // Sees each click before the button does.
+    void setGuard(PressGuard guard) { guard_ = std::move(guard); }
+
     // The element held and the one under the pointer, for drawing them so.
     PaintState paintState() const;
     const ElementHandle& held() const { return held_; }
@@ -38,6 +42,7 @@ private:
     sim_ads::SimAdClient& ads_;
     const ShownFrame& shown_;
     ElementHandle held_;
+    PressGuard guard_;
     float x_ = -1, y_ = -1;
 };
 

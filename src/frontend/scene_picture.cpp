@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/scene_renderer.h"
+#include "frontend/frame_layout.h"
 #include "frontend/minimap.h"
 #include "frontend/screenshot.h"
 #include "frontend/ui_painter.h"
@@ -49,8 +50,11 @@ bool ScenePicture::take(GameSession& session, const std::filesystem::path& file,
         render::SceneRenderer renderer(session.config().contentDir, session.log());
         window_->beginFrame();
         // Drawn as the window draws a frame, a full-window panel mixed into the 3D view included.
-        UiFrame ui = collectUi(world, w, h);
-        const MinimapView map = collectMinimap(world, w, h);
+        // Laid out around the session's banners, as the window lays it out.
+        ShownFrame shown;
+        layoutFrame(world, session.ads().banners(), session.ads().shownAd(), w, h, shown);
+        UiFrame& ui = shown.ui;
+        const MinimapView map = collectMinimap(world, uiArea(shown.ads, w, h));
         renderer.draw(world, window_->drawableSize(), map.shown ? Color{0, 0, 0, 0} : takeVeil(ui, w, h));
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         paintMinimap(map, list);

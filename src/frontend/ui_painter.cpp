@@ -107,6 +107,31 @@ void paintIcon(ImDrawList& list, const ScreenRect& r, Color c, engine::IconShape
 
 }  // namespace
 
+void paintButton(ImDrawList& list, ImFont* font, float textPixels, const ScreenRect& rect, Color face,
+                 std::string_view caption, ButtonLook look) {
+    Color c = face;
+    if (!look.enabled)
+        c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.6f};
+    else if (look.pressed)
+        c = shaded(c, 0.75f);
+    else if (look.hovered)
+        c = shaded(c, 1.2f);
+    const bool sunk = look.enabled && look.pressed;
+    paintPlate(list, ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.w, rect.y + rect.h), c, sunk);
+    if (!caption.empty()) centredText(list, font, textPixels, rect, IM_COL32_WHITE, caption);
+}
+
+void paintCaption(ImDrawList& list, ImFont* font, float pixels, const ScreenRect& rect, Color color,
+                  std::string_view text) {
+    centredText(list, font, pixels, rect, toImColor(color), text);
+}
+
+void paintFocusOutline(ImDrawList& list, const ScreenRect& r, float scale) {
+    const float s = std::max(2.0f, 3 * scale);
+    list.AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s), IM_COL32(255, 220, 60, 255), 4 * s,
+                 0, s);
+}
+
 void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintState& state) {
     for (int i = 0; i < static_cast<int>(frame.items.size()); ++i) {
         const UiItem& item = frame.items[i];
@@ -122,19 +147,10 @@ void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintSt
             case UiItem::Kind::Text:
                 centredText(list, font, item.fontPixels, item.rect, toImColor(item.color), item.text);
                 break;
-            case UiItem::Kind::Button: {
-                Color c = item.color;
-                if (!item.interactable)
-                    c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.6f};
-                else if (state.pressed == i)
-                    c = shaded(c, 0.75f);
-                else if (state.hovered == i)
-                    c = shaded(c, 1.2f);
-                paintPlate(list, min, max, c, state.pressed == i);
-                if (!item.text.empty())
-                    centredText(list, font, item.fontPixels, item.rect, IM_COL32_WHITE, item.text);
+            case UiItem::Kind::Button:
+                paintButton(list, font, item.fontPixels, item.rect, item.color, item.text,
+                            {state.hovered == i, state.pressed == i, item.interactable});
                 break;
-            }
             case UiItem::Kind::Slider: {
                 const float midY = item.rect.y + item.rect.h / 2;
                 const float trackHalf = std::max(2.0f, item.rect.h * 0.12f);

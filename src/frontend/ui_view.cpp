@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/builtin_components.h"
+#include "engine/ui_roles.h"
 
 namespace br::app::window {
 
@@ -10,6 +11,8 @@ namespace {
 
 struct Collector {
     float width, height;
+    ScreenRect area;
+    bool touchControls;
     UiFrame frame;
 
     void addTarget(ScreenRect rect, bool takesClicks) {
@@ -34,7 +37,7 @@ struct Collector {
             if (auto* image = dynamic_cast<engine::ImageWidget*>(c.get()); image && image->enabled()) {
                 UiItem item;
                 item.rect =
-                    image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, width, height);
+                    image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, area);
                 item.color = image->color();
                 frame.items.push_back(item);
                 // A visible picture hides what is under it from the pointer; an invisible one does not.
@@ -44,7 +47,7 @@ struct Collector {
             if (auto* icon = dynamic_cast<engine::UiIcon*>(c.get()); icon && icon->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Icon;
-                item.rect = layoutRect(icon->rect, width, height);
+                item.rect = layoutRect(icon->rect, area);
                 item.color = icon->color;
                 item.icon = icon->shape();
                 frame.items.push_back(item);
@@ -53,18 +56,18 @@ struct Collector {
             if (auto* b = dynamic_cast<engine::ButtonWidget*>(c.get()); b && b->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Button;
-                item.rect = layoutRect(b->rect, width, height);
+                item.rect = layoutRect(b->rect, area);
                 item.color = b->color;
                 item.interactable = b->interactable();
                 if (!hasShownText(o)) item.text = b->label;
-                item.fontPixels = 24 * uiScale(width, height);
+                item.fontPixels = 24 * uiScale(area.w, area.h);
                 item.button = Ref<engine::ButtonWidget>(b);
                 frame.items.push_back(item);
                 addTarget(item.rect, true);
             } else if (auto* s = dynamic_cast<engine::SliderWidget*>(c.get()); s && s->enabled()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Slider;
-                item.rect = layoutRect(s->rect, width, height);
+                item.rect = layoutRect(s->rect, area);
                 const float span = s->maxValue - s->minValue;
                 item.fraction = span > 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
                 item.color = s->color;
@@ -80,10 +83,10 @@ struct Collector {
                 t && t->enabled() && !t->text().empty()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Text;
-                item.rect = layoutRect(t->rect, width, height);
+                item.rect = layoutRect(t->rect, area);
                 item.color = t->color();
                 item.text = t->text();
-                item.fontPixels = t->fontSize * uiScale(width, height);
+                item.fontPixels = t->fontSize * uiScale(area.w, area.h);
                 frame.items.push_back(item);
             }
     }
@@ -92,6 +95,8 @@ struct Collector {
         if (!o.activeSelf()) return;
         // A nested canvas is drawn on its own, in its own sort order.
         if (!isCanvasRoot && o.GetComponent<engine::Canvas>()) return;
+        // Hidden from sight and from the pointer only: the object stays active.
+        if (!touchControls && o.GetComponent<engine::TouchControls>()) return;
         addComponents(o);
         for (const auto& child : o.children()) addSubtree(*child, false);
     }
@@ -100,6 +105,10 @@ struct Collector {
 }  // namespace
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight) {
+    return collectUi(world, windowWidth, windowHeight, UiShowing{fullWindow(windowWidth, windowHeight)});
+}
+
+UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const UiShowing& showing) {
     // Active objects whose (first) canvas is enabled, in scene order.
     std::vector<const engine::SceneObject*> canvases;
     for (auto* c : world.componentsOnActiveObjects<engine::Canvas>()) {
@@ -110,7 +119,7 @@ UiFrame collectUi(const engine::World& world, float windowWidth, float windowHei
         return a->template GetComponent<engine::Canvas>()->sortOrder <
                b->template GetComponent<engine::Canvas>()->sortOrder;
     });
-    Collector collector{windowWidth, windowHeight, {}};
+    Collector collector{windowWidth, windowHeight, showing.area, showing.touchControls, {}};
     for (const auto* canvas : canvases) collector.addSubtree(*canvas, true);
     return std::move(collector.frame);
 }

@@ -34,5 +34,14 @@ struct UiFrame {
 };
 
 UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight);
+// How the window shows the UI now.
+struct UiShowing {
+    // The part of the window the ads leave free, where the UI lays out; full-window pictures still
+    // cover the whole window.
+    ScreenRect area;
+    // The controls for touch play (engine::TouchControls) are drawn and take the pointer.
+    bool touchControls = true;
+};
+UiFrame collectUi(const engine::World& world, float windowWidth, float windowHeight, const UiShowing& showing);
 
 }  // namespace br::app::window

@@ -9,12 +9,16 @@ float uiScale(float windowWidth, float windowHeight) {
 }
 
 ScreenRect layoutRect(const engine::UiRect& rect, float windowWidth, float windowHeight) {
-    const float s = uiScale(windowWidth, windowHeight);
+    return layoutRect(rect, fullWindow(windowWidth, windowHeight));
+}
+
+ScreenRect layoutRect(const engine::UiRect& rect, const ScreenRect& area) {
+    const float s = uiScale(area.w, area.h);
     const float w = rect.size.x * s;
     const float h = rect.size.y * s;
-    const float centreX = rect.anchor.x * windowWidth + rect.offset.x * s;
+    const float centreX = area.x + rect.anchor.x * area.w + rect.offset.x * s;
     // Anchors and offsets count upwards from the bottom; the window counts downwards from the top.
-    const float centreY = (1.0f - rect.anchor.y) * windowHeight - rect.offset.y * s;
+    const float centreY = area.y + (1.0f - rect.anchor.y) * area.h - rect.offset.y * s;
     return {centreX - w / 2, centreY - h / 2, w, h};
 }
 

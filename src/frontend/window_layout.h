@@ -26,6 +26,9 @@ struct ScreenRect {
 // Reference pixels to window pixels.
 float uiScale(float windowWidth, float windowHeight);
 ScreenRect layoutRect(const engine::UiRect& rect, float windowWidth, float windowHeight);
+// The same inside `area` of the window (the part the ads leave free): the anchor is a fraction of
+// the area and the scale is the area's.
+ScreenRect layoutRect(const engine::UiRect& rect, const ScreenRect& area);
 inline ScreenRect fullWindow(float windowWidth, float windowHeight) {
     return {0, 0, windowWidth, windowHeight};
 }

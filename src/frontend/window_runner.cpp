@@ -72,6 +72,9 @@ public:
         return router_.running();
     }
 
+    void followAds() { router_.followAds(); }
+    void tellKeys() { router_.tellKeys(); }
+
     void driveFromKeyboard() {
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -145,8 +148,12 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                                                     static_cast<double>(ticksPerSecond));
             last = now;
         }
-        if (!autopilot)
+        front.tellKeys();
+        if (!autopilot) {
+            // A run that plays itself keeps the headless timing, ads and all.
+            front.followAds();
             front.driveFromKeyboard();
+        }
         else if (!front.paused())
             autopilot->act();
         const PixelSize size = window.windowSize();

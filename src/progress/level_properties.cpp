@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_common/clock_text.h"
+#include "game_common/fail_reason.h"
 #include "game_common/game_screen.h"
 #include "game_common/scene_checks.h"
 #include "platform/runtime.h"
@@ -88,7 +89,10 @@ void LevelProperties::Update() {
         }
     } else {
         gm->isTime = false;  // stopped before reporting, so expiry is reported once per run of the clock
-        if (hud) hud->LevelFail();
+        if (hud) {
+            FailReason::note(FailReason::clockRanOut());
+            hud->LevelFail();
+        }
     }
 }
 

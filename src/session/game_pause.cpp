@@ -9,17 +9,20 @@ namespace br::app {
 GamePause::GamePause(engine::World& world, std::function<void(bool)> holdSounds)
     : world_(world), holdSounds_(std::move(holdSounds)) {}
 
-void GamePause::pause() {
-    if (paused_) return;
-    paused_ = true;
+void GamePause::hold(PauseReason reason) {
+    if (holds(reason)) return;
+    const bool first = !stopped();
+    reasons_ |= bit(reason);
+    if (!first) return;
     scaleBefore_ = world_.timeScale();
     world_.setTimeScale(0);
     if (holdSounds_) holdSounds_(true);
 }
 
-void GamePause::resume() {
-    if (!paused_) return;
-    paused_ = false;
+void GamePause::release(PauseReason reason) {
+    if (!holds(reason)) return;
+    reasons_ &= ~bit(reason);
+    if (stopped()) return;
     world_.setTimeScale(scaleBefore_);
     if (holdSounds_) holdSounds_(false);
 }
@@ -32,7 +35,7 @@ bool GamePause::inMenu() const { return world_.activeSceneBuildIndex() == kMenuB
 
 void GamePause::leaveFor(int buildIndex) {
     world_.setTimeScale(1);
-    paused_ = false;
+    reasons_ = 0;
     if (holdSounds_) holdSounds_(false);
     world_.LoadScene(buildIndex);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/recording_log.h"
+#include "frontend/frame_layout.h"
 #include "frontend/input_router.h"
 #include "session/game_classes.h"
 #include "session/game_session.h"
@@ -32,11 +33,11 @@ inline constexpr float kWindowWidth = 1280, kWindowHeight = 720;
 
 class InputFixture : public ::testing::Test {
 protected:
-    void load(int buildIndex, bool pauseOnFocusLoss = true) {
+    void load(int buildIndex, bool pauseOnFocusLoss = true, const std::filesystem::path& content = kInputFixtures) {
         registerGameClasses();
         resetProcessState();
         SessionConfig config;
-        config.contentDir = kInputFixtures;
+        config.contentDir = content;
         config.dataDir = dataDir_.path();
         session_ = std::make_unique<GameSession>(config);
         ASSERT_TRUE(session_->scenesReadable());
@@ -65,12 +66,13 @@ protected:
     }
 
     engine::World& world() { return session_->world(); }
+    GameSession& session() { return *session_; }
     InputRouter& router() { return *router_; }
     // What the player sees now becomes what clicks and the focus go by, as after a frame drawn.
     void see() {
-        shown_.ui = collectUi(world(), kWindowWidth, kWindowHeight);
-        layoutAds(ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight,
-                  uiScale(kWindowWidth, kWindowHeight), shown_.ads);
+        layoutFrame(world(), ads_.banners(), ads_.shownAd(), kWindowWidth, kWindowHeight, shown_,
+                    router().touchControlsShown());
+        router().followPanels();
     }
     // One frame: the keys held drive, the world steps (its queued pointer events among the first
     // things it does), and what it shows is seen.

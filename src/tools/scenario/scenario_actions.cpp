@@ -38,9 +38,11 @@ void stepScene(ScenarioContext& run, const ScenarioLine& l) {
         run.stepError(l, "scene " + l.words[1].text + " was not loaded (see the log)");
 }
 
-// Frames as a running game has them: each followed by the showing of notifications that are due.
+// Frames as a running game has them: each followed by the showing of notifications that are due,
+// and, under the window's rule for ads, preceded by the hold of a full-screen ad on screen.
 void runFrames(ScenarioContext& run, long long count) {
     for (long long i = 0; i < count; ++i) {
+        run.followAds();
         run.world().step();
         run.session().deliverDueNotifications();
     }

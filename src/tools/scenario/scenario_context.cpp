@@ -37,6 +37,7 @@ ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
       picture_(options.picture) {}
 
 ScenarioContext::~ScenarioContext() {
+    adPause_.reset();
     pause_.reset();
     session_.reset();
     std::error_code ec;
@@ -44,6 +45,7 @@ ScenarioContext::~ScenarioContext() {
 }
 
 void ScenarioContext::startSession() {
+    adPause_.reset();
     pause_.reset();
     session_.reset();
     resetProcessState();
@@ -65,6 +67,12 @@ void ScenarioContext::startSession() {
 GamePause& ScenarioContext::pause() {
     if (!pause_) pause_ = std::make_unique<GamePause>(world(), soundHolder(session_->audio()));
     return *pause_;
+}
+
+void ScenarioContext::followAds() {
+    if (!adsHoldPlay) return;
+    if (!adPause_) adPause_ = std::make_unique<FullScreenAdPause>(pause(), session_->ads());
+    adPause_->follow();
 }
 
 void ScenarioContext::fail(int line, const std::string& what) {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "session/ad_pause.h"
 #include "session/game_pause.h"
 #include "session/game_session.h"
 #include "tools/scenario/scenario_runner.h"
@@ -37,6 +38,12 @@ public:
     // The pause of the session being played, as the window's Escape and pause panel work it; a
     // new session starts unpaused.
     GamePause& pause();
+    // The window's rule for full-screen ads, when a step asked for it: an ad on screen holds play
+    // until it closes. Off by default, so a scenario keeps the headless timing; kept across a
+    // relaunch.
+    bool adsHoldPlay = false;
+    // Before each frame: holds or releases play as the ad on screen asks, under that rule.
+    void followAds();
     const ScenarioResult& result() const { return result_; }
 
     // expect-log searches the log from here on; it moves past each line matched.
@@ -84,6 +91,7 @@ private:
     SettableClock clock_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<GamePause> pause_;
+    std::unique_ptr<FullScreenAdPause> adPause_;
     ScenarioResult result_;
     decltype(ScenarioOptions::picture) picture_;
 };

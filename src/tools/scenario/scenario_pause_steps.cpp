@@ -46,6 +46,16 @@ void stepPauseQuit(ScenarioContext& run, const ScenarioLine& l) {
     if (panelOffersLeaving(run, l)) run.pause().quitToMenu();
 }
 
+// The window's rule for full-screen ads from here on, or the headless one back.
+void stepAdsHoldPlay(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 1, 1, "ads-hold-play on|off")) return;
+    const std::string& word = l.words[1].text;
+    if (word != "on" && word != "off") return run.stepError(l, "expected on or off");
+    run.adsHoldPlay = word == "on";
+    // Off lets go at once of a hold the rule made, so play never stays stopped by a rule now gone.
+    if (!run.adsHoldPlay) run.pause().release(PauseReason::FullScreenAd);
+}
+
 void expectPaused(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 1, 1, "expect-paused true|false")) return;
     const auto want = parseBool(l.words[1].text);
@@ -83,6 +93,7 @@ void addPauseSteps(ScenarioSteps& steps) {
         {"resume", &stepResume},
         {"pause-restart", &stepPauseRestart},
         {"pause-quit", &stepPauseQuit},
+        {"ads-hold-play", &stepAdsHoldPlay},
         {"expect-paused", &expectPaused},
         {"expect-time-scale", &expectTimeScale},
         {"expect-game-time", &expectGameTime},

@@ -33,6 +33,7 @@ TEST(ScenarioPauseSteps, StepsThePausePanelWouldNotOfferFailAndSayWhy) {
         {"restart over the menu", "scene 0\nframes 1\npause\npause-restart\n",
          "pause-restart: the pause panel over the menu has no Restart or Quit to the menu"},
         {"pause takes no words", "pause now\n", "pause: expected: pause"},
+        {"the ads' rule is on or off", "ads-hold-play maybe\n", "ads-hold-play: expected on or off"},
         {"a time scale that is no number", "expect-time-scale fast\n", "expect-time-scale: V must be a number"},
         {"a game time before the start", "expect-game-time -1\n", "SECONDS must be a number, 0 or more"},
     };
