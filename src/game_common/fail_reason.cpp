@@ -1,4 +1,4 @@
-#include "screens/fail_reason.h"
+#include "game_common/fail_reason.h"
 
 #include <cctype>
 

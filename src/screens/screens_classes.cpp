@@ -1,6 +1,6 @@
 #include "screens/screens_classes.h"
 
-#include "screens/fail_reason.h"
+#include "game_common/fail_reason.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
 #include "screens/loading.h"
