@@ -4,6 +4,9 @@
 // passengers and the clock. A change to the maths under the physics, the controls or the game's
 // rules that shifts one bit anywhere along the way shows here, in Release, Debug and under the
 // sanitizers alike (the build does not let the compiler fuse or reorder floating-point operations).
+// One difference between build types remains possible: the optimiser works out sin and cos of an
+// argument it knows while compiling, rounded exactly, where the C library at run time can be a bit
+// off; the run's angles come from the scene files and the controls, so the compiler knows none.
 //
 // Updating the value when the physics or the game's rules change on purpose: run
 //   BR_PRINT_GOLDEN_DRIVE=1 ./tools_tests --gtest_filter='GoldenDrive.*'
