@@ -25,7 +25,8 @@ inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // Unit quaternion; identity by default. The product and the rotation are written out here, not
 // taken from glm as the runtime's other maths is: the platform's headers include no outside
 // library, and glm's product and rotation add their terms in another order, so their last bits
-// differ in most cases, and recorded runs (the golden drive) and pictures rest on these bits.
+// differ for most quaternions. The recorded golden drive rests on these bits: with glm's order of
+// terms in rotate() it ends elsewhere.
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 
