@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/handle_table.h"
 #include "engine/world.h"
 
@@ -175,8 +176,7 @@ void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     const float len = axis.length();
     if (len < 1e-6f) return;
     const Vec3 a = axis * (1.0f / len);
-    const float half = degrees * 3.14159265358979f / 360.0f;
-    const Quat q{a.x * std::sin(half), a.y * std::sin(half), a.z * std::sin(half), std::cos(half)};
+    const Quat q = angleAxisDegrees(degrees, a);
     setPosition(point + q.rotate(position() - point));
     setRotation(q * rotation());
 }

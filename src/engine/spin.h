@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/describe.h"
 #include "platform/scene.h"
 #include "platform/types.h"
@@ -23,7 +25,7 @@ public:
     Quat turnAt(float seconds, Vec3 where) const {
         const double phase = std::fmod(static_cast<double>(where.x) * 37.0 + static_cast<double>(where.z) * 11.0, 360.0);
         const double degrees = std::fmod(static_cast<double>(degreesPerSecond) * seconds + phase, 360.0);
-        const double half = degrees * 3.14159265358979323846 / 360.0;
+        const double half = degrees * glm::pi<double>() / 360.0;
         return {0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};
     }
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace br {
 
@@ -21,7 +22,11 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// Unit quaternion; identity by default.
+// Unit quaternion; identity by default. The product and the rotation are written out here, not
+// taken from glm as the runtime's other maths is: the platform's headers include no outside
+// library, and glm's product and rotation add their terms in another order, so their last bits
+// differ for most quaternions. The recorded golden drive rests on these bits: with glm's order of
+// terms in rotate() it ends elsewhere.
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 
@@ -40,7 +45,7 @@ struct Quat {
     }
     // Rotation from Euler angles in degrees, applied Z, then X, then Y.
     static Quat fromEulerDegrees(Vec3 e) {
-        constexpr float k = 3.14159265358979f / 360.0f;
+        constexpr float k = std::numbers::pi_v<float> / 360.0f;
         const Quat qx{std::sin(e.x * k), 0, 0, std::cos(e.x * k)};
         const Quat qy{0, std::sin(e.y * k), 0, std::cos(e.y * k)};
         const Quat qz{0, 0, std::sin(e.z * k), std::cos(e.z * k)};

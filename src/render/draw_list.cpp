@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/angles.h"
+#include "engine/glm_convert.h"
+
 namespace br::app::render {
 
 namespace {
@@ -28,7 +38,7 @@ constexpr float kLargeShare = 0.3f;
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
 void write(Instance& out, const RenderItem& item) {
-    std::copy(item.model.m.begin(), item.model.m.end(), out.model);
+    std::copy_n(glm::value_ptr(item.model), 16, out.model);
     out.offset[0] = item.offset.u;
     out.offset[1] = item.offset.v;
     out.offset[2] = out.offset[3] = 0;
@@ -37,48 +47,24 @@ void write(Instance& out, const RenderItem& item) {
 // The model of the box primitive (the unit cube) stretched over `box` of the item's mesh.
 void writeAsBox(Instance& out, const RenderItem& item, const MeshBox& box) {
     write(out, item);
-    Mat4 fill;
-    fill.at(0, 0) = 2 * box.half.x;
-    fill.at(1, 1) = 2 * box.half.y;
-    fill.at(2, 2) = 2 * box.half.z;
-    fill.at(0, 3) = box.centre.x;
-    fill.at(1, 3) = box.centre.y;
-    fill.at(2, 3) = box.centre.z;
+    Mat4 fill{1.0f};
+    fill[0][0] = 2 * box.half.x;
+    fill[1][1] = 2 * box.half.y;
+    fill[2][2] = 2 * box.half.z;
+    fill[3] = glm::vec4(engine::toGlm(box.centre), 1);
     const Mat4 model = item.model * fill;
-    std::copy(model.m.begin(), model.m.end(), out.model);
-}
-
-float determinant3(const Mat4& m, int a, int b, int c, int r0, int r1, int r2) {
-    return m.at(r0, a) * (m.at(r1, b) * m.at(r2, c) - m.at(r1, c) * m.at(r2, b)) -
-           m.at(r0, b) * (m.at(r1, a) * m.at(r2, c) - m.at(r1, c) * m.at(r2, a)) +
-           m.at(r0, c) * (m.at(r1, a) * m.at(r2, b) - m.at(r1, b) * m.at(r2, a));
+    std::copy_n(glm::value_ptr(model), 16, out.model);
 }
 
 // A scale with an odd number of negative factors turns the model's faces inside out.
-bool mirrors(const Mat4& model) { return determinant3(model, 0, 1, 2, 0, 1, 2) < 0; }
+bool mirrors(const Mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
 // A projection of the usual hand (a view turned, not mirrored, then OpenGL's perspective or
 // orthographic projection, which mirror depth) has a negative determinant and shows
 // counter-clockwise faces counter-clockwise.
-bool showsClockwise(const Mat4& viewProj) {
-    float d = 0;
-    for (int c = 0; c < 4; ++c) {
-        int rest[3], n = 0;
-        for (int k = 0; k < 4; ++k)
-            if (k != c) rest[n++] = k;
-        const float sign = c % 2 == 0 ? 1.0f : -1.0f;
-        d += sign * viewProj.at(0, c) * determinant3(viewProj, rest[0], rest[1], rest[2], 1, 2, 3);
-    }
-    return d > 0;
-}
+bool showsClockwise(const Mat4& viewProj) { return glm::determinant(viewProj) > 0; }
 
-Mat4 translation(Vec3 t) {
-    Mat4 m;
-    m.at(0, 3) = t.x;
-    m.at(1, 3) = t.y;
-    m.at(2, 3) = t.z;
-    return m;
-}
+Mat4 translation(Vec3 t) { return glm::translate(Mat4{1.0f}, engine::toGlm(t)); }
 
 // The sun's view of a box of `radius` around `focus`, moved in whole shadow-map texels so the edges
 // of shadows stay put while the camera moves.
@@ -99,10 +85,10 @@ struct Bounds {
 };
 
 Bounds boundsOf(const RenderItem& item, float radius, bool primitive) {
-    const Vec3 c{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+    const Vec3 c{item.model[3][0], item.model[3][1], item.model[3][2]};
     if (!primitive) return {c, {radius, radius, radius}};
     auto half = [&](int row) {
-        return 0.5f * (std::abs(item.model.at(row, 0)) + std::abs(item.model.at(row, 1)) + std::abs(item.model.at(row, 2)));
+        return 0.5f * (std::abs(item.model[0][row]) + std::abs(item.model[1][row]) + std::abs(item.model[2][row]));
     };
     return {c, {half(0), half(1), half(2)}};
 }
@@ -121,11 +107,10 @@ Frustum Frustum::of(const Mat4& m) {
     // Gribb and Hartmann: each plane is the last row plus or minus one of the first three.
     for (int i = 0; i < 3; ++i)
         for (int sign : {1, -1}) {
-            auto& p = f.planes[static_cast<size_t>(i * 2 + (sign < 0 ? 1 : 0))];
-            for (int c = 0; c < 4; ++c) p[static_cast<size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
-            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-            if (len > 0)
-                for (auto& v : p) v /= len;
+            glm::vec4 p = glm::row(m, 3) + static_cast<float>(sign) * glm::row(m, i);
+            const float len = glm::length(glm::vec3(p));
+            if (len > 0) p /= len;
+            f.planes[static_cast<size_t>(i * 2 + (sign < 0 ? 1 : 0))] = {p.x, p.y, p.z, p.w};
         }
     return f;
 }
@@ -142,12 +127,7 @@ void drawLast(std::vector<Batch>& batches, int mesh, int material) {
 }
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
-    Mat4 r;
-    r.at(0, 0) = 1 / halfWidth;
-    r.at(1, 1) = 1 / halfHeight;
-    r.at(2, 2) = -2 / (farPlane - nearPlane);
-    r.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
-    return r;
+    return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
 }
 
 void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
@@ -175,12 +155,12 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const float coarseBelow =
         coarse.windowHeight > 0 && coarse.boxes
             ? kCoarsePixels / static_cast<float>(coarse.windowHeight) *
-                  std::tan(scene.view.fieldOfView * 3.14159265f / 360.0f)
+                  engine::tanHalfDegrees(scene.view.fieldOfView)
             : 0.0f;
     const float pointBelow = coarseBelow * kPointPixels / kCoarsePixels;
     const size_t boxKeyMesh = static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box));
     const float largeBeyond =
-        kLargeShare * std::tan(scene.view.fieldOfView * 3.14159265f / 360.0f);  // a radius per unit of depth
+        kLargeShare * engine::tanHalfDegrees(scene.view.fieldOfView);  // a radius per unit of depth
 
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
@@ -204,7 +184,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         const float radius =
             item.scale * (mesh < meshRadius.size() ? meshRadius[mesh] : kUnitCubeRadius);
         // The mesh's origin is the object's; its bounding sphere is centred there.
-        const Vec3 c{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+        const Vec3 c{item.model[3][0], item.model[3][1], item.model[3][2]};
         const bool translucent = scene.materials[static_cast<size_t>(item.material)].translucent();
         std::uint8_t seen = 0;
         if (ground && under(boundsOf(item, radius, item.mesh < kPrimitiveMeshCount), *ground)) {

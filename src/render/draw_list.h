@@ -57,8 +57,8 @@ struct Batch {
 };
 
 struct DrawList {
-    Mat4 viewProj;
-    Mat4 lightViewProj;  // world to the shadow map's clip space
+    Mat4 viewProj{1.0f};
+    Mat4 lightViewProj{1.0f};  // world to the shadow map's clip space
     Vec3 eye;
     float shadowDistance = 0;
     // Whether a face wound counter-clockwise seen from outside shows clockwise in the view and in

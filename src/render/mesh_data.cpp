@@ -6,11 +6,12 @@
 #include <map>
 #include <utility>
 
+#include <glm/gtc/constants.hpp>
+
 namespace br::app::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 class Builder {
 public:
@@ -80,7 +81,7 @@ MeshData lathe(const std::vector<std::pair<float, float>>& profile, const std::v
     std::vector<std::uint32_t> first(rings);
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s <= segments; ++s) {
-            const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), si = std::sin(a);
             const auto [radius, y] = profile[r];
             const Vec3 n{normals[r].x * c, normals[r].y, normals[r].x * si};
@@ -101,7 +102,7 @@ MeshData lathe(const std::vector<std::pair<float, float>>& profile, const std::v
             const auto centre = b.vertex({0, y, 0}, n, 0.5f, 0.5f);
             std::vector<std::uint32_t> rim;
             for (int s = 0; s <= segments; ++s) {
-                const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+                const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
                 rim.push_back(b.vertex({profile[end].first * std::cos(a), y, profile[end].first * std::sin(a)}, n,
                                        0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
             }
@@ -124,7 +125,7 @@ MeshData rounded(int segments, float straight) {
     std::vector<Vec3> normals;
     for (int hemi = 0; hemi < 2; ++hemi)
         for (int i = 0; i <= half; ++i) {
-            const float a = -kPi / 2 + kPi / 2 * (static_cast<float>(i) / static_cast<float>(half) + static_cast<float>(hemi));
+            const float a = -glm::half_pi<float>() + glm::half_pi<float>() * (static_cast<float>(i) / static_cast<float>(half) + static_cast<float>(hemi));
             const float y = radius * std::sin(a) + (hemi == 0 ? -straight / 2 : straight / 2);
             profile.emplace_back(std::max(0.0f, radius * std::cos(a)), y);
             normals.push_back({std::cos(a), std::sin(a), 0});

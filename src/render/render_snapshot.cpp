@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/spin.h"
 
 namespace br::app::render {
@@ -12,7 +14,7 @@ namespace {
 float largestStretch(const Mat4& m) {
     float s2 = 0;
     for (int col = 0; col < 3; ++col)
-        s2 = std::max(s2, m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
+        s2 = std::max(s2, glm::dot(glm::vec3(m[col]), glm::vec3(m[col])));
     return std::sqrt(s2);
 }
 

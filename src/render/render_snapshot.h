@@ -33,7 +33,7 @@ struct Material {
 struct RenderItem {
     int mesh = 0;      // into RenderSnapshot::meshes
     int material = 0;  // into RenderSnapshot::materials
-    Mat4 model;
+    Mat4 model{1.0f};
     Vec3 centre;            // the object's origin in the world
     float scale = 1;        // the largest stretch of `model`, to scale the mesh's bounding radius
     TextureOffset offset;   // of the base texture

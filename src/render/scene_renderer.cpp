@@ -9,6 +9,9 @@
 #include <string>
 #include <variant>
 
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/angles.h"
 #include "render/gltf_model.h"
 #include "render/pass_times.h"
 #include "render/point_stand_ins.h"
@@ -378,7 +381,7 @@ void SceneRenderer::drawShadowMap() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_.id());
-    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
+    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(list_.lightViewProj));
     glFrontFace(list_.sunShowsClockwise ? GL_CW : GL_CCW);
     for (const Batch& b : list_.shadowCasters) {
         const GpuMesh& mesh = *frameMeshes_[static_cast<size_t>(b.mesh)];
@@ -424,8 +427,8 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderS
 
 void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit) {
     glUseProgram(program.id());
-    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, list_.viewProj.data());
-    glUniformMatrix4fv(program.uniform("uLightViewProj"), 1, GL_FALSE, list_.lightViewProj.data());
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(list_.viewProj));
+    glUniformMatrix4fv(program.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(list_.lightViewProj));
     glUniform3f(program.uniform("uEye"), list_.eye.x, list_.eye.y, list_.eye.z);
     const Vec3 sun = normalised(kTowardsSun);
     glUniform3f(program.uniform("uTowardsSun"), sun.x, sun.y, sun.z);
@@ -443,7 +446,7 @@ void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit)
 
 void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
     const float pixelsPerUnit = static_cast<float>(drawable.height) /
-                                (2 * std::tan(scene.view.fieldOfView * 3.14159265358979f / 360.0f));
+                                (2 * engine::tanHalfDegrees(scene.view.fieldOfView));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
@@ -476,7 +479,7 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
 }
 
 void SceneRenderer::drawSky(const RenderSnapshot& scene, float aspect) {
-    const float tanHalf = std::tan(scene.view.fieldOfView * 3.14159265358979f / 360.0f);
+    const float tanHalf = engine::tanHalfDegrees(scene.view.fieldOfView);
     const Quat r = scene.view.rotation;
     const Vec3 forward = r.rotate({0, 0, 1}), right = r.rotate({1, 0, 0}) * (tanHalf * aspect),
                up = r.rotate({0, 1, 0}) * tanHalf;

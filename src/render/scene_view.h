@@ -19,7 +19,7 @@ namespace br::app::render {
 inline constexpr Vec3 kVehicleBox{2.5f, 3.0f, 11.0f};
 
 struct DrawBox {
-    Mat4 model;  // maps the unit cube (-0.5..0.5) to the box in the world
+    Mat4 model{1.0f};  // maps the unit cube (-0.5..0.5) to the box in the world
     Color color;
     Vec3 centre;  // world centre, to draw translucent boxes back to front
 };

@@ -1,23 +1,24 @@
-// The few matrices the 3D view needs, column-major as OpenGL reads them.
+// The few matrices the 3D view needs, glm's column-major 4×4 as OpenGL reads them.
 //
 // The scene counts +X right, +Y up and +Z forward (an object's forward axis is +Z), while OpenGL's
 // eye space looks down -Z; the view matrix turns one into the other, so the picture is not mirrored.
+//
+// The matrix product is glm's, which rounds as the hand-written one did. The perspective, view and model matrices keep their own formulas:
+// glm's perspective divides 1 by aspect × tan where this one divides 1/tan by the aspect, and
+// glm's quaternion-to-matrix formula rounds otherwise than turning the axes by the platform's
+// Quat::rotate, and the pictures are checked to the pixel.
 #pragma once
 
-#include <array>
+#include <glm/mat4x4.hpp>
 
 #include "platform/types.h"
 
 namespace br::app::render {
 
-struct Mat4 {
-    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float& at(int row, int col) { return m[col * 4 + row]; }
-    float at(int row, int col) const { return m[col * 4 + row]; }
-    const float* data() const { return m.data(); }
-};
+// Column-major: m[column][row]. Value-initialise (Mat4{1.0f}) for the identity: glm leaves a
+// default-constructed matrix unset.
+using Mat4 = glm::mat4;
 
-Mat4 operator*(const Mat4& a, const Mat4& b);
 // Transforms a point (w = 1) and divides by w.
 Vec3 transformPoint(const Mat4& m, Vec3 p);
 

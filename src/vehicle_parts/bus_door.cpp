@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/listener.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
@@ -26,9 +27,8 @@ void BusDoor::LateUpdate() {
     const float step = seconds > 0 ? runtime().time().deltaTime() / seconds : 1.0f;
     openness_ = wanted > openness_ ? std::min(wanted, openness_ + step) : std::max(wanted, openness_ - step);
     const float eased = openness_ * openness_ * (3 - 2 * openness_);
-    const float half = openDegrees * eased * 3.14159265358979f / 360.0f;
     transform().setLocalPosition(restPosition_ + openSlide * eased);
-    transform().setLocalRotation(Quat{0, std::sin(half), 0, std::cos(half)} * restRotation_);
+    transform().setLocalRotation(engine::angleAxisDegrees(openDegrees * eased, {0, 1, 0}) * restRotation_);
 }
 
 }  // namespace br::vehicle

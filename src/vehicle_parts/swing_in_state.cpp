@@ -1,6 +1,7 @@
 #include "vehicle_parts/swing_in_state.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/runtime.h"
 #include "platform/timing.h"
@@ -9,7 +10,7 @@ namespace br::vehicle {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 Animator* nearestAnimator(GameObject* o) {
     for (; o; o = o->parent())

@@ -1,7 +1,9 @@
 #include "vehicle_parts/vehicle_wheel.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/angles.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
 #include "platform/vehicle.h"
@@ -14,11 +16,6 @@ VehicleController* vehicleAbove(const GameObject& o) {
     for (GameObject* p = o.parent(); p; p = p->parent())
         if (auto* v = p->GetComponent<VehicleController>()) return v;
     return nullptr;
-}
-
-Quat about(Vec3 axis, float radians) {
-    const float s = std::sin(radians / 2);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(radians / 2)};
 }
 
 // A metre along the vehicle's up axis as a step in the wheel's parent's frame, which every scale
@@ -34,8 +31,7 @@ Vec3 upInParentOf(GameObject& wheel, GameObject& vehicle) {
     return {s.x != 0 ? up.x / s.x : 0, s.y != 0 ? up.y / s.y : 0, s.z != 0 ? up.z / s.z : 0};
 }
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-constexpr float kTwoPi = 6.28318530717959f;
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void VehicleWheel::LateUpdate() {
         }
     }
     // A standing bus journals nothing.
-    const Quat q = about({0, 1, 0}, steerDegrees_ * kRadiansPerDegree) * about({1, 0, 0}, spinRadians_) * rest_;
+    const Quat q = engine::angleAxis(engine::radians(steerDegrees_), {0, 1, 0}) * engine::angleAxis(spinRadians_, {1, 0, 0}) * rest_;
     if (!(q == shown_)) {
         shown_ = q;
         transform().setLocalRotation(q);

@@ -66,7 +66,7 @@ TEST_F(RenderSnapshotTest, MeshRenderersAreDrawnAsTheirMeshAndEverythingElseAsBe
     const Material& gold = s.materials[static_cast<size_t>(coin[0]->material)];
     EXPECT_EQ(gold.color, (Color{1, 0.8f, 0.1f, 1}));
     EXPECT_EQ(gold.emissive, (Color{0.3f, 0.2f, 0, 1}));
-    EXPECT_FLOAT_EQ(coin[0]->model.at(1, 1), 0.2f) << "the object's scale is in its model matrix";
+    EXPECT_FLOAT_EQ(coin[0]->model[1][1], 0.2f) << "the object's scale is in its model matrix";
 
     const auto statue = std::find_if(s.items.begin(), s.items.end(), [](const RenderItem& i) { return i.centre.z == 20; });
     ASSERT_NE(statue, s.items.end());
@@ -101,7 +101,7 @@ TEST_F(RenderSnapshotTest, TheMainTextureOffsetIsTheObjectsOwnAndOtherProperties
 
 // The angle, in degrees about the up axis, at which an item's model matrix turns the object's X axis.
 float turnDegrees(const RenderItem& item) {
-    return std::atan2(-item.model.at(2, 0), item.model.at(0, 0)) * 180.0f / 3.14159265f;
+    return std::atan2(-item.model[0][2], item.model[0][0]) * 180.0f / 3.14159265f;
 }
 
 float angleBetween(float a, float b) { return std::remainder(b - a, 360.0f); }
@@ -115,7 +115,7 @@ TEST_F(RenderSnapshotTest, ASpinTurnsTheDrawingButNotTheObjectItsTriggerStandsOn
 
     EXPECT_NEAR(angleBetween(turnedBefore, turnDegrees(*at(after, 3)[0])), 22.5f, 0.01f)
         << "90 degrees a second for a quarter of a second";
-    EXPECT_FLOAT_EQ(at(after, 3)[0]->model.at(1, 1), 0.2f) << "turned about its own up axis, still as flat";
+    EXPECT_FLOAT_EQ(at(after, 3)[0]->model[1][1], 0.2f) << "turned about its own up axis, still as flat";
     EXPECT_NEAR(turnDegrees(*at(after, 5)[0]), 0, 1e-4f) << "a coin without a spin is drawn as it stands";
     EXPECT_EQ(coin->rotation(), Quat{}) << "the pose the trigger is placed by never turns";
     EXPECT_EQ(coin->position(), (Vec3{3, 1, 10}));

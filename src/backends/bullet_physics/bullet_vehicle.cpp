@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "backends/bullet_physics/bullet_convert.h"
 #include "backends/bullet_physics/bullet_world.h"
 #include "backends/bullet_physics/bullet_world_impl.h"
@@ -10,7 +13,9 @@
 namespace br {
 namespace {
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+// Back to degrees by dividing by π/180 (what glm::radians multiplies by): glm::degrees multiplies
+// by 180/π rounded once, which lands a bit away from the division.
+constexpr float kRadiansPerDegree = glm::pi<float>() / 180.0f;
 
 // Bullet turns a wheel about the up axis by its steering value; for these axes (+X right, +Y up,
 // +Z forward) a positive value turns the front towards +X, which is the world's "right".
@@ -23,7 +28,7 @@ float clampInput(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : st
 void BulletWorld::Impl::applyControls(VehicleRecord& v, float seconds) {
     const VehicleControls& c = v.controls;
     const VehicleDesc& d = v.desc;
-    const float steer = kSteerSign * c.steer * d.maxSteerDegrees * kRadiansPerDegree;
+    const float steer = glm::radians(kSteerSign * c.steer * d.maxSteerDegrees);
     for (int i = 0; i < v.vehicle->getNumWheels(); ++i) {
         const WheelDesc& w = d.wheels[static_cast<std::size_t>(i)];
         v.vehicle->applyEngineForce(w.driven ? c.throttle * d.engineForce : 0.0f, i);

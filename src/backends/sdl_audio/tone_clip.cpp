@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "backends/sdl_audio/clip_sources.h"
 
@@ -33,7 +34,7 @@ float toneFrequency(std::string_view clip) {
 std::vector<float> synthesiseTone(std::string_view clip, SampleFormat format) {
     const int frames = static_cast<int>(std::lround(kToneSeconds * static_cast<float>(format.sampleRate)));
     const int attackFrames = static_cast<int>(std::lround(kAttackSeconds * static_cast<float>(format.sampleRate)));
-    const double step = 2.0 * 3.14159265358979323846 * toneFrequency(clip) / format.sampleRate;
+    const double step = 2.0 * std::numbers::pi * toneFrequency(clip) / format.sampleRate;
 
     std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(format.channels));
     for (int i = 0; i < frames; ++i) {

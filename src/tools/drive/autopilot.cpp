@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "tools/drive/driving_line_geometry.h"
@@ -35,7 +36,7 @@ constexpr float kPlannedDeceleration = 2.5f;
 constexpr float kCreepKmh = 6.0f;
 // The fastest a turn of 90 degrees is taken; sharper turns slower, gentler ones faster.
 constexpr float kRightAngleKmh = 14.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Less than this along the line in this many frames, while free to drive, is being stuck; a creep
 // into a pick-up point covers it several times over.
