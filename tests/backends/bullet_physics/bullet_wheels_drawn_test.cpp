@@ -179,8 +179,9 @@ TEST(BulletWheelsLanding, ADroppedBusHangsItsWheelsAtRestThenLandsWithinTheirTra
         EXPECT_EQ(airborneTravel, 0) << "from " << c.height << " m: in the air a wheel hangs at rest";
         EXPECT_GE(least, 0) << "from " << c.height << " m";
         EXPECT_LE(most, limit + 1e-4f) << "from " << c.height << " m: never beyond the suspension's travel";
-        if (c.pressesHarder)
+        if (c.pressesHarder) {
             EXPECT_GT(most, t.sag() * 1.3f) << "from " << c.height << " m: the landing presses the springs in";
+        }
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(t.wheels[i]->transform().position().y, t.vehicle->wheelRadius, 0.02f)
                 << "from " << c.height << " m, wheel " << i << ": settled on the road again";
