@@ -22,7 +22,6 @@ public:
     // Every line so far, diagnostics with their prefix.
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
-    void setEcho(std::FILE* echo) { echo_ = echo; }
     // Called with every line as it is written.
     void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 

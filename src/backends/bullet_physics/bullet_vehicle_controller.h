@@ -31,19 +31,16 @@ public:
     void setBrakeInput(float v) override { brakeInput_ = v; }
     void setHandbrakeInput(float v) override { handbrakeInput_ = v; }
     void setSteerInput(float v) override { steerInput_ = v; }
-    float throttleInput() const { return throttleInput_; }
     float brakeInput() const { return brakeInput_; }
     float handbrakeInput() const { return handbrakeInput_; }
-    float steerInput() const { return steerInput_; }
     DriverControls driverControls() const override { return driver_; }
     void setDriverControls(const DriverControls& controls) override { driver_ = controls; }
 
     void describe(Describer& d) override;
 
     // The wheels and limits, from the fields. `chassis` is the chassis box in the object's frame; a
-    // wheel count other than 4 or 6 is taken as 4 (`wheelCountProblem` says so).
+    // wheel count other than 4 or 6 is taken as 4.
     VehicleDesc vehicleDesc(const Box& chassis, float mass) const;
-    bool wheelCountProblem() const { return wheelCount != 4 && wheelCount != 6; }
     // What the wheels are asked for this step at `speedKmh`: the player's controls while control is
     // on, else the written inputs and brake torque within what the wheels can take.
     VehicleControls controlsFor(float speedKmh) const;
