@@ -9,8 +9,6 @@
 #include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
-#include "backends/network_probe/kernel_network_probe.h"
-#include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
 #include "backends/sim_ads/sim_ad_client.h"
@@ -20,6 +18,9 @@
 #include "platform/haptics.h"
 #include "platform/links.h"
 #include "platform/local_clock.h"
+#include "platform/network_probe.h"
+#include "platform/notification_display.h"
+#include "platform/null/fixed_network_probe.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 

@@ -7,6 +7,7 @@
 #include "backends/notifications/notification_store.h"
 #include "engine/recording_log.h"
 #include "notifications/round_trip_time.h"
+#include "platform/null/recording_display.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "session/game_classes.h"
-#include "backends/haptics/recording_haptics.h"
-#include "backends/links/recording_link_opener.h"
-#include "backends/sdl_audio/null_audio.h"
+#include "platform/null/recording_haptics.h"
+#include "platform/null/recording_link_opener.h"
+#include "platform/null/recording_audio.h"
 #include "backends/sqlite_prefs/memory_preferences.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
@@ -208,7 +208,7 @@ class GameSceneTest : public ::testing::Test {
 protected:
     engine::RecordingLog log;
     MemoryPreferences prefs;
-    NullAudio audio;
+    RecordingAudio audio;
     RecordingHaptics haptics;
     RecordingLinkOpener links;
     FixtureScenes scenes;

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "backends/links/desktop_link_opener.h"
-#include "backends/links/recording_link_opener.h"
-#include "backends/links/web_link_rules.h"
+#include "platform/null/recording_link_opener.h"
+#include "platform/web_link_rules.h"
 #include "engine/recording_log.h"
 #include "support/log_lines.h"
 #include "support/temp_dir.h"

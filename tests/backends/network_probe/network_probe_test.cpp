@@ -57,12 +57,5 @@ TEST(NetworkProbe, TheMachinesOwnAnswerIsReadAfreshEachTime) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(NetworkProbe, AFixedProbeAnswersWhatItIsSetTo) {
-    FixedNetworkProbe probe(false);
-    EXPECT_FALSE(probe.isNetworkAvailable());
-    probe.set(true);
-    EXPECT_TRUE(probe.isNetworkAvailable());
-}
-
 }  // namespace
 }  // namespace br

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
 #include "engine/recording_log.h"
+#include "platform/null/recording_display.h"
 #include "support/temp_dir.h"
 
 namespace br {

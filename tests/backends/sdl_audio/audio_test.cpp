@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/sdl_audio/null_audio.h"
+#include "platform/null/recording_audio.h"
 #include "backends/sdl_audio/sdl_audio.h"
 #include "engine/scene_file/content_path.h"
 #include "engine/recording_log.h"
@@ -114,11 +114,11 @@ TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {
 
 TEST_F(SdlAudioTest, MasterVolumeIsClampedToTheUnitRangeByBothAudios) {
     SdlAudio sdl(log_, engine::soundClipFinder(content_.path()));
-    NullAudio null;
+    RecordingAudio recording;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.0f, 1.0f},
                                              {7.0f, 1.0f},   {0.0f, 0.0f},  {nan, 0.0f}};
-    for (IAudio* audio : {static_cast<IAudio*>(&sdl), static_cast<IAudio*>(&null)}) {
+    for (IAudio* audio : {static_cast<IAudio*>(&sdl), static_cast<IAudio*>(&recording)}) {
         EXPECT_FLOAT_EQ(audio->masterVolume(), 1.0f);  // full volume until told otherwise
         for (auto [given, kept] : cases) {
             audio->setMasterVolume(given);
