@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/notifications/notification_store.h"
@@ -21,6 +20,7 @@
 #include "platform/network_probe.h"
 #include "platform/notification_display.h"
 #include "platform/null/fixed_network_probe.h"
+#include "platform/null/recording_log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 
@@ -65,7 +65,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::World& world() { return *world_; }
-    engine::RecordingLog& log() { return log_; }
+    RecordingLog& log() { return log_; }
     IPreferences& prefs() { return *prefs_; }
     IAudio& audio() { return *audio_; }
     IHaptics& haptics() { return *haptics_; }
@@ -86,7 +86,7 @@ public:
 
 private:
     SessionConfig config_;
-    engine::RecordingLog log_;
+    RecordingLog log_;
     std::unique_ptr<IPreferences> prefs_;
     std::unique_ptr<IAudio> audio_;
     std::unique_ptr<IHaptics> haptics_;

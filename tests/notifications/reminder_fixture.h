@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "backends/sqlite_prefs/memory_preferences.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "notifications/mobile_notification_manager.h"
 #include "notifications/round_trip_time.h"
 #include "platform/null/fixed_app_settings.h"
+#include "platform/null/recording_log.h"
 #include "platform/null/recording_notifications.h"
 #include "platform/null/scripted_random.h"
 #include "platform/null/settable_clock.h"
@@ -28,7 +28,7 @@ class ReminderTest : public ::testing::Test {
 protected:
     static constexpr const char* kLaunch = "2024-03-05T18:07:09.1234567+02:00";
 
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
     RecordingNotifications notifications;
     ScriptedRandom random;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/recording_log.h"
 #include "session/game_classes.h"
 #include "platform/null/recording_haptics.h"
 #include "platform/null/recording_link_opener.h"
@@ -22,7 +23,6 @@
 #include "engine/component_registry.h"
 #include "engine/describe_tools.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
@@ -206,7 +206,7 @@ inline constexpr Color kBuyGreen{0, 1, 0, 1};
 
 class GameSceneTest : public ::testing::Test {
 protected:
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
     RecordingAudio audio;
     RecordingHaptics haptics;

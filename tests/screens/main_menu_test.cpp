@@ -13,7 +13,7 @@ namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
     RecordingAudio audio;
     RecordingLinkOpener links{log};

@@ -8,8 +8,8 @@
 #include "engine/builtin_components.h"
 #include "platform/null/kinematic_vehicle.h"
 #include "platform/null/recording_audio.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {

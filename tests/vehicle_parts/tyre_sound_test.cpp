@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "engine/wheeled_test_vehicle.h"
 #include "platform/null/recording_audio.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {

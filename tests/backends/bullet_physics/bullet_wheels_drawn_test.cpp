@@ -12,7 +12,7 @@
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "vehicle_parts/vehicle_wheel.h"
 #include "engine/world.h"
 
@@ -77,7 +77,7 @@ struct BusOnRoad {
         return cross(axle, Vec3{0, 1, 0}) * -1.0f;
     }
 
-    engine::RecordingLog log;
+    RecordingLog log;
     BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     engine::World world{Services{.log = &log}};
     SceneObject* bus = nullptr;

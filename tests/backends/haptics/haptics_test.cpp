@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "backends/haptics/sdl_haptics.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/log_lines.h"
 
 namespace br {
 namespace {
 
 TEST(SdlHaptics, WithoutAControllerEveryRequestIsNotedOnce) {
-    engine::RecordingLog log;
+    RecordingLog log;
     SdlHaptics haptics(log);
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_NumJoysticks() > 0)
         GTEST_SKIP() << "a joystick is attached to this machine";
