@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void build(World& world) {
 }
 
 void BM_FindObjectOfTypeOnLastObject(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     World world(br::Services{.log = &log});
     build(world);
     for (auto _ : state) benchmark::DoNotOptimize(world.FindObjectOfType<br::FollowCamera>());
@@ -47,7 +47,7 @@ void BM_FindObjectOfTypeOnLastObject(benchmark::State& state) {
 }
 
 void BM_FindObjectOfTypeMissing(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     World world(br::Services{.log = &log});
     build(world);
     for (auto _ : state) benchmark::DoNotOptimize(world.FindObjectOfType<NeverPlaced>());

@@ -2,8 +2,8 @@
 // switching a subtree of them off and on (the runtime's bookkeeping per component).
 #include <benchmark/benchmark.h>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ public:
 };
 
 void BM_PerFrameStep(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::Services services;
     services.log = &log;
     br::engine::World world(services);
@@ -48,7 +48,7 @@ void BM_PerFrameStep(benchmark::State& state) {
 // disabling and enabling steps, the step lists and the per-component bookkeeping. The frame
 // compacts the step lists, as every frame does.
 void BM_ToggleSubtree(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::Services services;
     services.log = &log;
     br::engine::World world(services);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/recording_log.h"
 #include "session/game_classes.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 
 namespace {
@@ -90,7 +90,7 @@ struct Route {
         br::BulletVehicleController* bus;
         float x;
     };
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     br::engine::World world{br::Services{.log = &log}};
     std::vector<Lane> buses;

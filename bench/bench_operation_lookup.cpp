@@ -4,8 +4,8 @@
 
 #include "engine/builtin_components.h"
 #include "engine/describe_tools.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ public:
 };
 
 struct Board {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::engine::World world{br::Services{.log = &log}};
     br::engine::SceneObject& object = world.createObject("Board");
     Switchboard& board = world.addComponent<Switchboard>(object);

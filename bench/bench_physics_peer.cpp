@@ -22,8 +22,8 @@
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "backends/bullet_physics/bullet_world.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ struct RuntimeScene {
     }
     void frame() { world.step(); }
 
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::BulletPhysicsStep physics;
     br::engine::World world{br::Services{.log = &log}};
 };

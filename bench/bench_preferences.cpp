@@ -5,14 +5,14 @@
 #include <string>
 
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 void BM_PreferencesSetInt(benchmark::State& state) {
     br::test::TempDir dir;
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::SqlitePreferences prefs(dir.path(), log);
     // A store of the game's usual size.
     for (int i = 0; i < 20; ++i) prefs.SetInt("Buy" + std::to_string(i), 1);
@@ -24,7 +24,7 @@ BENCHMARK(BM_PreferencesSetInt)->Repetitions(10)->ReportAggregatesOnly(true)->Un
 
 void BM_PreferencesGetInt(benchmark::State& state) {
     br::test::TempDir dir;
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::SqlitePreferences prefs(dir.path(), log);
     for (int i = 0; i < 20; ++i) prefs.SetInt("Buy" + std::to_string(i), 1);
     prefs.SetInt("TotalCoins", 1234);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/recording_log.h"
 #include "render/render_snapshot.h"
 #include "engine/builtin_components.h"
 #include "engine/mesh_renderer.h"
-#include "engine/recording_log.h"
 #include "engine/spin.h"
 #include "engine/world.h"
 
@@ -19,7 +19,7 @@ using namespace br;
 void BM_SnapshotOfCoins(benchmark::State& state) {
     const int coins = static_cast<int>(state.range(0));
     const bool spinning = state.range(1) != 0;
-    engine::RecordingLog log;
+    RecordingLog log;
     engine::World world{Services{.log = &log}};
     std::vector<engine::SceneObject*> roots;
     for (int i = 0; i < coins; ++i) {

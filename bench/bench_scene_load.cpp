@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/null/recording_log.h"
 #include "tools/drive/autopilot.h"
 #include "session/game_classes.h"
 #include "session/game_session.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
 #include "progress/game_manager.h"
@@ -83,7 +83,7 @@ void BM_LoadSceneFile10k(benchmark::State& state) {
     br::test::TempDir content;
     writeContent(content);
     br::engine::SceneFileSource source(content.path());
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<br::engine::World>(br::Services{.log = &log});

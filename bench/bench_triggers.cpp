@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int kBodies = 100;
 constexpr int kTriggersPerBody = 10;
 
 struct OverlappingScene {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     br::engine::World world{br::Services{.log = &log}};
     std::vector<br::engine::SceneObject*> roots;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ SceneObject& chain(World& world, int depth) {
 }
 
 void BM_DeepLeafPose(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     World world(br::Services{.log = &log});
     SceneObject& leaf = chain(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -44,7 +44,7 @@ void BM_DeepLeafPose(benchmark::State& state) {
 
 // The root moves before every read, so nothing read before can be reused.
 void BM_DeepLeafPoseAfterRootMoves(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     World world(br::Services{.log = &log});
     SceneObject& leaf = chain(world, static_cast<int>(state.range(0)));
     auto& root = *world.roots().front();
@@ -59,7 +59,7 @@ void BM_DeepLeafPoseAfterRootMoves(benchmark::State& state) {
 // 100 vehicles, each with 9 parts of 10 pieces (10,000 objects); one vehicle in ten moves per
 // step, then every object's pose is read.
 void BM_SyncEveryPose(benchmark::State& state) {
-    br::engine::RecordingLog log;
+    br::RecordingLog log;
     World world(br::Services{.log = &log});
     std::vector<SceneObject*> all, movers;
     for (int v = 0; v < 100; ++v) {

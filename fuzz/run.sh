@@ -12,7 +12,7 @@ seconds="${1:-25}"
 jobs="${FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_FUZZ=ON -DBR_WERROR=ON \
     -DBR_BUILD_TESTS=OFF -DBR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_scene_reader fuzz_scene_list
 

@@ -26,7 +26,7 @@
 #include "backends/notifications/desktop_display.h"
 #include "backends/sqlite_prefs/data_dir.h"
 #include "backends/system/build_settings.h"
-#include "backends/system/local_clocks.h"
+#include "backends/system/system_clock.h"
 #include "engine/class_reference.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/flicks.h"

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "backends/notifications/notification_display.h"
 #include "platform/local_clock.h"
+#include "platform/notification_display.h"
 
 namespace br::app {
 

@@ -31,7 +31,6 @@ public:
     void FixedUpdate() override;
     float AccelerateInput(float input) const;
     float basicValue(float value) const;
-    Vec2 joystickLook() const { return lookInput; }
 
     void describe(Describer& d) override {
         d.field("deadzone", deadzone, FieldRule::between(0, 1).about("look input shorter than this is none"));

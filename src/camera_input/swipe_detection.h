@@ -28,7 +28,6 @@ public:
     }
 
     Vec2 firstPress() const { return firstPressPos; }
-    Vec2 lastSwipe() const { return currentSwipe; }
 
 private:
     Vec2 firstPressPos;

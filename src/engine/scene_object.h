@@ -82,8 +82,6 @@ public:
     }
     // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
     void setActiveFlag(bool active) { setActiveSelf(active); }
-    bool survivesSceneLoads() const { return survives_; }
-    bool markedForRemoval() const { return removal_; }
     SlotId slot() const { return slot_; }
 
 private:

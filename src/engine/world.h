@@ -190,7 +190,6 @@ private:
     std::vector<SlotId> startQueue_;
     std::vector<ComponentRecord> records_;  // by the component's slot index
     std::vector<Component*> steps_[3];
-    int walking_[3] = {0, 0, 0};
     bool stepsDirty_[3] = {false, false, false};
     SequenceScheduler sequences_;
     DelayedCalls delayed_;

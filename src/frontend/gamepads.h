@@ -28,7 +28,6 @@ public:
     // Opens and closes pads as they are plugged in and out (one line each) and turns a button
     // press into what it asks for; `Disconnected` when the driving pad went away.
     std::optional<PadPress> handle(const SDL_Event& event);
-    bool connected() const { return !pads_.empty(); }
     // Every axis and button of the driving pad; all at rest without a pad.
     PadReading reading() const;
 

@@ -25,6 +25,7 @@ using ClipFinder = std::function<ClipFile(std::string_view clip)>;
 struct Heard {
     float gain = 1;  // 1 beside the listener, falling to 0 out of hearing
     float pan = 0;   // -1 left .. 1 right
+    friend bool operator==(const Heard&, const Heard&) = default;
 };
 
 class IAudio {

@@ -1,18 +1,21 @@
 #include "session/game_session.h"
 
-#include "backends/haptics/recording_haptics.h"
 #include "backends/haptics/sdl_haptics.h"
 #include "backends/links/desktop_link_opener.h"
-#include "backends/links/recording_link_opener.h"
+#include "backends/network_probe/kernel_network_probe.h"
 #include "backends/notifications/desktop_display.h"
-#include "backends/sdl_audio/null_audio.h"
 #include "backends/sdl_audio/sdl_audio.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "backends/system/build_settings.h"
-#include "backends/system/local_clocks.h"
+#include "backends/system/system_clock.h"
 #include "backends/system/seeded_random.h"
 #include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_file_source.h"
+#include "platform/null/fixed_network_probe.h"
+#include "platform/null/recording_audio.h"
+#include "platform/null/recording_display.h"
+#include "platform/null/recording_haptics.h"
+#include "platform/null/recording_link_opener.h"
 
 namespace br::app {
 
@@ -23,7 +26,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         haptics_ = std::make_unique<SdlHaptics>(log_);
         links_ = std::make_unique<DesktopLinkOpener>(log_);
     } else {
-        audio_ = std::make_unique<NullAudio>();
+        audio_ = std::make_unique<RecordingAudio>();
         haptics_ = std::make_unique<RecordingHaptics>();
         links_ = std::make_unique<RecordingLinkOpener>(log_);
     }

@@ -6,11 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/recording_log.h"
 #include "engine/scene_file/bounded_read.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
-#include "backends/network_probe/kernel_network_probe.h"
-#include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
 #include "backends/sim_ads/sim_ad_client.h"
@@ -20,6 +17,10 @@
 #include "platform/haptics.h"
 #include "platform/links.h"
 #include "platform/local_clock.h"
+#include "platform/network_probe.h"
+#include "platform/notification_display.h"
+#include "platform/null/fixed_network_probe.h"
+#include "platform/null/recording_log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 
@@ -64,7 +65,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::World& world() { return *world_; }
-    engine::RecordingLog& log() { return log_; }
+    RecordingLog& log() { return log_; }
     IPreferences& prefs() { return *prefs_; }
     IAudio& audio() { return *audio_; }
     IHaptics& haptics() { return *haptics_; }
@@ -85,7 +86,7 @@ public:
 
 private:
     SessionConfig config_;
-    engine::RecordingLog log_;
+    RecordingLog log_;
     std::unique_ptr<IPreferences> prefs_;
     std::unique_ptr<IAudio> audio_;
     std::unique_ptr<IHaptics> haptics_;

@@ -38,12 +38,11 @@ public:
 
     // As last given to the audio.
     float pitch() const { return pitch_; }
-    float heardVolume() const { return heard_; }
     float pan() const { return pan_; }
 
 private:
     HeardLoop loop_;
-    float pitch_ = 0, heard_ = 0, pan_ = 0;
+    float pitch_ = 0, pan_ = 0;
 };
 
 }  // namespace br::vehicle

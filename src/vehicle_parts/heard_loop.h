@@ -19,11 +19,9 @@ public:
     }
     // False when the audio could not start it (no device, no room), or once stopped.
     bool sounding() const { return id_ != 0; }
-    // `volume` is the loop's at its source; returns it as heard, faded and given to the audio.
-    float shape(IAudio& audio, float volume, float pitch, Heard heard) {
-        const float faded = volume * heard.gain;
-        if (id_ != 0) audio.shapeLoop(id_, faded, pitch, heard.pan);
-        return faded;
+    // `volume` is the loop's at its source; the audio is given it as heard, faded with distance.
+    void shape(IAudio& audio, float volume, float pitch, Heard heard) {
+        if (id_ != 0) audio.shapeLoop(id_, volume * heard.gain, pitch, heard.pan);
     }
 
 private:

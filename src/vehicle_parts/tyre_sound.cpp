@@ -36,7 +36,7 @@ void TyreSound::LateUpdate() {
     if (const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle))
         for (const WheelPose& w : wheels->wheelPoses())
             if (w.inContact) slide = std::max(slide, std::clamp(1 - w.grip, 0.0f, 1.0f));
-    skid_ = loop_.shape(*services().audio, volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f), 1, heard);
+    loop_.shape(*services().audio, volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f), 1, heard);
 
     const auto controls = vehicle->driverControls();
     const bool braking = std::max(controls.brake, controls.handbrake) >= kPedalDown;

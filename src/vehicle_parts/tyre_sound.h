@@ -32,12 +32,8 @@ public:
     float volume = 0.6f;
     float hearingDistance = engine::kHearingDistance;  // metres at which both have faded away
 
-    // The screech's volume as last given to the audio.
-    float skidVolume() const { return skid_; }
-
 private:
     HeardLoop loop_;
-    float skid_ = 0;
     bool braking_ = false;
 };
 

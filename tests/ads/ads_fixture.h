@@ -9,8 +9,8 @@
 
 #include "ads/bus_ads_manager.h"
 #include "ads/custom_ad_panel.h"
-#include "backends/network_probe/kernel_network_probe.h"
 #include "backends/sim_ads/sim_ad_client.h"
+#include "platform/null/fixed_network_probe.h"
 #include "progress/game_scene_fixture.h"
 
 namespace br::test {

@@ -5,8 +5,9 @@
 
 #include "app/notifications_command.h"
 #include "backends/notifications/notification_store.h"
-#include "engine/recording_log.h"
 #include "notifications/round_trip_time.h"
+#include "platform/null/recording_display.h"
+#include "platform/null/recording_log.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 void scheduleReminder(const fs::path& dataDir, const char* fire) {
-    engine::RecordingLog log;
+    RecordingLog log;
     NotificationStore store(dataDir, log);
     NotificationChannel channel;
     channel.id = "channel_id";

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "support/log_lines.h"
 
 namespace br::test {
 
 // A scene of its own; tables of cases build one per case.
 struct CameraScene {
-    engine::RecordingLog log;
+    RecordingLog log;
     engine::World world{Services{.log = &log}};
     engine::InputState& input = world.inputState();
 

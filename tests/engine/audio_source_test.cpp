@@ -8,12 +8,11 @@
 
 #include <string>
 
-#include "backends/sdl_audio/null_audio.h"
 #include "engine/builtin_components.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_audio.h"
 #include "engine/world.h"
-#include "recording_audio.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {
@@ -33,10 +32,10 @@ protected:
         world.awaken({&camera, bus, sounds});
     }
     RecordingAudio::Played play() {
-        audio.played.clear();
+        audio.clear();
         source->Play();
-        EXPECT_EQ(audio.played.size(), 1u);
-        return audio.played.at(0);
+        EXPECT_EQ(audio.played().size(), 1u);
+        return audio.played().at(0);
     }
 
     RecordingAudio audio;
@@ -90,8 +89,14 @@ TEST_F(AudioSourceTest, ASourceNotOfTheWorldPlaysInTheMiddleAtItsVolume) {
     EXPECT_EQ(source->playCount, 1);
 }
 
+// Recording audio that places no sounds: a placed play takes the interface's own playHeard.
+class UnplacedAudio final : public RecordingAudio {
+public:
+    void playHeard(std::string_view clip, float volume, Heard heard) override { IAudio::playHeard(clip, volume, heard); }
+};
+
 TEST(AudioSourceRecorded, AudioThatPlacesNoSoundsRecordsAPlacedPlayAtItsSourceVolume) {
-    NullAudio audio;
+    UnplacedAudio audio;
     RecordingLog log;
     World world{Services{.log = &log, .audio = &audio}};
     SceneObject& camera = world.createObject("Camera");
@@ -103,7 +108,7 @@ TEST(AudioSourceRecorded, AudioThatPlacesNoSoundsRecordsAPlacedPlayAtItsSourceVo
     source.spatial = true;
     world.awaken({&camera, &coin});
     source.Play();
-    EXPECT_EQ(audio.played(), (std::vector<NullAudio::Played>{{"coin", 1.0f}}));
+    EXPECT_EQ(audio.played(), (std::vector<RecordingAudio::Played>{{"coin", 1.0f}}));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "engine/builtin_components.h"
 #include "engine/input_state.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "support/log_lines.h"
 
 namespace br::engine::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "recorder.h"
 
 namespace br::engine::test {

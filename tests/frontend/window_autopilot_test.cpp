@@ -12,7 +12,7 @@
 #include <string>
 
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 #include "window_picture.h"
 
@@ -54,7 +54,7 @@ TEST(WindowAutopilot, LeavesTheMenuAndDrivesTheFirstLevelInAWindowOfTheSizeAsked
     // Coins lie on the road ahead: only a bus driven down it picks them up, and the game keeps
     // their count in the saved progress as they are taken.
     {
-        engine::RecordingLog prefsLog;
+        RecordingLog prefsLog;
         SqlitePreferences saved(data, prefsLog);
         EXPECT_GT(saved.GetInt("TotalCoins"), 0) << out;
     }

@@ -6,14 +6,14 @@
 #include "frontend/input_feed.h"
 #include "camera_input/smooth_mouse_look.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 
 namespace br::app::window {
 namespace {
 
 class InputFeedTest : public ::testing::Test {
 protected:
-    engine::RecordingLog log;
+    RecordingLog log;
     engine::World world{Services{.log = &log}};
     engine::InputState& in = world.inputState();
     InputFeed feed{world, nullptr};

@@ -8,8 +8,8 @@
 
 #include "engine/builtin_components.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "route/driving_line.h"
 
 namespace br::app::window::test {
@@ -48,7 +48,7 @@ protected:
         return out;
     }
 
-    engine::RecordingLog log;
+    RecordingLog log;
     engine::World world{Services{.log = &log}};
     std::vector<SceneObject*> roots;
 };

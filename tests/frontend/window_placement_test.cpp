@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br::app::window::test {
@@ -44,7 +44,7 @@ protected:
 
     br::test::TempDir dir_;
     const std::filesystem::path file_ = dir_.path() / kWindowSettingsFile;
-    engine::RecordingLog log_;
+    RecordingLog log_;
     SDL_Window* window_ = nullptr;
 };
 

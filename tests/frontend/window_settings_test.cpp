@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"", WindowSettings{}, "not a JSON object"},
         BadFile{"[1280, 720]", WindowSettings{}, "not a JSON object"},
         // What is usable is kept; each unusable value takes its default.
-        BadFile{R"({"width": 100, "height": 900})", WindowSettings{1280, 900}, "width 100"},
-        BadFile{R"({"width": 1600.5, "height": 900})", WindowSettings{1280, 900}, "width 1600.5"},
-        BadFile{R"({"width": 1600, "height": "tall"})", WindowSettings{1600, 720}, "height \"tall\""},
+        BadFile{R"({"width": 100, "height": 900})", WindowSettings{1280, 900, {}, {}}, "width 100"},
+        BadFile{R"({"width": 1600.5, "height": 900})", WindowSettings{1280, 900, {}, {}}, "width 1600.5"},
+        BadFile{R"({"width": 1600, "height": "tall"})", WindowSettings{1600, 720, {}, {}}, "height \"tall\""},
         BadFile{R"({"width": 99999999999999999999})", WindowSettings{}, "width"},
         BadFile{R"({"x": 10, "fullscreen": true})", WindowSettings{1280, 720, {}, {}, true}, "x and y"},
         BadFile{R"({"x": 10, "y": 9000000})", WindowSettings{}, "y 9000000"},

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/ui_view.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace br::app::window::test {
 namespace {
@@ -29,7 +29,7 @@ protected:
     }
     void awaken() { world.awaken({canvas}); }
 
-    engine::RecordingLog log;
+    RecordingLog log;
     engine::World world{Services{.log = &log}};
     SceneObject* canvas = nullptr;
     SceneObject* coins = nullptr;

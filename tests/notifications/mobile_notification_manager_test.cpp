@@ -15,7 +15,7 @@ constexpr const char* kReturn = "GT>> sending notification return";
 const std::vector<std::string> kScheduling = {"cancel", "channel channel_id", "send"};
 
 TEST_F(ReminderTest, AFirstStartSchedulesOneDailyReminderEightHoursOnAndStoresTheLaunchTime) {
-    random.next = 1;
+    random.draws = {1};
     start();
 
     EXPECT_EQ(prefs.GetInt(keys::kIsFirstLaunch), 1);

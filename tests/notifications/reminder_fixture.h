@@ -11,57 +11,16 @@
 #include <vector>
 
 #include "backends/sqlite_prefs/memory_preferences.h"
-#include "backends/system/local_clocks.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "notifications/mobile_notification_manager.h"
 #include "notifications/round_trip_time.h"
-#include "platform/app_settings.h"
-#include "platform/notifications.h"
-#include "platform/random.h"
+#include "platform/null/fixed_app_settings.h"
+#include "platform/null/recording_log.h"
+#include "platform/null/recording_notifications.h"
+#include "platform/null/scripted_random.h"
+#include "platform/null/settable_clock.h"
 
 namespace br::test {
-
-// Every call the game makes of the notification service, in order.
-class RecordingNotifications final : public ILocalNotifications {
-public:
-    struct Sent {
-        LocalNotification notification;
-        std::string channelId;
-    };
-    std::vector<std::string> calls;  // "cancel", "channel <id>", "send"
-    std::vector<NotificationChannel> channels;
-    std::vector<Sent> sent;
-
-    void CancelAllNotifications() override { calls.push_back("cancel"); }
-    void RegisterNotificationChannel(const NotificationChannel& channel) override {
-        calls.push_back("channel " + channel.id);
-        channels.push_back(channel);
-    }
-    int SendNotification(const LocalNotification& notification, std::string_view channelId) override {
-        calls.push_back("send");
-        sent.push_back({notification, std::string(channelId)});
-        return static_cast<int>(sent.size());
-    }
-};
-
-// Draws `next` while it is in range, and says what it was asked.
-class ScriptedRandom final : public IRandom {
-public:
-    int next = 0;
-    std::vector<std::pair<int, int>> asked;
-    int Range(int minInclusive, int maxExclusive) override {
-        asked.emplace_back(minInclusive, maxExclusive);
-        return next >= minInclusive && next < maxExclusive ? next : minInclusive;
-    }
-};
-
-class NamedApp final : public IAppSettings {
-public:
-    std::string productName() const override { return "Bus Route"; }
-    std::string rateUsLink() const override { return {}; }
-    std::string moreAppsLink() const override { return {}; }
-};
 
 inline LocalDateTime at(const char* roundTrip) { return *parseRoundTrip(roundTrip); }
 
@@ -69,12 +28,12 @@ class ReminderTest : public ::testing::Test {
 protected:
     static constexpr const char* kLaunch = "2024-03-05T18:07:09.1234567+02:00";
 
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
     RecordingNotifications notifications;
     ScriptedRandom random;
     SettableClock clock{at(kLaunch)};
-    NamedApp app;
+    FixedAppSettings app{"Bus Route"};
     std::vector<std::string> messages{"Your bus is waiting!", "Passengers are at the stop", "Drive again today"};
     std::vector<std::string> secondMessages;  // a second manager in the scene, when not empty
 

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/recording_log.h"
 #include "session/game_classes.h"
-#include "backends/haptics/recording_haptics.h"
-#include "backends/links/recording_link_opener.h"
-#include "backends/sdl_audio/null_audio.h"
+#include "platform/null/recording_haptics.h"
+#include "platform/null/recording_link_opener.h"
+#include "platform/null/recording_audio.h"
 #include "backends/sqlite_prefs/memory_preferences.h"
 #include "engine/builtin_components.h"
 #include "engine/component_registry.h"
 #include "engine/describe_tools.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
@@ -206,9 +206,9 @@ inline constexpr Color kBuyGreen{0, 1, 0, 1};
 
 class GameSceneTest : public ::testing::Test {
 protected:
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
-    NullAudio audio;
+    RecordingAudio audio;
     RecordingHaptics haptics;
     RecordingLinkOpener links;
     FixtureScenes scenes;

@@ -320,8 +320,9 @@ TEST_F(DrawListTest, AnItemSeenAFewPixelsWideIsDrawnAsItsBoxOrAPointAndCastsWith
             EXPECT_FLOAT_EQ(m[5], 0.1f) << c.what << ": and its thickness";
             EXPECT_FLOAT_EQ(m[13], 2.2f) << c.what << ": centred where the model's box is";
         }
-        if (c.mesh == cylinder && c.drawn == Drawn::AsPoint)
+        if (c.mesh == cylinder && c.drawn == Drawn::AsPoint) {
             EXPECT_FLOAT_EQ(m[0], scale) << c.what << ": a primitive's box is the unit cube it fills";
+        }
         for (const Batch& s : list_.shadowCasters) EXPECT_EQ(s.mesh, c.mesh) << c.what << ": the shadow keeps the mesh";
     }
 }

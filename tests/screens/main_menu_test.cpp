@@ -2,8 +2,8 @@
 // manager, and what the volume slider stores: a menu scene built in code with recording services.
 #include <gtest/gtest.h>
 
-#include "platform/app_settings.h"
-#include "platform/random.h"
+#include "platform/null/fixed_app_settings.h"
+#include "platform/null/scripted_random.h"
 #include "progress/game_scene_fixture.h"
 #include "screens/menu_panel.h"
 #include "screens/player_volume.h"
@@ -11,33 +11,13 @@
 namespace br::test {
 namespace {
 
-class FixedLinks final : public IAppSettings {
-public:
-    std::string productName() const override { return "Bus Route"; }
-    std::string rateUsLink() const override { return "https://store.example/rate"; }
-    std::string moreAppsLink() const override { return "https://example.org/more"; }
-};
-
-class ScriptedRandom final : public IRandom {
-public:
-    std::vector<int> draws;
-    std::vector<std::pair<int, int>> asked;
-    int Range(int minInclusive, int maxExclusive) override {
-        asked.emplace_back(minInclusive, maxExclusive);
-        if (draws.empty()) return minInclusive;
-        const int r = draws.front();
-        draws.erase(draws.begin());
-        return r;
-    }
-};
-
 class MainMenu : public ::testing::Test {
 protected:
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs;
-    NullAudio audio;
+    RecordingAudio audio;
     RecordingLinkOpener links{log};
-    FixedLinks settings;
+    FixedAppSettings settings{"Bus Route", "https://store.example/rate", "https://example.org/more"};
     ScriptedRandom random;
     FixtureScenes scenes;
     bool withSlider = true;

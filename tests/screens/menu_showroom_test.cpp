@@ -100,7 +100,7 @@ TEST_F(MenuShowroom, EveryButtonClicksAndBrowsingWrapsAround) {
     EXPECT_FALSE(shown("Specs/Card2"));
     EXPECT_EQ(clicks(), 2);
     // Each click reaches the sound service as the clip and volume of the scene's click sound.
-    EXPECT_EQ(audio.played(), (std::vector<NullAudio::Played>{{"click", 1.0f}, {"click", 1.0f}}));
+    EXPECT_EQ(audio.played(), (std::vector<RecordingAudio::Played>{{"click", 1.0f}, {"click", 1.0f}}));
 }
 
 TEST_F(MenuShowroom, AVehicleBoughtInTheGameSceneShowsAsOwned) {

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/recording_log.h"
 #include "platform/device_log.h"
+#include "platform/null/recording_log.h"
 
 namespace br::test {
 
-inline std::vector<std::string> diagnosticLines(const engine::RecordingLog& log) {
+inline std::vector<std::string> diagnosticLines(const RecordingLog& log) {
     std::vector<std::string> out;
     for (const std::string& line : log.lines())
         if (line.starts_with(kDiagnosticPrefix)) out.push_back(line.substr(kDiagnosticPrefix.size()));
     return out;
 }
 
-inline std::vector<std::string> gameLines(const engine::RecordingLog& log) {
+inline std::vector<std::string> gameLines(const RecordingLog& log) {
     std::vector<std::string> out;
     for (const std::string& line : log.lines())
         if (!line.starts_with(kDiagnosticPrefix)) out.push_back(line);

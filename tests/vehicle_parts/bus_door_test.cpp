@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/builtin_components.h"
-#include "engine/recording_audio.h"
 #include "engine/world_fixture.h"
+#include "platform/null/recording_audio.h"
 
 namespace br::engine::test {
 namespace {
@@ -82,15 +82,15 @@ TEST(BusDoorSound, PlaysAsTheDoorStartsToMoveHeardFromTheDoor) {
     shown.SetActive(false);
     world.awaken({&ear, &bus});
     world.runFrames(5);
-    EXPECT_TRUE(audio.played.empty()) << "a shut door makes no sound";
+    EXPECT_TRUE(audio.played().empty()) << "a shut door makes no sound";
 
     shown.SetActive(true);
     world.runFrames(5);
     ASSERT_EQ(audio.clipsPlayed(), std::vector<std::string>{"door"});
-    ASSERT_TRUE(audio.played[0].heard);
-    EXPECT_GT(audio.played[0].heard->pan, 0.5f);
-    EXPECT_LT(audio.played[0].heard->gain, 1) << "13 m away";
-    EXPECT_GT(audio.played[0].heard->gain, 0.5f);
+    ASSERT_TRUE(audio.played()[0].heard);
+    EXPECT_GT(audio.played()[0].heard->pan, 0.5f);
+    EXPECT_LT(audio.played()[0].heard->gain, 1) << "13 m away";
+    EXPECT_GT(audio.played()[0].heard->gain, 0.5f);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "engine/builtin_components.h"
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_audio.h"
 #include "engine/world.h"
-#include "engine/recording_audio.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {
@@ -28,7 +28,7 @@ protected:
     }
     RecordingAudio::Loop heard() {
         world.step();
-        return audio.loops.begin()->second;
+        return audio.loops().begin()->second;
     }
 
     RecordingAudio audio;
@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(EngineSoundTest, PitchRisesWithSpeedAndVolumeWithThrottleAndFallsAwayWithDistance) {
-    ASSERT_EQ(audio.loops.size(), 1u);
-    EXPECT_EQ(audio.loops.begin()->second.clip, "engine");
+    ASSERT_EQ(audio.loops().size(), 1u);
+    EXPECT_EQ(audio.loops().begin()->second.clip, "engine");
     const auto idle = heard();
     EXPECT_NEAR(idle.pitch, sound->idlePitch, 1e-4f);
     EXPECT_GT(idle.volume, 0) << "an idling engine is heard";
@@ -82,10 +82,10 @@ TEST_F(EngineSoundTest, SilentWithTheEngineOffAndGoneWithItsComponent) {
     vehicle->setEngineRunning(true);
     EXPECT_GT(heard().volume, 0);
     sound->setEnabled(false);
-    EXPECT_TRUE(audio.loops.empty()) << "disabling stops the loop";
+    EXPECT_TRUE(audio.loops().empty()) << "disabling stops the loop";
     sound->setEnabled(true);
     world.step();
-    EXPECT_EQ(audio.loops.size(), 1u) << "and enabling starts it again";
+    EXPECT_EQ(audio.loops().size(), 1u) << "and enabling starts it again";
 }
 
 }  // namespace

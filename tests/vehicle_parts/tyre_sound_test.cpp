@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
-#include "engine/recording_audio.h"
 #include "engine/wheeled_test_vehicle.h"
+#include "platform/null/recording_audio.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {
@@ -26,7 +26,7 @@ protected:
     }
     float screech() {
         world.step();
-        return audio.loops.begin()->second.volume;
+        return audio.loops().begin()->second.volume;
     }
     void slide(float grip, bool onTheRoad = true) {
         for (auto& w : vehicle->wheels) w = {0, 0, onTheRoad, 1};
@@ -42,8 +42,8 @@ protected:
 };
 
 TEST_F(TyreSoundTest, TheScreechFollowsTheSlideOfTheWheelsOnTheRoadAtSpeed) {
-    ASSERT_EQ(audio.loops.size(), 1u);
-    EXPECT_EQ(audio.loops.begin()->second.clip, "skid");
+    ASSERT_EQ(audio.loops().size(), 1u);
+    EXPECT_EQ(audio.loops().begin()->second.clip, "skid");
     struct Case {
         float kmh, grip;
         bool onTheRoad;
@@ -64,18 +64,18 @@ TEST_F(TyreSoundTest, TheBrakesHissOnceEachTimeTheyArePutOnWhileMoving) {
     vehicle->controls.brake = 1;
     world.runFrames(10);
     EXPECT_EQ(audio.clipsPlayed(), std::vector<std::string>{"brake"}) << "once, not every frame it is held";
-    EXPECT_TRUE(audio.played[0].heard) << "heard from the bus, as the screech is";
+    EXPECT_TRUE(audio.played()[0].heard) << "heard from the bus, as the screech is";
     vehicle->controls.brake = 0;
     world.runFrames(2);
     vehicle->controls.handbrake = 1;
     world.runFrames(2);
-    EXPECT_EQ(audio.played.size(), 2u) << "the hand brake hisses too";
+    EXPECT_EQ(audio.played().size(), 2u) << "the hand brake hisses too";
     vehicle->controls.handbrake = 0;
     vehicle->kmh = 0;
     world.runFrames(2);
     vehicle->controls.brake = 1;
     world.runFrames(2);
-    EXPECT_EQ(audio.played.size(), 2u) << "no hiss standing still";
+    EXPECT_EQ(audio.played().size(), 2u) << "no hiss standing still";
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/null/kinematic_vehicle.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "engine/wheeled_test_vehicle.h"
+#include "platform/null/recording_log.h"
 
 namespace br::engine::test {
 namespace {

@@ -31,10 +31,8 @@ public:
     void setBrakeInput(float v) override { brakeInput_ = v; }
     void setHandbrakeInput(float v) override { handbrakeInput_ = v; }
     void setSteerInput(float v) override { steerInput_ = v; }
-    float throttleInput() const { return throttleInput_; }
     float brakeInput() const { return brakeInput_; }
     float handbrakeInput() const { return handbrakeInput_; }
-    float steerInput() const { return steerInput_; }
     DriverControls driverControls() const override { return driver_; }
     void setDriverControls(const DriverControls& controls) override { driver_ = controls; }
 

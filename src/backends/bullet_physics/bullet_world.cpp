@@ -309,8 +309,6 @@ void BulletWorld::setTriggerEnabled(TriggerId id, bool on) {
     impl_->refreshFilter(impl_->triggerWorld, *t.ghost, t.layer, on);
 }
 
-bool BulletWorld::isTriggerEnabled(TriggerId id) const { return impl_->trigger(id).enabled; }
-
 void BulletWorld::step(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0)
         throw std::invalid_argument("bullet physics: a step of " + std::to_string(seconds) +

@@ -57,7 +57,6 @@ public:
     bool contains(TriggerId id) const;
     void setTriggerPose(TriggerId id, const Pose& pose);
     void setTriggerEnabled(TriggerId id, bool on);
-    bool isTriggerEnabled(TriggerId id) const;
 
     // The chassis is a dynamic body (see vehicleBody) that never falls asleep. Its wheels are rays that
     // touch only what the chassis layer meets, never a trigger and never the vehicle itself.

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backends/links/web_link_rules.h"
+#include "platform/web_link_rules.h"
 
 extern char** environ;
 

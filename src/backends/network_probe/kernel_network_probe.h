@@ -29,15 +29,4 @@ private:
 // false when the text is not such a table.
 bool routedInterfaces(const std::string& table, std::vector<std::string>& interfaces);
 
-// A probe whose answer is set: the --online and --offline options and every test.
-class FixedNetworkProbe final : public INetworkProbe {
-public:
-    explicit FixedNetworkProbe(bool available) : available_(available) {}
-    bool isNetworkAvailable() override { return available_; }
-    void set(bool available) { available_ = available; }
-
-private:
-    std::atomic<bool> available_;
-};
-
 }  // namespace br

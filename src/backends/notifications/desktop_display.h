@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/notifications/notification_display.h"
+#include "platform/notification_display.h"
 
 namespace br {
 

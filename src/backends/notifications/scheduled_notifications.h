@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "platform/device_log.h"
+#include "platform/notification_display.h"
 #include "platform/notifications.h"
 
 namespace br {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "backends/sdl_audio/audio_volume.h"
+#include "platform/audio_volume.h"
 
 namespace br {
 

@@ -48,7 +48,6 @@ public:
     void holdOutput(bool held);
 
     bool deviceOpen() const { return device_ != 0; }
-    SampleFormat deviceFormat() const { return format_; }
 
     enum class ClipOrigin { NotLoaded, File, Tone };
     // Where the samples of a clip played before came from.

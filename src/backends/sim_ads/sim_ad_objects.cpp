@@ -36,7 +36,6 @@ protected:
     const std::uint64_t id_;
     std::atomic<bool> destroyed_{false};
     std::atomic<bool> loaded_{false};
-    std::atomic<bool> loading_{false};
 };
 
 // A full-screen ad's time on screen, shared by the three kinds.

@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "backends/system/local_clocks.h"
+#include "backends/system/system_clock.h"
 
 namespace br {
 

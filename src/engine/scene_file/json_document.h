@@ -59,7 +59,6 @@ public:
     // Compact JSON text; numbers as numberText() gives them.
     std::string dump() const;
 
-    bool sameDocument(const Json& other) const { return doc_ == other.doc_; }
     friend bool operator==(const Json& a, const Json& b) { return a.doc_ == b.doc_ && a.node_ == b.node_; }
 
 private:

@@ -279,7 +279,7 @@ VehicleController::DriverControls Autopilot::headForNearestGate(const VehicleCon
     return c;
 }
 
-void OutcomeReporter::look(engine::RecordingLog& log) {
+void OutcomeReporter::look(RecordingLog& log) {
     GameManager* gm = GameManager::instance.get();
     const bool over = gm && (gm->levelComplete || gm->levelFailed);
     if (over && !reported_) {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "platform/vehicle.h"
 
 namespace br {
@@ -69,7 +69,7 @@ private:
 class OutcomeReporter {
 public:
     // Call once after each frame.
-    void look(engine::RecordingLog& log);
+    void look(RecordingLog& log);
 
 private:
     bool reported_ = false;

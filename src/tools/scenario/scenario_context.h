@@ -15,7 +15,7 @@
 #include "session/game_session.h"
 #include "tools/scenario/scenario_runner.h"
 #include "tools/scenario/scenario_script.h"
-#include "backends/system/local_clocks.h"
+#include "platform/null/settable_clock.h"
 
 namespace br::app::scenario {
 

@@ -6,9 +6,9 @@
 
 #include "tools/scenario/scenario_field_reader.h"
 #include "tools/scenario/scenario_values.h"
-#include "backends/haptics/recording_haptics.h"
-#include "backends/links/recording_link_opener.h"
-#include "backends/sdl_audio/null_audio.h"
+#include "platform/null/recording_audio.h"
+#include "platform/null/recording_haptics.h"
+#include "platform/null/recording_link_opener.h"
 #include "platform/ui.h"
 
 namespace br::app::scenario {
@@ -155,19 +155,10 @@ void expectSounds(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 2, 2, "expect-sounds CLIP N")) return;
     const auto want = parseInt(l.words[2].text);
     if (!want) return run.stepError(l, "N must be a whole number");
-    auto* recording = dynamic_cast<NullAudio*>(&run.session().audio());
+    auto* recording = dynamic_cast<RecordingAudio*>(&run.session().audio());
     if (!recording) return run.stepError(l, "sounds are not recorded in this run");
     const std::string& clip = l.words[1].text;
-    int got = 0;
-    std::vector<NullAudio::Played> rest;
-    for (const auto& p : recording->played()) {
-        if (p.clip == clip)
-            ++got;
-        else
-            rest.push_back(p);
-    }
-    recording->clear();
-    for (const auto& p : rest) recording->play(p.clip, p.volume);
+    const int got = recording->takePlays(clip);
     run.check(l.number, got == *want,
               "expect-sounds " + clip + ": expected " + l.words[2].text + " play(s) since the last check, got " +
                   std::to_string(got));

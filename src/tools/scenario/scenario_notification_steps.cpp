@@ -6,6 +6,7 @@
 
 #include "tools/scenario/scenario_values.h"
 #include "notifications/round_trip_time.h"
+#include "platform/null/recording_display.h"
 
 namespace br::app::scenario {
 

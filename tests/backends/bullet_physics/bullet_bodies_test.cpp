@@ -88,7 +88,9 @@ TEST(BulletBodies, FrozenAxesHoldWhileTheOthersMove) {
             else
                 EXPECT_NEAR(spins[axis], 1, 1e-3) << "rotation axis " << axis;
         }
-        if (c.freeze == AxisLock::all()) EXPECT_EQ(after.rotation, before.rotation);
+        if (c.freeze == AxisLock::all()) {
+            EXPECT_EQ(after.rotation, before.rotation);
+        }
     }
 }
 

@@ -12,8 +12,8 @@
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "backends/bullet_physics/bullet_world.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 
 namespace br::test {
 namespace {
@@ -68,7 +68,7 @@ protected:
     void seconds(float s) { world.runFrames(static_cast<long long>(s * 60 + 0.5f)); }
 
     std::vector<std::string> lines;
-    engine::RecordingLog log;
+    RecordingLog log;
     BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     engine::World world{Services{.log = &log}};
 };
@@ -338,7 +338,7 @@ TEST_F(BulletRuntimeTest, SixWheelsComeFromTheContentField) {
 
 // The same inputs through the runtime give the same trajectory, bit for bit.
 std::vector<Vec3> drive() {
-    engine::RecordingLog log;
+    RecordingLog log;
     BulletPhysicsStep physics;
     engine::World world{Services{.log = &log}};
     world.setPhysics(&physics);

@@ -12,7 +12,7 @@
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "vehicle_parts/vehicle_wheel.h"
 #include "engine/world.h"
 
@@ -77,7 +77,7 @@ struct BusOnRoad {
         return cross(axle, Vec3{0, 1, 0}) * -1.0f;
     }
 
-    engine::RecordingLog log;
+    RecordingLog log;
     BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     engine::World world{Services{.log = &log}};
     SceneObject* bus = nullptr;
@@ -179,8 +179,9 @@ TEST(BulletWheelsLanding, ADroppedBusHangsItsWheelsAtRestThenLandsWithinTheirTra
         EXPECT_EQ(airborneTravel, 0) << "from " << c.height << " m: in the air a wheel hangs at rest";
         EXPECT_GE(least, 0) << "from " << c.height << " m";
         EXPECT_LE(most, limit + 1e-4f) << "from " << c.height << " m: never beyond the suspension's travel";
-        if (c.pressesHarder)
+        if (c.pressesHarder) {
             EXPECT_GT(most, t.sag() * 1.3f) << "from " << c.height << " m: the landing presses the springs in";
+        }
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(t.wheels[i]->transform().position().y, t.vehicle->wheelRadius, 0.02f)
                 << "from " << c.height << " m, wheel " << i << ": settled on the road again";

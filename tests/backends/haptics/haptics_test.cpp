@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "backends/haptics/sdl_haptics.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/log_lines.h"
 
 namespace br {
 namespace {
 
 TEST(SdlHaptics, WithoutAControllerEachKindIsNotedOnceAndTheRestCountedAtExit) {
-    engine::RecordingLog log;
+    RecordingLog log;
     std::size_t fromStartUp = 0;
     {
         SdlHaptics haptics(log);
@@ -40,7 +40,7 @@ TEST(SdlHaptics, WithoutAControllerEachKindIsNotedOnceAndTheRestCountedAtExit) {
 }
 
 TEST(SdlHaptics, ARunThatNeverRepeatsARequestSaysNothingAtExit) {
-    engine::RecordingLog log;
+    RecordingLog log;
     std::size_t lines = 0;
     {
         SdlHaptics haptics(log);

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "backends/links/desktop_link_opener.h"
-#include "backends/links/recording_link_opener.h"
-#include "backends/links/web_link_rules.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_link_opener.h"
+#include "platform/null/recording_log.h"
+#include "platform/web_link_rules.h"
 #include "support/log_lines.h"
 #include "support/temp_dir.h"
 
@@ -98,7 +98,7 @@ TEST(WebLinkRules, AcceptsHttpAndHttpsWithAHostOnly) {
 
 TEST(RecordingLinkOpener, RecordsWhatTheDesktopWouldOpenAndLogsRefusals) {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     RecordingLinkOpener links(log);
     for (const auto& url : acceptedLinks(dir.path())) EXPECT_TRUE(links.open(url));
     for (const auto& refused : kRefused) EXPECT_FALSE(links.open(refused.url));
@@ -116,7 +116,7 @@ TEST(RecordingLinkOpener, RecordsWhatTheDesktopWouldOpenAndLogsRefusals) {
 TEST(DesktopLinkOpener, HandsTheExactLinkToTheOpenerAsItsOnlyArgument) {
     test::TempDir dir;
     const auto record = dir.path() / "argv.txt";
-    engine::RecordingLog log;
+    RecordingLog log;
     DesktopLinkOpener opener(log, writeRecordingOpener(dir, record).string());
 
     for (const auto& url : acceptedLinks(dir.path())) {
@@ -136,7 +136,7 @@ TEST(DesktopLinkOpener, HandsTheExactLinkToTheOpenerAsItsOnlyArgument) {
 TEST(DesktopLinkOpener, RefusedLinksNeverStartTheOpenerAndSayWhyOnOneLine) {
     test::TempDir dir;
     const auto record = dir.path() / "argv.txt";
-    engine::RecordingLog log;
+    RecordingLog log;
     DesktopLinkOpener opener(log, writeRecordingOpener(dir, record).string());
 
     for (const auto& [url, why] : kRefused) {
@@ -155,7 +155,7 @@ TEST(DesktopLinkOpener, RefusedLinksNeverStartTheOpenerAndSayWhyOnOneLine) {
 
 TEST(DesktopLinkOpener, AMissingOpenerProgramIsReportedNotFatal) {
     for (const char* program : {"/nonexistent/busroute-opener", "busroute-opener-that-is-not-on-path"}) {
-        engine::RecordingLog log;
+        RecordingLog log;
         DesktopLinkOpener opener(log, program);
         EXPECT_FALSE(opener.open("https://example.com/"));
         const auto diagnostics = test::diagnosticLines(log);

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "backends/network_probe/kernel_network_probe.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -28,7 +28,7 @@ TEST(NetworkProbe, RoutedInterfacesAreThoseWithARouteThatIsUp) {
 
 TEST(NetworkProbe, AProbeThatCannotReadTheRoutesAnswersNoNetworkWithOneLine) {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     KernelNetworkProbe probe(log, dir.path() / "no-such-table");
     EXPECT_FALSE(probe.isNetworkAvailable());
     EXPECT_FALSE(probe.isNetworkAvailable());
@@ -43,7 +43,7 @@ TEST(NetworkProbe, ATableWithOnlyTheLoopbackOrUnknownInterfacesMeansNoNetwork) {
     std::ofstream(file) << "Iface\tDestination\tGateway \tFlags\n"
                            "lo\t00000000\t00000000\t0001\n"
                            "nosuchif0\t00000000\t00000000\t0003\n";
-    engine::RecordingLog log;
+    RecordingLog log;
     KernelNetworkProbe probe(log, file);
     EXPECT_FALSE(probe.isNetworkAvailable());
     EXPECT_TRUE(log.lines().empty());
@@ -51,17 +51,10 @@ TEST(NetworkProbe, ATableWithOnlyTheLoopbackOrUnknownInterfacesMeansNoNetwork) {
 
 TEST(NetworkProbe, TheMachinesOwnAnswerIsReadAfreshEachTime) {
     // Whatever this machine's state is, two reads agree and neither writes a line.
-    engine::RecordingLog log;
+    RecordingLog log;
     KernelNetworkProbe probe(log);
     EXPECT_EQ(probe.isNetworkAvailable(), probe.isNetworkAvailable());
     EXPECT_TRUE(log.lines().empty());
-}
-
-TEST(NetworkProbe, AFixedProbeAnswersWhatItIsSetTo) {
-    FixedNetworkProbe probe(false);
-    EXPECT_FALSE(probe.isNetworkAvailable());
-    probe.set(true);
-    EXPECT_TRUE(probe.isNetworkAvailable());
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "backends/notifications/notification_display.h"
 #include "backends/notifications/notification_store.h"
 #include "backends/notifications/scheduled_notifications.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_display.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -21,7 +21,7 @@ const LocalDateTime kStart{Ticks(17'096'548'290'000'000), 120};
 // A game run on a data directory: its store, a recording display and the service over both. A new
 // run on the same directory sees what the last one kept.
 struct GameRun {
-    engine::RecordingLog log;
+    RecordingLog log;
     NotificationStore store;
     RecordingDisplay display;
     ScheduledNotifications service{store, display, log};

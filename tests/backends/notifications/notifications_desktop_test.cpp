@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "backends/notifications/desktop_display.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -266,7 +266,7 @@ TEST(DesktopDisplay, HandsTheNotificationToTheServiceAndClosesWhatItShowed) {
     REQUIRE_BUS();
     FakeNotificationService service(true);
     ASSERT_TRUE(service.owned());
-    engine::RecordingLog log;
+    RecordingLog log;
     {
         DesktopDisplay display("Bus Route");
         display.show(reminder("Your bus is waiting!"));
@@ -303,7 +303,7 @@ TEST(DesktopDisplay, AServiceThatNeverAnswersHoldsUpNothing) {
 
 TEST(DesktopDisplay, WithNoServiceOnTheBusOneDiagnosticSaysSo) {
     REQUIRE_BUS();
-    engine::RecordingLog log;
+    RecordingLog log;
     DesktopDisplay display("Bus Route");
     display.show(reminder("one"));
     display.show(reminder("two"));

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "backends/notifications/notification_store.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -61,11 +61,11 @@ LocalNotification everyOption() {
     return n;
 }
 
-std::string firstLine(const engine::RecordingLog& log) { return log.lines().empty() ? "" : log.lines()[0]; }
+std::string firstLine(const RecordingLog& log) { return log.lines().empty() ? "" : log.lines()[0]; }
 
 TEST(NotificationStore, KeepsChannelsScheduleAndLastShowingAcrossReopening) {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     {
         NotificationStore store(dir.path(), log);
         EXPECT_TRUE(store.persistent());
@@ -88,7 +88,7 @@ TEST(NotificationStore, KeepsChannelsScheduleAndLastShowingAcrossReopening) {
 
 TEST(NotificationStore, UpdatesAChannelByIdMovesAndRemovesNotificationsAndCancelsThemAll) {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     NotificationStore store(dir.path(), log);
     store.putChannel(everySetting());
     NotificationChannel changed = everySetting();
@@ -131,7 +131,7 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
          "not a notification store"},
         {"ours with a table missing",
          [](const fs::path& f) {
-             { engine::RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
+             { RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
              sqlite3* db = nullptr;
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "DROP TABLE shown", nullptr, nullptr, nullptr);
@@ -140,7 +140,7 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
          "tables are not those"},
         {"ours with a trigger added",
          [](const fs::path& f) {
-             { engine::RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
+             { RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
              sqlite3* db = nullptr;
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON scheduled BEGIN DELETE FROM channels; END", nullptr,
@@ -154,7 +154,7 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
         test::TempDir dir;
         const fs::path file = dir.path() / NotificationStore::kFileName;
         c.make(file);
-        engine::RecordingLog log;
+        RecordingLog log;
         NotificationStore store(dir.path(), log);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find("is damaged"), std::string::npos) << log.lines()[0];
@@ -167,7 +167,7 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
         for (const auto& entry : fs::directory_iterator(dir.path()))
             asideFiles += entry.path().filename().string().starts_with("notifications.sqlite3.damaged-");
         EXPECT_EQ(asideFiles, 1);
-        engine::RecordingLog again;
+        RecordingLog again;
         EXPECT_EQ(NotificationStore(dir.path(), again).scheduled().size(), 1u);
         EXPECT_TRUE(again.lines().empty()) << firstLine(again);
     }
@@ -177,7 +177,7 @@ TEST(NotificationStore, AFileOfALaterFormatIsLeftAsItIsAndTheRunKeepsItsSchedule
     test::TempDir dir;
     const fs::path file = dir.path() / NotificationStore::kFileName;
     {
-        engine::RecordingLog quiet;
+        RecordingLog quiet;
         NotificationStore make(dir.path(), quiet);
     }
     sqlite3* db = nullptr;
@@ -186,7 +186,7 @@ TEST(NotificationStore, AFileOfALaterFormatIsLeftAsItIsAndTheRunKeepsItsSchedule
     sqlite3_close(db);
     const auto sizeBefore = fs::file_size(file);
 
-    engine::RecordingLog log;
+    RecordingLog log;
     NotificationStore store(dir.path(), log);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("later build (format 2"), std::string::npos) << log.lines()[0];
@@ -199,7 +199,7 @@ TEST(NotificationStore, AFileOfALaterFormatIsLeftAsItIsAndTheRunKeepsItsSchedule
 
 TEST(NotificationStore, LookingAtAnAbsentStoreCreatesNothing) {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     NotificationStore store(dir.path(), log, NotificationStore::Missing::LeaveAbsent);
     EXPECT_FALSE(store.present());
     EXPECT_TRUE(store.scheduled().empty());

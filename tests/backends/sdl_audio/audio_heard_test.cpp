@@ -17,7 +17,7 @@
 #include "backends/sdl_audio/mixer.h"
 #include "backends/sdl_audio/sdl_audio.h"
 #include "engine/scene_file/content_path.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/scoped_env.h"
 #include "wait_until_silent.h"
 #include "support/temp_dir.h"
@@ -53,7 +53,7 @@ TEST(SdlAudioHeard, ASoundOfTheWorldReachesTheSpeakersFadedAndPanned) {
         const std::string file = (dir.path() / "out.raw").string();
         test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         test::ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
-        engine::RecordingLog log;
+        RecordingLog log;
         {
             SdlAudio audio(log, engine::soundClipFinder(dir.path()));
             ASSERT_TRUE(audio.deviceOpen()) << c.what;
@@ -82,7 +82,7 @@ TEST(SdlAudioHeard, ASoundOutOfHearingStartsNoVoice) {
     test::TempDir dir;
     dir.write("sounds/hum.wav", test::constantWav16(48000, 48000, 8000));  // a second: still playing when counted
     test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::RecordingLog log;
+    RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(dir.path()));
     ASSERT_TRUE(audio.deviceOpen());
     audio.playHeard("hum", 1.0f, {0, 0.3f});

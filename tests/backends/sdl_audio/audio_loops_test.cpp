@@ -8,7 +8,7 @@
 
 #include "backends/sdl_audio/sdl_audio.h"
 #include "engine/scene_file/content_path.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "wav_bytes.h"
@@ -20,7 +20,7 @@ TEST(SdlAudioLoops, ALoopPlaysOnWhileShapedAndEndsOnlyWhenStopped) {
     test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     test::TempDir content;
     content.write("sounds/engine.wav", test::constantWav16(22050, 2205, 8000));  // 0.1 s
-    engine::RecordingLog log;
+    RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(content.path()));
     ASSERT_TRUE(audio.deviceOpen());
     const int loop = audio.startLoop("engine");
@@ -43,7 +43,7 @@ TEST(SdlAudioLoops, ALoopPlaysOnWhileShapedAndEndsOnlyWhenStopped) {
 TEST(SdlAudioLoops, WithoutADeviceNoLoopStartsAndShapingOneIsHarmless) {
     test::ScopedEnv driver("SDL_AUDIODRIVER", "busroute-no-such-driver");
     test::TempDir content;
-    engine::RecordingLog log;
+    RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(content.path()));
     ASSERT_FALSE(audio.deviceOpen());
     EXPECT_EQ(audio.startLoop("engine"), 0);

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/sdl_audio/null_audio.h"
+#include "platform/null/recording_audio.h"
 #include "backends/sdl_audio/sdl_audio.h"
 #include "engine/scene_file/content_path.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/log_lines.h"
 #include "support/scoped_env.h"
 #include "wait_until_silent.h"
@@ -29,7 +29,7 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     test::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
     test::TempDir content_;
-    engine::RecordingLog log_;
+    RecordingLog log_;
 };
 
 TEST_F(SdlAudioTest, PlaysAToneForAClipWithoutAFileUntilItEnds) {
@@ -100,7 +100,7 @@ TEST_F(SdlAudioTest, AClipLinkedToAFileOutsideTheContentFolderIsNeverOpened) {
 TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {
     test::ScopedEnv driver("SDL_AUDIODRIVER", "busroute-no-such-driver");
     test::TempDir content;
-    engine::RecordingLog log;
+    RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(content.path()));
     EXPECT_FALSE(audio.deviceOpen());
     audio.play("coin", 1.0f);
@@ -114,11 +114,11 @@ TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {
 
 TEST_F(SdlAudioTest, MasterVolumeIsClampedToTheUnitRangeByBothAudios) {
     SdlAudio sdl(log_, engine::soundClipFinder(content_.path()));
-    NullAudio null;
+    RecordingAudio recording;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.0f, 1.0f},
                                              {7.0f, 1.0f},   {0.0f, 0.0f},  {nan, 0.0f}};
-    for (IAudio* audio : {static_cast<IAudio*>(&sdl), static_cast<IAudio*>(&null)}) {
+    for (IAudio* audio : {static_cast<IAudio*>(&sdl), static_cast<IAudio*>(&recording)}) {
         EXPECT_FLOAT_EQ(audio->masterVolume(), 1.0f);  // full volume until told otherwise
         for (auto [given, kept] : cases) {
             audio->setMasterVolume(given);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backends/sim_ads/sim_ad_client.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br::sim_ads {
@@ -40,7 +40,7 @@ private:
 
 // A client stepped on a clock the test moves.
 struct SteppedClient {
-    engine::RecordingLog log;
+    RecordingLog log;
     Ticks now{0};
     SimAdClient client;
     explicit SteppedClient(SimAdSettings settings = {}) : client(settings, log, [this] { return now; }) {}
@@ -242,7 +242,7 @@ TEST(SimAdClient, OneFullScreenAdAtATime) {
 }
 
 TEST(SimAdClient, FreeRunningItAnswersOnItsOwnThreadAndPostsToTheMainThread) {
-    engine::RecordingLog log;
+    RecordingLog log;
     HeldQueue queue;
     SimAdSettings settings;
     settings.latencyMs = 100;

@@ -7,7 +7,7 @@
 #include "backends/sqlite_prefs/prefs_cases.h"
 #include "backends/sqlite_prefs/memory_preferences.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -19,12 +19,12 @@ using prefs_test::writeValue;
 
 struct SqliteStore {
     test::TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
     SqlitePreferences prefs{dir.path(), log};
 };
 
 struct MemoryStore {
-    engine::RecordingLog log;
+    RecordingLog log;
     MemoryPreferences prefs{&log};
 };
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br::prefs_test {
@@ -106,7 +106,7 @@ struct SavedValues {
 inline void savedWithRecentValuesInLog(const fs::path& dir) {
     const SavedValues values;
     {
-        engine::RecordingLog quiet;
+        RecordingLog quiet;
         SqlitePreferences prefs(dir, quiet);
         prefs.SetInt("Level", values.level);
         prefs.SetFloat("Volume", values.volume);
@@ -114,7 +114,7 @@ inline void savedWithRecentValuesInLog(const fs::path& dir) {
     }
     const pid_t child = fork();
     if (child == 0) {
-        engine::RecordingLog quiet;
+        RecordingLog quiet;
         auto* prefs = new SqlitePreferences(dir, quiet);  // never closed, as by a kill
         prefs->SetInt("TotalCoins", values.totalCoins);
         prefs->SetInt("CarSelected", values.carSelected);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -20,7 +20,7 @@ std::string burstKey(std::int32_t i) { return "Burst" + std::to_string(i); }
 // The child writes three keys per step (an int of its own, the shared counter, a string) and only
 // then reports the step through the pipe, so every reported step has fully returned.
 [[noreturn]] void writeBurst(const std::filesystem::path& dir, int reportFd) {
-    engine::RecordingLog log;
+    RecordingLog log;
     SqlitePreferences prefs(dir, log);
     for (std::int32_t i = 0; i < 10'000'000; ++i) {
         prefs.SetInt(burstKey(i), i);
@@ -56,7 +56,7 @@ TEST(SqlitePreferencesKill, EveryReportedWriteSurvivesSigkillMidBurst) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own: " << status;
     ASSERT_GE(last, 300);
 
-    engine::RecordingLog log;
+    RecordingLog log;
     SqlitePreferences prefs(dir.path(), log);
     for (std::int32_t i = 0; i <= last; ++i) ASSERT_EQ(prefs.GetInt(burstKey(i)), i) << "step " << i;
     // The step in flight at the kill may or may not have landed, never anything older.

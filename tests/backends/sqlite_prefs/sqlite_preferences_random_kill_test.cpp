@@ -20,7 +20,7 @@
 
 #include "backends/sqlite_prefs/prefs_files.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -72,7 +72,7 @@ void report(int fd, std::int32_t value) {
 [[noreturn]] void writeAndReopen(const fs::path& dir, std::int32_t counter, std::uint32_t seed, int fd) {
     std::mt19937 random(seed);
     for (;;) {
-        engine::RecordingLog log;
+        RecordingLog log;
         SqlitePreferences prefs(dir, log);
         for (int n = static_cast<int>(random() % 30) + 1; n > 0; --n) {
             ++counter;
@@ -92,7 +92,7 @@ std::int32_t expectNothingLost(const fs::path& dir, const Killed& killed, std::i
         const fs::path file(databaseIn(dir).string() + suffix);
         if (fs::exists(file)) fs::copy_file(file, fs::path(databaseIn(copy.path()).string() + suffix));
     }
-    engine::RecordingLog log;
+    RecordingLog log;
     SqlitePreferences prefs(copy.path(), log);
     EXPECT_TRUE(prefs.persistent());
     EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
@@ -119,7 +119,7 @@ void damagedSet(const fs::path& dir) {
 // After a kill anywhere in setting the damaged set aside and starting afresh, the next start ends
 // with the set whole in one folder and a sound store beside it.
 void expectDamagedSetWholeAndStoreSound(const fs::path& dir, const Killed& killed) {
-    engine::RecordingLog log;
+    RecordingLog log;
     auto prefs = std::make_unique<SqlitePreferences>(dir, log);
     EXPECT_TRUE(prefs->persistent()) << joined(log.lines());
     for (const auto& line : log.lines()) {
@@ -216,7 +216,7 @@ void killTheGame(const Budget& budget) {
     std::mt19937 random(seed);
     test::TempDir data;
     {
-        engine::RecordingLog log;
+        RecordingLog log;
         SqlitePreferences prefs(data.path(), log);
         prefs.SetInt("TotalCoins", 777);
         prefs.SetInt("Buy2", 1);
@@ -236,7 +236,7 @@ void killTheGame(const Budget& budget) {
             _exit(127);
         });
         EXPECT_EQ(integrityOfCopy(databaseIn(data.path())), "ok");
-        engine::RecordingLog log;
+        RecordingLog log;
         SqlitePreferences prefs(data.path(), log);
         EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
         // The autopilot may complete a level and earn coins before the kill; nothing saved is lost.

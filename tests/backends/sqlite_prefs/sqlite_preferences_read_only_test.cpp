@@ -18,7 +18,7 @@
 #include "backends/sqlite_prefs/prefs_files.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "backends/sqlite_prefs/unprivileged_user.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -97,7 +97,7 @@ const UnwritableCase kCases[] = {
     {"read_only_directory_after_a_clean_exit", true,
      [](const fs::path& dir) -> std::function<void()> {
          {
-             engine::RecordingLog quiet;
+             RecordingLog quiet;
              SqlitePreferences fold(dir, quiet);  // closing folds the log into the file and removes it
          }
          chmod(dir.c_str(), 0555);
@@ -145,7 +145,7 @@ TEST_P(Unwritable, SavedValuesAreReadAndWritesAreKeptForTheRun) {
     } clear{GetParam().obstruct(dir.path())};
     std::vector<std::string> namesBefore = namesIn(dir.path());
 
-    engine::RecordingLog log;
+    RecordingLog log;
     auto prefs = std::make_unique<SqlitePreferences>(dir.path(), log);
     expectSavedValues(*prefs);
     EXPECT_FALSE(prefs->persistent());
@@ -170,7 +170,7 @@ TEST_P(Unwritable, SavedValuesAreReadAndWritesAreKeptForTheRun) {
     // Nothing was created, moved or changed: once the obstacle is gone the saved values are all there.
     EXPECT_EQ(namesIn(dir.path()), namesBefore);
     clear();
-    engine::RecordingLog later;
+    RecordingLog later;
     SqlitePreferences reopened(dir.path(), later);
     expectSavedValues(reopened);
     EXPECT_TRUE(reopened.persistent());
@@ -187,7 +187,7 @@ TEST(ReadOnlyDataDirectory, WithEveryFileInPlaceWritesStillLand) {
     savedWithRecentValuesInLog(dir.path());
     chmod(dir.path().c_str(), 0555);
     {
-        engine::RecordingLog log;
+        RecordingLog log;
         SqlitePreferences prefs(dir.path(), log);
         expectSavedValues(prefs);
         prefs.SetInt("Level", 1);
@@ -195,7 +195,7 @@ TEST(ReadOnlyDataDirectory, WithEveryFileInPlaceWritesStillLand) {
         EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
     }
     chmod(dir.path().c_str(), 0755);
-    engine::RecordingLog log;
+    RecordingLog log;
     EXPECT_EQ(SqlitePreferences(dir.path(), log).GetInt("Level"), 1);
 }
 
@@ -204,7 +204,7 @@ TEST(ReadOnlyDataDirectory, WithNothingSavedStartsEmptyInMemory) {
     BR_RUN_AS_UNPRIVILEGED_USER();
     test::TempDir dir;
     chmod(dir.path().c_str(), 0555);
-    engine::RecordingLog log;
+    RecordingLog log;
     SqlitePreferences prefs(dir.path(), log);
     EXPECT_FALSE(prefs.persistent());
     ASSERT_EQ(log.lines().size(), 1u) << joined(log.lines());
@@ -255,7 +255,7 @@ TEST(ReadOnlyDataDirectory, WithADamagedFileStartsEmptyAndSaysWhy) {
         const std::string bytesBefore = readBytes(databaseIn(dir.path()));
         chmod(dir.path().c_str(), 0555);
         {
-            engine::RecordingLog log;
+            RecordingLog log;
             SqlitePreferences prefs(dir.path(), log);
             EXPECT_FALSE(prefs.persistent());
             EXPECT_EQ(prefs.GetInt("TotalCoins"), 0);

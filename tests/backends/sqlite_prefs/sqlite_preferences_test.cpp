@@ -22,7 +22,7 @@
 #include "backends/sqlite_prefs/prefs_cases.h"
 #include "backends/sqlite_prefs/prefs_files.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -42,7 +42,7 @@ protected:
     fs::path file() const { return dir.path() / SqlitePreferences::kFileName; }
 
     TempDir dir;
-    engine::RecordingLog log;
+    RecordingLog log;
 };
 
 TEST_F(SqlitePreferencesTest, EveryValueSurvivesReopening) {
@@ -97,7 +97,7 @@ struct DamageCase {
 };
 
 void ownDatabaseWithLevels(const fs::path& file) {
-    engine::RecordingLog quiet;
+    RecordingLog quiet;
     SqlitePreferences prefs(file.parent_path(), quiet);
     prefs.SetInt("Level", 9);
     for (int i = 0; i < 400; ++i) prefs.SetString("Filler" + std::to_string(i), std::string(200, 'f'));
@@ -284,7 +284,7 @@ TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedOnceKeptForTheRunAndLose
     if (child == 0) {
         int code = 0;
         try {
-            engine::RecordingLog childLog;
+            RecordingLog childLog;
             SqlitePreferences prefs(dir.path(), childLog);
             prefs.SetInt("Level", 5);
             std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG

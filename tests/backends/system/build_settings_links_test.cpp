@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "backends/system/build_settings.h"
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace br::test {
@@ -32,7 +32,7 @@ TEST(BuildSettingsLinks, ReadFromTheContentFolderOrKeptBuiltIn) {
     for (const Case& c : cases) {
         TempDir content;
         if (c.file) std::ofstream(content.path() / "links.json") << c.file;
-        engine::RecordingLog log;
+        RecordingLog log;
         const BuildSettings settings(content.path(), log);
         EXPECT_EQ(settings.rateUsLink(), c.rateUs) << c.name;
         EXPECT_EQ(settings.moreAppsLink(), c.moreApps) << c.name;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/system/local_clocks.h"
+#include "backends/system/system_clock.h"
 #include "backends/system/seeded_random.h"
 #include "support/scoped_env.h"
 
@@ -81,17 +81,6 @@ TEST(SystemClock, ReadsTheRealInstantTo100NanosecondsAndTheZoneOffsetInForce) {
     for (int i = 0; i < 20 && !sawSubMicrosecond; ++i) sawSubMicrosecond = clock.now().sinceEpoch.count() % 10 != 0;
     EXPECT_TRUE(sawSubMicrosecond);
     tzset();  // back to the zone the process started with
-}
-
-TEST(SettableClock, ReadsWhatItWasSetToAndMovesBothWaysKeepingItsOffset) {
-    const LocalDateTime start{Ticks(17'000'000'000'000'000), 60};
-    SettableClock clock(start);
-    clock.advance(std::chrono::hours(8));
-    EXPECT_EQ(clock.now(), (LocalDateTime{start.sinceEpoch + std::chrono::hours(8), 60}));
-    clock.advance(Ticks(-1));
-    EXPECT_EQ(clock.now().sinceEpoch - start.sinceEpoch, std::chrono::hours(8) - Ticks(1));
-    clock.set({Ticks(5), -120});
-    EXPECT_EQ(clock.now(), (LocalDateTime{Ticks(5), -120}));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // describes; a refused one leaves the world exactly as it was.
 #include <gmock/gmock.h>
 
-#include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "scene_dir.h"
 #include "scene_test_components.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/recording_log.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/world.h"
+#include "platform/null/recording_log.h"
 #include "scene_dir.h"
 #include "scene_test_components.h"
 

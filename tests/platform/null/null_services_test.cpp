@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "platform/audio.h"
+#include "platform/null/recording_log.h"
 #include "platform/preferences.h"
 
 namespace br::engine::test {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/recording_log.h"
 #include "tools/drive/autopilot.h"
 #include "tools/drive/driving_line_geometry.h"
 #include "session/game_classes.h"
 #include "backends/bullet_physics/bullet_physics_step.h"
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
-#include "engine/recording_log.h"
 #include "engine/world.h"
 #include "route/driving_line.h"
 #include "route/pickup_properties.h"
@@ -78,7 +78,7 @@ struct Track {
 
     Vec3 busAt() const { return busObject->transform().position(); }
 
-    engine::RecordingLog log;
+    RecordingLog log;
     BulletPhysicsStep physics;  // outlives the world, whose teardown still runs steps
     engine::World world{Services{.log = &log}};
     Autopilot autopilot{world};  // one driver throughout, as in a run

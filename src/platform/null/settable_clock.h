@@ -1,17 +1,11 @@
-// The local date and time: the real one, and a settable one for tests and scenario runs.
+// A local clock for tests and scenario runs: reads whatever it was last set to, moved on by every
+// advance since.
 #pragma once
 
 #include "platform/local_clock.h"
 
 namespace br {
 
-// The system's real time, to 100 ns, and the local time zone's offset from UTC at that instant.
-class SystemClock : public ILocalClock {
-public:
-    LocalDateTime now() override;
-};
-
-// Reads whatever it was last set to, moved on by every advance since.
 class SettableClock : public ILocalClock {
 public:
     explicit SettableClock(LocalDateTime at = {}) : at_(at) {}

@@ -1,4 +1,5 @@
-// A device log that keeps every line, and can echo each one to a stream as it is written.
+// A device log that keeps every line, and can echo each one to a stream as it is written: every game
+// session's log (the autopilot and the scenario runner read it back), and the tests'.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +11,7 @@
 
 #include "platform/device_log.h"
 
-namespace br::engine {
+namespace br {
 
 class RecordingLog final : public IDeviceLog {
 public:
@@ -22,7 +23,6 @@ public:
     // Every line so far, diagnostics with their prefix.
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
-    void setEcho(std::FILE* echo) { echo_ = echo; }
     // Called with every line as it is written.
     void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
@@ -44,4 +44,4 @@ private:
     std::mutex lock_;
 };
 
-}  // namespace br::engine
+}  // namespace br

@@ -1,10 +1,10 @@
-// Where a notification that comes due is put in front of the player.
+// Where a notification that comes due is put in front of the player: the desktop's notification
+// service, or a recording one (platform/null/recording_display.h) in tests and scenario runs.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/device_log.h"
 #include "platform/notifications.h"
@@ -35,19 +35,6 @@ public:
     }
     // True once a notification handed over could not be shown.
     virtual bool failed() const { return false; }
-};
-
-// Keeps what it was asked to show, for tests and scenario runs.
-class RecordingDisplay final : public NotificationDisplay {
-public:
-    void show(const ShownNotification& notification) override { shown_.push_back(notification); }
-    void closeAll() override { ++closes_; }
-    const std::vector<ShownNotification>& shown() const { return shown_; }
-    int closes() const { return closes_; }
-
-private:
-    std::vector<ShownNotification> shown_;
-    int closes_ = 0;
 };
 
 }  // namespace br

@@ -1,5 +1,6 @@
-// A link opener for tests and headless runs: applies the desktop opener's rules and records what
-// it would have opened and what it refused, opening nothing.
+// A link opener for tests and headless runs: applies the rules every opener applies
+// (platform/web_link_rules.h) and records what it would have opened and what it refused, opening
+// nothing.
 #pragma once
 
 #include <string>

@@ -1,12 +1,18 @@
-#include "backends/links/web_link_rules.h"
+// Which links the game may hand to the desktop: http and https links with a host, nothing else.
+// Every link opener applies these rules, so tests and scenario runs that use the recording one see
+// what the desktop one would do.
+#pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace br {
 
-namespace {
+namespace web_link_detail {
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+inline bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         char c = text[i];
@@ -16,11 +22,15 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool isControlOrSpace(unsigned char c) { return c <= 0x20 || c == 0x7f; }
+inline bool isControlOrSpace(unsigned char c) { return c <= 0x20 || c == 0x7f; }
 
-}  // namespace
+}  // namespace web_link_detail
 
-std::string_view webLinkProblem(std::string_view url) {
+// Why a link is refused, or an empty view when it may be opened. The scheme is matched without
+// regard to case and a host must follow "//"; whitespace and control characters are refused
+// outright, so what reaches the opener is always one plain argument.
+inline std::string_view webLinkProblem(std::string_view url) {
+    using namespace web_link_detail;
     if (url.empty()) return "the link is empty";
     for (unsigned char c : url)
         if (isControlOrSpace(c)) return "it contains whitespace or a control character";
@@ -43,7 +53,10 @@ std::string_view webLinkProblem(std::string_view url) {
     return {};
 }
 
-std::string quotedLink(std::string_view url) {
+inline bool isOpenableWebLink(std::string_view url) { return webLinkProblem(url).empty(); }
+
+// The link as it may appear inside a diagnostic line (control characters escaped, quoted).
+inline std::string quotedLink(std::string_view url) {
     std::string out = "\"";
     for (unsigned char c : url) {
         if (c < 0x20 || c == 0x7f) {
@@ -58,7 +71,9 @@ std::string quotedLink(std::string_view url) {
     return out;
 }
 
-std::string refusedLinkLine(std::string_view url, std::string_view problem) {
+// The one diagnostic line for a refused link, with any control character in it written as \xNN
+// so the line stays one line.
+inline std::string refusedLinkLine(std::string_view url, std::string_view problem) {
     return "links: refused to open " + quotedLink(url) + ": " + std::string(problem);
 }
 

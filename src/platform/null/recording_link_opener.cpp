@@ -1,6 +1,6 @@
-#include "backends/links/recording_link_opener.h"
+#include "platform/null/recording_link_opener.h"
 
-#include "backends/links/web_link_rules.h"
+#include "platform/web_link_rules.h"
 
 namespace br {
 
