@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/recording_log.h"
+#include "platform/null/recording_log.h"
 #include "frontend/frame_layout.h"
 #include "frontend/input_router.h"
 #include "session/game_classes.h"
@@ -146,7 +146,7 @@ protected:
 
     // The ad network the router's clicks reach, stepped on a clock the test moves.
     sim_ads::Ticks now_{0};
-    engine::RecordingLog adLog_;
+    RecordingLog adLog_;
     sim_ads::SimAdClient ads_{{}, adLog_, [this] { return now_; }};
     void advanceAds(std::chrono::milliseconds by) {
         now_ += std::chrono::duration_cast<sim_ads::Ticks>(by);
@@ -159,7 +159,7 @@ protected:
 
 private:
     br::test::TempDir dataDir_;
-    engine::RecordingLog padLog_;
+    RecordingLog padLog_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<InputFeed> feed_;
     std::unique_ptr<Gamepads> pads_;
