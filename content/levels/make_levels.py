@@ -787,6 +787,8 @@ def seg_dist(p, a, b):
 
 # Brake light lenses unlit; BrakeLights shows the glow over them while the driver brakes.
 BRAKE_LIGHT_OFF = (0.45, 0.04, 0.04)
+# Reversing light lenses unlit; ReversingLights shows the white glow over them while reversing.
+REVERSING_LIGHT_OFF = (0.55, 0.55, 0.52)
 
 
 def door_opening(sound=""):
@@ -873,6 +875,16 @@ def bus(spec):
                     components=[mesh("box", (1, 0.15, 0.1), (1, 0.1, 0.05))])
                 for x, name in ((-0.95, "Left"), (0.95, "Right"))])],
             components=[{"type": "BrakeLights", "fields": {"glow": "./Glow"}}]),
+        obj("ReversingLights", children=[
+            obj("Left", position=(-0.55, 0.8, -half - 0.02), scale=(0.2, 0.22, 0.04),
+                components=[mesh("box", REVERSING_LIGHT_OFF)]),
+            obj("Right", position=(0.55, 0.8, -half - 0.02), scale=(0.2, 0.22, 0.04),
+                components=[mesh("box", REVERSING_LIGHT_OFF)]),
+            obj("Glow", active=False, children=[
+                obj("Glow%s" % name, position=(x, 0.8, -half - 0.025), scale=(0.22, 0.24, 0.04),
+                    components=[mesh("box", (1, 1, 0.95), (1, 1, 0.9))])
+                for x, name in ((-0.55, "Left"), (0.55, "Right"))])],
+            components=[{"type": "ReversingLights", "fields": {"glow": "./Glow"}}]),
     ]
     # Out on the pavement ahead of the door, looking back at it over the waiting passengers.
     cam_at = (9.0, 4.2, front_door_z + 9)
@@ -920,6 +932,8 @@ def bus(spec):
     controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
+        # Its rear axles stand farther back: a wider lock takes the same corners.
+        controller["maxSteerAngle"] = 45
     return obj(spec["name"], active=False, layer=8, tag="Player", components=[
         {"type": "VehicleController", "fields": controller},
         box_collider((2.5, H, L), (0, H / 2, 0)),
