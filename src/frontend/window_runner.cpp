@@ -25,6 +25,8 @@
 #include "frontend/ui_painter.h"
 #include "frontend/ui_veil.h"
 #include "frontend/ui_view.h"
+#include "route/back_on_the_road.h"
+#include "screens/driving_hints.h"
 #include "engine/flicks.h"
 
 namespace br::app::window {
@@ -153,6 +155,7 @@ public:
         // A gamepad presses the same buttons as the keys: either holds them.
         const PadDriving pad = drivingFrom(pads_.reading(), keys_);
         for (int i = 0; i < kDrivingKeys; ++i) now[i] = now[i] || pad.held[i];
+        liftOnPress(keys, pad);
         engine::DrivingInputs* controls = nullptr;
         for (engine::DrivingInputs* c : world_.componentsOf<engine::DrivingInputs>()) {
             controls = c;
@@ -168,6 +171,7 @@ public:
                     if (Button* b = button.get()) down ? b->pointerDown() : b->pointerUp();
                 });
             }
+            padAnalog(keys, pad);
             return;
         }
         VehicleController* vehicle = render::activeVehicle(world_);
@@ -177,6 +181,47 @@ public:
         const float steer = std::clamp((now[3] ? 1.0f : 0.0f) - (now[2] ? 1.0f : 0.0f) + pad.steer, -1.0f, 1.0f);
         vehicle->setDriverControls({amount(now[0], pad.throttle), amount(now[1], pad.brake), now[4] ? 1.0f : 0.0f,
                                     steer});
+    }
+
+    // The lift key or pad button, on its press: the bus back on the road, as the HUD's Lift does.
+    void liftOnPress(const Uint8* keys, const PadDriving& pad) {
+        bool held = pad.held[static_cast<int>(DrivingAction::Lift)];
+        for (int code : keys_.of(DrivingAction::Lift)) held = held || (code > 0 && keys[code]);
+        const bool pressed = held && !liftHeld_;
+        liftHeld_ = held;
+        DrivingHints::liftKeyName = keyName(keys_.of(DrivingAction::Lift)[0]);
+        if (DrivingHints::liftKeyName.empty()) DrivingHints::liftKeyName = padInputName(keys_.padOf(DrivingAction::Lift));
+        if (!pressed) return;
+        world_.queuePointerEvent([] {
+            if (BackOnTheRoad* road = BackOnTheRoad::instance.get()) road->Lift();
+        });
+    }
+
+    // Past the press the buttons make, a pad's triggers and stick keep their in-between values:
+    // the vehicle eases toward them as it eases toward a key's. A key held for the same action
+    // gives it fully.
+    void padAnalog(const Uint8* keys, const PadDriving& pad) {
+        auto keyHeld = [&](DrivingAction a) {
+            for (int code : keys_.of(a))
+                if (code > 0 && keys[code]) return true;
+            return false;
+        };
+        const bool throttle = !keyHeld(DrivingAction::Throttle);
+        const bool brake = !keyHeld(DrivingAction::Brake);
+        const bool steer = !keyHeld(DrivingAction::Left) && !keyHeld(DrivingAction::Right);
+        const bool analog = pad.throttle > 0 || pad.brake > 0 || pad.steer != 0;
+        // Once more after the pad is let go, so what it gave last is let go too.
+        if (!analog && !padAnalog_) return;
+        padAnalog_ = analog;
+        world_.queuePointerEvent([this, pad, throttle, brake, steer] {
+            VehicleController* vehicle = render::activeVehicle(world_);
+            if (!vehicle || !vehicle->canControl()) return;
+            VehicleController::DriverControls c = vehicle->driverControls();
+            if (throttle) c.throttle = pad.throttle;
+            if (brake) c.brake = pad.brake;
+            if (steer) c.steer = pad.steer;
+            vehicle->setDriverControls(c);
+        });
     }
 
 private:
@@ -466,6 +511,8 @@ private:
     Press press_;
     static constexpr int kDrivingKeys = 5;  // throttle, brake, left, right, hand brake
     bool keysHeld_[kDrivingKeys] = {};
+    bool liftHeld_ = false;
+    bool padAnalog_ = false;  // the pad gave in-between values last frame
     float mouseX_ = -1, mouseY_ = -1;
     InputFeed input_{world_, window_.sdl()};
     bool quit_ = false;

@@ -1,5 +1,6 @@
 #include "screens/screens_classes.h"
 
+#include "screens/driving_hints.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
 #include "screens/loading.h"
@@ -21,7 +22,9 @@ void registerScreensClasses(ClassRegistrar& registrar) {
     registrar.add<SettingsStateLabel>();
     registrar.add<Loading>();
     registrar.add<AdsLoading>();
+    registrar.add<DrivingHints>();
     registrar.addProcessReset(&GamePlayUIManager::resetProcessValues);
+    registrar.addProcessReset(&DrivingHints::resetProcessValues);
 }
 
 }  // namespace br

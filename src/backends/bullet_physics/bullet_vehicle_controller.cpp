@@ -142,7 +142,8 @@ void BulletVehicleController::judgeReverse(float speedKmh, float seconds) {
     if (reverse_) return;
     if (std::fabs(speedKmh) < reverseEngageKmh) {
         brakeHeldStill_ += seconds;
-        if (brakeHeldStill_ >= reverseEngageSeconds) reverse_ = true;
+        // Summed step by step, 0.3 s of 0.02 s steps falls a hair short of 0.3.
+        if (brakeHeldStill_ + 1e-4f >= reverseEngageSeconds) reverse_ = true;
     } else {
         brakeHeldStill_ = 0;
     }
