@@ -74,22 +74,34 @@ LEVELS = [
 FINISH_BEFORE_END = 45
 LINE_PAST_FINISH = 15
 
-# The six buses: the showroom's vehicles, in its order. Length, height, wheels, mass (kg), engine
-# torque per driven wheel (N m), top speed (km/h, as the menu's cards say) and the body colours.
+# The six buses: the showroom's vehicles, in its order, dearer ones stronger. Length, height,
+# wheels, mass (kg), engine torque per driven wheel (N m; a 6-wheeler drives four wheels), top speed
+# (km/h), tyre grip (the controller's frictionSlip), the body colours, and what the menu's card
+# calls it and how long it takes from standing to 40 km/h on flat ground (s, as measured by
+# tests/tools/drive/bus_figures_test.cpp).
 BUSES = [
-    dict(name="Bus0", length=11, height=3.2, wheels=4, mass=8000, torque=3000, top=60,
-         body=(0.95, 0.55, 0.1), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus1", length=12, height=3.2, wheels=4, mass=7500, torque=3250, top=66,
-         body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
-    dict(name="Bus2", length=13, height=3.4, wheels=6, mass=11000, torque=2100, top=72,
-         body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
-    dict(name="Bus3", length=11, height=4.3, wheels=4, mass=11500, torque=3750, top=78,
-         body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
-    dict(name="Bus4", length=12, height=3.2, wheels=4, mass=9500, torque=4000, top=84,
-         body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus5", length=13, height=3.5, wheels=6, mass=12500, torque=2550, top=90,
-         body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
+    dict(name="Bus0", title="City Bus", length=11, height=3.2, wheels=4, mass=8000, torque=2600, top=60, grip=1.6,
+         to40=8.6, body=(0.95, 0.55, 0.1), stripe=(0.95, 0.95, 0.95)),
+    dict(name="Bus1", title="School Bus", length=12, height=3.2, wheels=4, mass=8500, torque=3100, top=66, grip=1.7,
+         to40=7.7, body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
+    dict(name="Bus2", title="Coach", length=13, height=3.4, wheels=6, mass=9500, torque=1900, top=72, grip=1.8,
+         to40=7.0, body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
+    dict(name="Bus3", title="Double Decker", length=11, height=4.3, wheels=4, mass=10500, torque=4500, top=78,
+         grip=1.9, to40=6.5, body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
+    dict(name="Bus4", title="Articulated Bus", length=12, height=3.2, wheels=4, mass=11500, torque=5300, top=84,
+         grip=2.0, to40=6.1, body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
+    dict(name="Bus5", title="Luxury Coach", length=13, height=3.5, wheels=6, mass=12500, torque=3200, top=90,
+         grip=2.1, to40=5.5, body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
 ]
+
+
+def spec_card(spec):
+    """The menu's card for a bus: the figures that differ from bus to bus."""
+    driven = 4 if spec["wheels"] == 6 else 2
+    pull = spec["torque"] * driven / WHEEL_RADIUS / 1000
+    return "%s: top speed %d km/h, 0-40 km/h in %.1f s, %.1f kN, %.1f t" % (
+        spec["title"], spec["top"], spec["to40"], pull, spec["mass"] / 1000)
+
 
 # ---------------------------------------------------------------- small helpers
 
@@ -929,7 +941,7 @@ def bus(spec):
         obj("BoardingCamera", active=False, position=cam_at, rotation=(pitch, yaw, 0),
             components=[{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1}}]),
     ]
-    controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
+    controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"], "frictionSlip": spec["grip"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
         # Its rear axles stand farther back: a wider lock takes the same corners.
@@ -1066,8 +1078,18 @@ def build_text(text):
     return replace_levels_list(text, [p["name"] for p in LEVELS])
 
 
+def replace_spec_cards(text):
+    """Each card SpecN of the menu says what BUSES[N] is: its Text's one-line text is written anew."""
+    for n, spec in enumerate(BUSES):
+        card = text.index('"name": "Spec%d"' % n)
+        begin = text.index('"text": "', card)
+        end = text.index('",', begin)
+        text = text[:begin] + '"text": ' + json.dumps(spec_card(spec)) + text[end + 1:]
+    return text
+
+
 def build_menu_text(text):
-    return replace_showroom_models(text, "Cars")
+    return replace_spec_cards(replace_showroom_models(text, "Cars"))
 
 
 def main():

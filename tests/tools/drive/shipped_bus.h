@@ -36,12 +36,12 @@ struct ShippedBus {
         if (!loaded) return;
         engine::SceneObject& slab = world.createObject("TestSlab");
         slab.transform().setPosition(kSlabAt + Vec3{0, -0.5f, 0});
-        world.addComponent<engine::BoxColliderComponent>(slab).setSize({800, 1, 800});
+        world.addComponent<engine::BoxColliderComponent>(slab).setSize({800, 1, 3000});
         world.awaken({&slab});
         object = world.findObject("Vehicles/Bus" + std::to_string(index));
         if (!object) return;
         bus = object->GetComponent<BulletVehicleController>();
-        object->transform().setPosition(kSlabAt + Vec3{0, 0.3f, -300});
+        object->transform().setPosition(kSlabAt + Vec3{0, 0.3f, -1400});
         object->transform().setRotation(Quat{});
         object->SetActive(true);
         world.runFrames(60);  // settled on its springs
