@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
-#include "progress/game_manager.h"
 #include "route/back_on_the_road.h"
-#include "route/p_bus_properties.h"
+#include "route/box_checker.h"
 #include "route/driving_line.h"
 #include "route/pickup_properties.h"
 
@@ -21,9 +18,9 @@ constexpr float kPi = 3.14159265f;
 // Braking a person plans with, m/s², gentler than the autopilot's: it sees late.
 constexpr float kPlannedDeceleration = 2.5f;
 // The fastest a right angle is taken; sharper turns slower, gentler ones faster.
-constexpr float kRightAngleKmh = 22;
+constexpr float kRightAngleKmh = 24;
 // A pick-up point is rolled into no faster than this.
-constexpr float kPickupKmh = 12;
+constexpr float kPickupKmh = 16;
 // Farther from the line than this, it searches the whole line for where it is.
 constexpr float kLost = 15;
 constexpr float kJump = 5;
@@ -47,6 +44,25 @@ float cornerSpeed(float turn, float cruise) {
 }
 
 float uniform(std::mt19937& r, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(r); }
+
+// A guarded area narrower than this is a bridge or the like: a driver sees its rails and slows.
+constexpr float kNarrowGuard = 20;
+constexpr float kNarrowKmh = 36;
+
+// Within a narrow guarded area, on the ground.
+bool onANarrowWay(const engine::World& world, Vec3 p) {
+    for (BoxChecker* g : world.componentsOnActiveObjects<BoxChecker>()) {
+        const auto* box = g->gameObject().GetComponent<engine::BoxColliderComponent>();
+        if (!box) continue;
+        const Transform& t = g->transform();
+        const Vec3 s = t.localScale();
+        const float w = std::fabs(box->size().x * s.x), l = std::fabs(box->size().z * s.z);
+        if (std::min(w, l) >= kNarrowGuard) continue;
+        const Vec3 d = t.rotation().conjugate().rotate(p - t.position());
+        if (std::fabs(d.x) <= w / 2 && std::fabs(d.z) <= l / 2) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -134,7 +150,8 @@ void KeyDriver::decide(const Seen& seen) {
     const bool stuck = standingSince_ >= 0 && static_cast<double>(frame - standingSince_) / 60.0 >= kStuckSeconds;
 
     if (plan_ == Plan::Follow && !counts_.crashedOnPurpose && driving_ >= crashAt_ && seen.speed > 15 &&
-        place.offset < 2) {
+        seen.speed < 32 && place.offset < 2 && !onANarrowWay(world_, seen.at) &&
+        !onANarrowWay(world_, path_.pointAt(place.along + 40))) {
         // Into the kerb and whatever stands beyond it, as a player misjudging a gap does.
         plan_ = Plan::Crash;
         planSince_ = frame;
@@ -215,11 +232,6 @@ void KeyDriver::decide(const Seen& seen) {
         keys.left = held_.left;
         keys.right = held_.right;
     }
-    if (std::getenv("BR_KEYS_TRACE") && frame % 60 < kDecideEveryFrames)
-        std::fprintf(stderr, "t %.0f along %.0f off %.1f v %.1f plan %d keys %d%d%d%d%d rev %d cp %d missed %d\n", driving_, place.along, place.offset,
-                     seen.speed, static_cast<int>(plan_), keys.throttle, keys.brake, keys.left, keys.right, keys.handbrake, reversing,
-                     GameManager::instance && GameManager::instance->pBusProperties ? GameManager::instance->pBusProperties->_currentCheckpointNumber : -1,
-                     road && road->missedCheckpoint());
     press(keys);
 }
 
@@ -270,8 +282,10 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
         const LinePlace stop = path_.nearest(pickup->transform().position());
         const float distance = stop.along - along;
         if (stop.offset > 10 || distance < -2 || distance > kSeesAhead) continue;
-        allowed = std::min(allowed, speedToBrakeInto(kPickupKmh, distance - 10));
+        allowed = std::min(allowed, speedToBrakeInto(kPickupKmh, distance - 7));
     }
+    // A bridge, here or coming into view: slower, so a slip does not take the bus over its edge.
+    if (onANarrowWay(world_, seen.at) || onANarrowWay(world_, path_.pointAt(along + 40))) allowed = std::min(allowed, kNarrowKmh);
     // A turn behind the bus (after a lift, or a spin) wants a slow start.
     if (std::fabs(angle) > kPi / 3) allowed = std::min(allowed, 12.0f);
     k.throttle = speed < allowed - 1.5f;
