@@ -211,9 +211,12 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
             if (index >= levels || bus >= buses) break;
             ++drives;
             const double middle = median(times);
-            (bus == 0 ? firstBus : lastBus) = times;
+            // Compared only where every seed finished: a lost seed has no time.
+            (bus == 0 ? firstBus : lastBus) = lost == 0 ? times : std::vector<double>{};
             const bool inHand = lost == 0 && worst <= (1 - options.keysLeastInHand) * limit;
-            out << name << ", " << driven << ": " << seconds(static_cast<float>(lost * 2 < static_cast<int>(times.size()) ? middle : 0))
+            // More than half the seeds lost: there is no median time to give.
+            out << name << ", " << driven << ": "
+                << (lost * 2 < static_cast<int>(times.size()) ? seconds(static_cast<float>(middle)) : std::string("-"))
                 << " of " << seconds(limit) << " (median of " << times.size() << " seeds), reversed " << reversals
                 << ", R " << lifts << ", worst seed " << worstSeed << ": "
                 << (lost ? "lost (" + why + ")" : seconds(static_cast<float>(worst))) << ", "
@@ -225,7 +228,7 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
                 << std::endl;
             if (!inHand) ++failures;
         }
-        if (buses > 1 && !firstBus.empty() && !lastBus.empty()) {
+        if (buses > 1 && !firstBus.empty() && !lastBus.empty() && lastBus.size() == firstBus.size()) {
             const double first = median(firstBus), last = median(lastBus);
             const int sooner = static_cast<int>((1 - last / first) * 100 + 0.5);
             out << "  the dearest bus " << (sooner >= 0 ? std::to_string(sooner) + "% sooner" : std::to_string(-sooner) + "% later")
