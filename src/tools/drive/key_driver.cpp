@@ -24,8 +24,9 @@ constexpr float kPickupKmh = 16;
 // Farther from the line than this, it searches the whole line for where it is.
 constexpr float kLost = 15;
 constexpr float kJump = 5;
-// Pushing on the throttle below this speed for this long is being stuck.
-constexpr float kStandingKmh = 1;
+// Pushing on the throttle below this speed for this long is being stuck (a bus pressed against a
+// wall still creeps a little as its tyres scrub).
+constexpr float kStandingKmh = 2.5f;
 constexpr double kStuckSeconds = 1.0;
 // Backing out: this long going backwards once the gear is in.
 constexpr double kBackingSeconds = 1.6;
