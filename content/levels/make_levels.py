@@ -74,22 +74,34 @@ LEVELS = [
 FINISH_BEFORE_END = 45
 LINE_PAST_FINISH = 15
 
-# The six buses: the showroom's vehicles, in its order. Length, height, wheels, mass (kg), engine
-# torque per driven wheel (N m), top speed (km/h, as the menu's cards say) and the body colours.
+# The six buses: the showroom's vehicles, in its order, dearer ones stronger. Length, height,
+# wheels, mass (kg), engine torque per driven wheel (N m; a 6-wheeler drives four wheels), top speed
+# (km/h), tyre grip (the controller's frictionSlip), the body colours, and what the menu's card
+# calls it and how long it takes from standing to 40 km/h on flat ground (s, as measured by
+# tests/tools/drive/bus_figures_test.cpp).
 BUSES = [
-    dict(name="Bus0", length=11, height=3.2, wheels=4, mass=8000, torque=3000, top=60,
-         body=(0.95, 0.55, 0.1), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus1", length=12, height=3.2, wheels=4, mass=7500, torque=3250, top=66,
-         body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
-    dict(name="Bus2", length=13, height=3.4, wheels=6, mass=11000, torque=2100, top=72,
-         body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
-    dict(name="Bus3", length=11, height=4.3, wheels=4, mass=11500, torque=3750, top=78,
-         body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
-    dict(name="Bus4", length=12, height=3.2, wheels=4, mass=9500, torque=4000, top=84,
-         body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus5", length=13, height=3.5, wheels=6, mass=12500, torque=2550, top=90,
-         body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
+    dict(name="Bus0", title="City Bus", length=11, height=3.2, wheels=4, mass=8000, torque=3000, top=60, grip=1.6,
+         to40=7.5, body=(0.95, 0.55, 0.1), stripe=(0.95, 0.95, 0.95)),
+    dict(name="Bus1", title="School Bus", length=12, height=3.2, wheels=4, mass=8500, torque=3300, top=66, grip=1.7,
+         to40=7.2, body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
+    dict(name="Bus2", title="Coach", length=13, height=3.4, wheels=6, mass=9500, torque=2050, top=72, grip=1.8,
+         to40=6.5, body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
+    dict(name="Bus3", title="Double Decker", length=11, height=4.3, wheels=4, mass=10500, torque=4700, top=78,
+         grip=1.9, to40=6.3, body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
+    dict(name="Bus4", title="Articulated Bus", length=12, height=3.2, wheels=4, mass=11500, torque=5500, top=84,
+         grip=2.0, to40=5.9, body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
+    dict(name="Bus5", title="Luxury Coach", length=13, height=3.5, wheels=6, mass=12500, torque=3400, top=90,
+         grip=2.1, to40=5.2, body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
 ]
+
+
+def spec_card(spec):
+    """The menu's card for a bus: the figures that differ from bus to bus."""
+    driven = 4 if spec["wheels"] == 6 else 2
+    pull = spec["torque"] * driven / WHEEL_RADIUS / 1000
+    return "%s: top speed %d km/h, 0-40 km/h in %.1f s, %.1f kN, %.1f t" % (
+        spec["title"], spec["top"], spec["to40"], pull, spec["mass"] / 1000)
+
 
 # ---------------------------------------------------------------- small helpers
 
@@ -787,6 +799,8 @@ def seg_dist(p, a, b):
 
 # Brake light lenses unlit; BrakeLights shows the glow over them while the driver brakes.
 BRAKE_LIGHT_OFF = (0.45, 0.04, 0.04)
+# Reversing light lenses unlit; ReversingLights shows the white glow over them while reversing.
+REVERSING_LIGHT_OFF = (0.55, 0.55, 0.52)
 
 
 def door_opening(sound=""):
@@ -873,6 +887,16 @@ def bus(spec):
                     components=[mesh("box", (1, 0.15, 0.1), (1, 0.1, 0.05))])
                 for x, name in ((-0.95, "Left"), (0.95, "Right"))])],
             components=[{"type": "BrakeLights", "fields": {"glow": "./Glow"}}]),
+        obj("ReversingLights", children=[
+            obj("Left", position=(-0.55, 0.8, -half - 0.02), scale=(0.2, 0.22, 0.04),
+                components=[mesh("box", REVERSING_LIGHT_OFF)]),
+            obj("Right", position=(0.55, 0.8, -half - 0.02), scale=(0.2, 0.22, 0.04),
+                components=[mesh("box", REVERSING_LIGHT_OFF)]),
+            obj("Glow", active=False, children=[
+                obj("Glow%s" % name, position=(x, 0.8, -half - 0.025), scale=(0.22, 0.24, 0.04),
+                    components=[mesh("box", (1, 1, 0.95), (1, 1, 0.9))])
+                for x, name in ((-0.55, "Left"), (0.55, "Right"))])],
+            components=[{"type": "ReversingLights", "fields": {"glow": "./Glow"}}]),
     ]
     # Out on the pavement ahead of the door, looking back at it over the waiting passengers.
     cam_at = (9.0, 4.2, front_door_z + 9)
@@ -917,9 +941,11 @@ def bus(spec):
         obj("BoardingCamera", active=False, position=cam_at, rotation=(pitch, yaw, 0),
             components=[{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1}}]),
     ]
-    controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"]}
+    controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"], "frictionSlip": spec["grip"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
+        # Its rear axles stand farther back: a wider lock takes the same corners.
+        controller["maxSteerAngle"] = 45
     return obj(spec["name"], active=False, layer=8, tag="Player", components=[
         {"type": "VehicleController", "fields": controller},
         box_collider((2.5, H, L), (0, H / 2, 0)),
@@ -1052,8 +1078,18 @@ def build_text(text):
     return replace_levels_list(text, [p["name"] for p in LEVELS])
 
 
+def replace_spec_cards(text):
+    """Each card SpecN of the menu says what BUSES[N] is: its Text's one-line text is written anew."""
+    for n, spec in enumerate(BUSES):
+        card = text.index('"name": "Spec%d"' % n)
+        begin = text.index('"text": "', card)
+        end = text.index('",', begin)
+        text = text[:begin] + '"text": ' + json.dumps(spec_card(spec)) + text[end + 1:]
+    return text
+
+
 def build_menu_text(text):
-    return replace_showroom_models(text, "Cars")
+    return replace_spec_cards(replace_showroom_models(text, "Cars"))
 
 
 def main():

@@ -99,6 +99,21 @@ int main(int argc, char** argv) {
         "classes", "Write the reference of every component class a scene file may name (docs/classes.md)");
     std::optional<std::string> classesOutput;
     classes->add_option("--output,-o", classesOutput, "File to write it to (default: standard output)");
+    std::string driver = "autopilot";
+    check->add_option("--driver", driver,
+                      "Who drives for --drive: the autopilot, or keys: a keyboard-only driver that reacts late, "
+                      "makes mistakes and must win every level with every bus for every seed with 10% of the "
+                      "time in hand")
+        ->check(CLI::IsMember({"autopilot", "keys"}));
+    int seeds = 20;
+    check->add_option("--seeds", seeds, "How many seeds the keyboard driver drives each level and bus with")
+        ->check(CLI::Range(1, 1000));
+    bool noRecovery = false;
+    check->add_flag("--no-recovery", noRecovery,
+                    "The keyboard driver without reverse and the lift, to see what they are worth");
+    int driveLevels = 0, driveVehicles = 0;
+    check->add_option("--levels", driveLevels, "Drive only the first N levels (0: all)")->check(CLI::Range(0, 1000));
+    check->add_option("--vehicles", driveVehicles, "Drive only the first N vehicles (0: all)")->check(CLI::Range(0, 1000));
     auto* notifications = cli.add_subcommand(
         "notifications", "List the scheduled notifications and their channels, kept in the data directory");
     bool deliverDue = false;
@@ -134,6 +149,12 @@ int main(int argc, char** argv) {
         br::app::DriveCheckOptions driveOptions;
         driveOptions.contentDir = content;
         driveOptions.sceneFiles = sceneFiles;
+        driveOptions.driver =
+            driver == "keys" ? br::app::DriveCheckOptions::Driver::Keys : br::app::DriveCheckOptions::Driver::Autopilot;
+        driveOptions.seeds = seeds;
+        driveOptions.keysCanRecover = !noRecovery;
+        driveOptions.levels = driveLevels;
+        driveOptions.vehicles = driveVehicles;
         return br::app::driveEveryLevel(driveOptions, std::cout);
     }
 

@@ -6,6 +6,7 @@
 #include "engine/component_registry.h"
 #include "engine/mesh_renderer.h"
 #include "engine/spin.h"
+#include "engine/thin_prop_fader.h"
 #include "engine/ui_icon.h"
 #include "engine/ui_roles.h"
 #include "engine/world.h"
@@ -35,6 +36,7 @@ void registerEngineComponents() {
     r.add<TouchControls>();
     r.add<DefaultButton>();
     r.add<DrivingKeysLine>();
+    r.add<ThinPropFader>();
 }
 
 void SliderWidget::setValue(float value) {
@@ -126,6 +128,61 @@ void DrivingInputs::write(const Held& now) {
     last_ = now;
 }
 
+namespace {
+
+bool underObject(const GameObject& o, const GameObject* root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+bool ofABody(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->GetComponent<Rigidbody>() || p->GetComponent<VehicleController>()) return true;
+    return false;
+}
+
+}  // namespace
+
+float ChaseCamera::sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore, float thin) {
+    float nearest = 1;
+    for (BoxColliderComponent* c : world.activeComponentsOf<BoxColliderComponent>()) {
+        if (c->isTrigger()) continue;
+        GameObject& o = c->gameObject();
+        if (underObject(o, ignore) || ofABody(o)) continue;
+        Transform& t = o.transform();
+        const Vec3 scale = t.localScale();
+        const Vec3 half{std::fabs(c->size().x * scale.x) / 2, std::fabs(c->size().y * scale.y) / 2,
+                        std::fabs(c->size().z * scale.z) / 2};
+        if (half.x * 2 < thin && half.z * 2 < thin) continue;
+        const Vec3 centre = t.position() + t.rotation().rotate({c->center().x * scale.x, c->center().y * scale.y,
+                                                                c->center().z * scale.z});
+        // In the box's frame, against the box grown by the radius (slabs; its rounded edges are
+        // taken as square, so the camera stops a little early at a corner).
+        const Quat back = t.rotation().conjugate();
+        const Vec3 a = back.rotate(from - centre), d = back.rotate(to - from);
+        float enter = 0, leave = 1;
+        bool missed = false, inside = true;
+        const float pa[3] = {a.x, a.y, a.z}, pd[3] = {d.x, d.y, d.z}, ph[3] = {half.x + radius, half.y + radius, half.z + radius};
+        for (int k = 0; k < 3 && !missed; ++k) {
+            if (std::fabs(pa[k]) > ph[k]) inside = false;
+            if (std::fabs(pd[k]) < 1e-6f) {
+                if (std::fabs(pa[k]) > ph[k]) missed = true;
+                continue;
+            }
+            float t0 = (-ph[k] - pa[k]) / pd[k], t1 = (ph[k] - pa[k]) / pd[k];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) missed = true;
+        }
+        // A box the pivot is already inside (the road under a low bus) does not hold the camera.
+        if (missed || inside) continue;
+        nearest = std::min(nearest, enter);
+    }
+    return nearest;
+}
+
 void ChaseCamera::LateUpdate() {
     VehicleController* v = target_.get();
     if (!v) return;
@@ -137,13 +194,43 @@ void ChaseCamera::LateUpdate() {
     const float flat = forward.length();
     forward = flat > 1e-4f ? forward * (1 / flat) : Vec3{0, 0, 1};
     Vec3 wanted = target.position() - forward * distance + Vec3{0, height, 0};
+    const Vec3 pivot = target.position() + Vec3{0, pivotHeight, 0};
+    // How far the camera stands from the pivot when nothing is in the way.
+    const float ideal = (wanted - pivot).length();
+    const float dt = runtime().time().deltaTime();
     if (placed_ && smoothing > 0) {
-        const float dt = runtime().time().deltaTime();
         const float keep = std::exp(-smoothing * dt);
         const Vec3 now = transform().position();
         wanted = wanted + (now - wanted) * keep;
     }
     wanted.y = std::max(wanted.y, groundClearance);
+    if (collisionRadius > 0) {
+        const Vec3 way = wanted - pivot;
+        const float full = way.length();
+        if (full > 1e-3f) {
+            const float hit = sphereCast(static_cast<const World&>(runtime()), pivot, wanted, collisionRadius,
+                                         &v->gameObject(), thinProp);
+            // Nothing in the way: the camera may go as far as it would with no wall at all.
+            const float clear = hit < 1 ? hit * full : std::max(full, ideal);
+            // How far from the pivot the camera may stand: in at once, out at ease, so a wall never
+            // shows its inside and the view does not jump back once past it.
+            if (!placed_ || clear < reach_)
+                reach_ = hit < 1 ? clear : kUnheld;
+            else if (reach_ != kUnheld)
+                reach_ = clear + (reach_ - clear) * std::exp(-easeOut * dt);
+            if (reach_ != kUnheld && hit >= 1 && reach_ > full - 1e-3f) reach_ = kUnheld;
+            if (reach_ < full) {
+                // Nearer than the bus's own half length, the camera would look at the bus from
+                // inside it: it goes up over the bus instead.
+                float halfLength = 3;
+                if (const auto* box = v->gameObject().GetComponent<BoxColliderComponent>())
+                    halfLength = std::fabs(box->size().z * v->transform().localScale().z) / 2;
+                const float least = halfLength + collisionRadius + 1;
+                wanted = pivot + way * (std::max(reach_, std::min(least, full) * 0.25f) / full);
+                if (reach_ < least) wanted.y += riseHeight * std::clamp((least - reach_) / least, 0.0f, 1.0f);
+            }
+        }
+    }
     transform().setPosition(wanted);
     transform().lookAt(target.position() + Vec3{0, 1.5f, 0});
     placed_ = true;

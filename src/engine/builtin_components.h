@@ -286,6 +286,13 @@ private:
 // the view round rather than jerking it), snaps into place when it first sees a target or comes
 // back on, and never goes lower than `groundClearance` above the ground (y = 0), so a bus backing
 // against a wall or tipping on a kerb does not drag the view under the road.
+//
+// It never goes inside a static collider: a sphere of `collisionRadius` cast from a point
+// `pivotHeight` above the bus toward where the camera would be stops at the first solid box that
+// belongs to no body (a building, a wall); the camera comes in front of it at once and eases back
+// out at `easeOut` per second once the way is clear. Nearer than the bus's own half length allows,
+// it rises above the bus instead, by up to `riseHeight`. Boxes thinner than `thinProp` across (a
+// post, a sign) are left to ThinPropFader.
 class ChaseCamera final : public FollowCamera {
 public:
     const char* typeName() const override { return kTypeName; }
@@ -302,14 +309,33 @@ public:
         d.field("height", height);
         d.field("smoothing", smoothing, FieldRule::atLeast(0).about("per second; 0 keeps the camera rigidly in place"));
         d.field("groundClearance", groundClearance);
+        d.field("collisionRadius", collisionRadius);
+        d.field("pivotHeight", pivotHeight);
+        d.field("easeOut", easeOut);
+        d.field("riseHeight", riseHeight);
+        d.field("thinProp", thinProp);
     }
     float distance = 12, height = 5;
     float smoothing = 6;  // per second; 0 keeps the camera rigidly in place
     float groundClearance = 1;
+    float collisionRadius = 0.4f;  // 0: no collision test
+    float pivotHeight = 2;
+    float easeOut = 2.5f;  // per second
+    float riseHeight = 6;
+    float thinProp = 1.2f;
+    // How far from the bus the camera may stand for a wall in the way, as eased; kUnheld when clear.
+    static constexpr float kUnheld = 1e9f;
+    float reach() const { return reach_; }
+
+    // The first solid static box a sphere of `radius` meets going from `from` to `to`, as a
+    // fraction of the way (1: none). Boxes of bodies, triggers, boxes under `ignore` and boxes
+    // thinner than `thin` across are passed through.
+    static float sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore, float thin);
 
 private:
     Ref<VehicleController> target_;
     bool placed_ = false;
+    float reach_ = kUnheld;
 };
 
 }  // namespace br::engine

@@ -13,7 +13,7 @@ struct ActionNames {
 };
 constexpr ActionNames kNames[kDrivingActions] = {
     {"Throttle", "throttle"}, {"Brake", "brake"}, {"Steer left", "left"}, {"Steer right", "right"},
-    {"Hand brake", "handbrake"}};
+    {"Hand brake", "handbrake"}, {"Back on the road", "lift"}};
 }  // namespace
 
 const char* actionName(DrivingAction action) { return kNames[static_cast<int>(action)].shown; }
@@ -31,10 +31,11 @@ ControlBindings ControlBindings::defaults() {
                {SDL_SCANCODE_DOWN, SDL_SCANCODE_S},
                {SDL_SCANCODE_LEFT, SDL_SCANCODE_A},
                {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
-               {SDL_SCANCODE_SPACE, 0}}};
+               {SDL_SCANCODE_SPACE, 0},
+               {SDL_SCANCODE_R, 0}}};
     b.pad = {PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true), PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true),
              PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, false), PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, true),
-             PadInput::button(SDL_CONTROLLER_BUTTON_X)};
+             PadInput::button(SDL_CONTROLLER_BUTTON_X), PadInput::button(SDL_CONTROLLER_BUTTON_Y)};
     return b;
 }
 

@@ -13,9 +13,10 @@
 
 namespace br::app::window {
 
-// In the order of the scene's driving buttons (throttle, brake, left, right, hand brake).
-enum class DrivingAction { Throttle, Brake, Left, Right, Handbrake };
-inline constexpr int kDrivingActions = 5;
+// In the order of the scene's driving buttons (throttle, brake, left, right, hand brake), then
+// the lift that puts the bus back on the road (the HUD's Lift button).
+enum class DrivingAction { Throttle, Brake, Left, Right, Handbrake, Lift };
+inline constexpr int kDrivingActions = 6;
 inline constexpr int kKeysPerAction = 2;
 
 const char* actionName(DrivingAction action);        // as the settings page shows it

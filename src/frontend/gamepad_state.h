@@ -28,13 +28,13 @@ struct PadReading {
     std::array<bool, kPadButtons> buttons{};
 };
 
-// The pad's driving: analog values for a vehicle driven directly, and which of the five driving
-// buttons (throttle, brake, left, right, hand brake) count as held, so the pad presses the same
-// on-screen buttons the keys and the mouse do.
+// The pad's driving: analog values for a vehicle driven directly, and which of the driving
+// actions (throttle, brake, left, right, hand brake, lift) count as held, so the pad presses the
+// same on-screen buttons the keys and the mouse do.
 struct PadDriving {
     float throttle = 0, brake = 0, steer = 0;  // 0..1, 0..1, -1 (left)..1 (right)
     bool handbrake = false;
-    bool held[5] = {};
+    bool held[kDrivingActions] = {};
 };
 
 // A stick nearer the centre than this reads as centred (worn sticks rest a little off it).

@@ -7,6 +7,7 @@
 
 #include "render/scene_view.h"
 #include "platform/physics.h"
+#include "route/back_on_the_road.h"
 #include "route/driving_line.h"
 #include "route/p_bus_properties.h"
 #include "screens/game_play_ui_manager.h"
@@ -83,9 +84,11 @@ MinimapView collectMinimap(const engine::World& world, const ScreenRect& area) {
 
     for (Vec3 p : line) view.route.push_back(toMap(p));
     const GameObject* next = props ? props->_checkpoint.get() : nullptr;
+    const BackOnTheRoad* road = BackOnTheRoad::instance.get();
+    const auto nextKind = road && road->missedCheckpoint() ? MapMark::Kind::MissedCheckpoint : MapMark::Kind::NextCheckpoint;
     for (GameObject* g : gates) {
         const MapPoint at = toMap(g->transform().position());
-        view.marks.push_back({g == next ? MapMark::Kind::NextCheckpoint : MapMark::Kind::Checkpoint, at.x, at.y});
+        view.marks.push_back({g == next ? nextKind : MapMark::Kind::Checkpoint, at.x, at.y});
     }
     for (GameObject* f : finishes) {
         const MapPoint at = toMap(f->transform().position());
@@ -120,6 +123,12 @@ void paintMinimap(const MinimapView& view, ImDrawList& list) {
             case MapMark::Kind::NextCheckpoint:
                 list.AddCircleFilled(c, 6 * unit, IM_COL32(60, 220, 100, 255));
                 list.AddCircle(c, 10 * unit, IM_COL32(255, 255, 255, 255), 0, 2 * unit);
+                break;
+            case MapMark::Kind::MissedCheckpoint:
+                // Behind the bus: ringed twice in the HUD's warning colour, so it reads at a glance.
+                list.AddCircleFilled(c, 6 * unit, IM_COL32(255, 140, 70, 255));
+                list.AddCircle(c, 10 * unit, IM_COL32(255, 140, 70, 255), 0, 3 * unit);
+                list.AddCircle(c, 14 * unit, IM_COL32(255, 255, 255, 200), 0, 2 * unit);
                 break;
             case MapMark::Kind::Finish:
                 list.AddRectFilled({c.x - 7 * unit, c.y - 7 * unit}, {c.x + 7 * unit, c.y + 7 * unit},

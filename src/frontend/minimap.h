@@ -20,7 +20,8 @@ struct MapPoint {
 };
 
 struct MapMark {
-    enum class Kind { Checkpoint, NextCheckpoint, Finish, Bus };
+    // MissedCheckpoint: the next checkpoint, left behind the bus (the HUD says "turn back").
+    enum class Kind { Checkpoint, NextCheckpoint, MissedCheckpoint, Finish, Bus };
     Kind kind = Kind::Checkpoint;
     float x = 0, y = 0;  // window pixels
     float heading = 0;   // the bus's, radians clockwise from up on the map

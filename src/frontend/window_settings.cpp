@@ -76,6 +76,7 @@ void readPad(const json& doc, ControlBindings& out, std::vector<std::string>& ba
         return;
     }
     std::array<PadInput, kDrivingActions> read = out.pad;
+    std::array<bool, kDrivingActions> named{};
     for (const auto& [name, entry] : it->items()) {
         const auto action = actionFromKey(name);
         if (!action) {
@@ -88,12 +89,17 @@ void readPad(const json& doc, ControlBindings& out, std::vector<std::string>& ba
             continue;
         }
         read[static_cast<int>(*action)] = *input;
+        named[static_cast<int>(*action)] = true;
     }
     // Two actions on one control would drive both at once: each control goes to the action named
-    // last, as rebinding does, and the one that lost it keeps no control.
+    // last, as rebinding does, and the one that lost it keeps no control. A default the file does
+    // not name gives way to one it does (a file from before an action was added names a control
+    // that action now has by default).
     ControlBindings bound = out;
     bound.pad = {};
-    for (int i = 0; i < kDrivingActions; ++i) bound.bindPad(static_cast<DrivingAction>(i), read[i]);
+    for (bool file : {false, true})
+        for (int i = 0; i < kDrivingActions; ++i)
+            if (named[i] == file) bound.bindPad(static_cast<DrivingAction>(i), read[i]);
     out.pad = bound.pad;
 }
 

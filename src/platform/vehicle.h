@@ -36,6 +36,9 @@ public:
         friend bool operator==(const DriverControls&, const DriverControls&) = default;
     };
     virtual DriverControls driverControls() const = 0;
+    // The brake now drives backwards (a reverse gear the driver engaged by holding the brake at
+    // a standstill); a vehicle without one never is.
+    virtual bool inReverse() const { return false; }
     virtual void setDriverControls(const DriverControls& controls) = 0;
 };
 

@@ -1,7 +1,8 @@
 // The line a driver takes through a level: the waypoints are the children of the object holding
 // this, driven in their order. A level designer moves, adds or removes a waypoint as one small
 // object with a position, and a problem with one is reported by that object's path. The autopilot
-// drives along it; nothing in play reads it.
+// drives along it, and play reads it to put the bus back on the road and to see a missed
+// checkpoint (BackOnTheRoad).
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include "route/route_classes.h"
 
+#include "route/back_on_the_road.h"
 #include "route/box_checker.h"
 #include "route/driving_button.h"
 #include "route/driving_controls_manager.h"
@@ -18,6 +19,8 @@ void registerRouteClasses(ClassRegistrar& registrar) {
     registrar.add<DrivingControlsManager>();
     registrar.add<DrivingButton>();
     registrar.add<DrivingLine>();
+    registrar.add<BackOnTheRoad>();
+    registrar.addProcessReset(&BackOnTheRoad::resetProcessValues);
 }
 
 }  // namespace br

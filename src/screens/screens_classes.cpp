@@ -1,6 +1,7 @@
 #include "screens/screens_classes.h"
 
 #include "game_common/fail_reason.h"
+#include "screens/driving_hints.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
 #include "screens/loading.h"
@@ -23,8 +24,10 @@ void registerScreensClasses(ClassRegistrar& registrar) {
     registrar.add<Loading>();
     registrar.add<AdsLoading>();
     registrar.add<FailReason>();
+    registrar.add<DrivingHints>();
     registrar.addProcessReset(&GamePlayUIManager::resetProcessValues);
     registrar.addProcessReset(&FailReason::resetProcessValues);
+    registrar.addProcessReset(&DrivingHints::resetProcessValues);
 }
 
 }  // namespace br

@@ -1,18 +1,13 @@
 #include "vehicle_parts/brake_lights.h"
 
 #include "platform/vehicle.h"
+#include "vehicle_parts/vehicle_above.h"
 
 namespace br::vehicle {
 namespace {
 
 // A pedal counts as down past this, so a pad's trigger resting a little off zero lights nothing.
 constexpr float kPedalDown = 0.1f;
-
-const VehicleController* vehicleAbove(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (const auto* v = p->GetComponent<VehicleController>()) return v;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -21,7 +16,8 @@ void BrakeLights::LateUpdate() {
     const VehicleController* vehicle = vehicleAbove(gameObject());
     if (!vehicle) return;
     const auto controls = vehicle->driverControls();
-    const bool braking = controls.brake > kPedalDown || controls.handbrake > kPedalDown;
+    // In reverse the brake pedal drives backwards: the reversing lights show that, not these.
+    const bool braking = (controls.brake > kPedalDown && !vehicle->inReverse()) || controls.handbrake > kPedalDown;
     if (switched_ && braking == lit_) return;
     lit_ = braking;
     switched_ = true;

@@ -1,6 +1,7 @@
 // Lights a vehicle's brake lights while its driver brakes: the object `glow` (the lit lenses drawn
 // over the unlit ones) is shown while the brake or the hand brake is down, whichever the player
-// uses (keys, on-screen buttons or a pad), and hidden when both are up. It sits on an object under
+// uses (keys, on-screen buttons or a pad), and hidden when both are up or the brake drives
+// backwards (the reverse gear). It sits on an object under
 // the vehicle and reads the vehicle controller of the nearest ancestor that has one.
 //
 // The driving buttons switch the vehicle's child 0 for any held control, throttle included, so the

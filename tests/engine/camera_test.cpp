@@ -3,6 +3,8 @@
 
 #include "engine/builtin_components.h"
 #include "engine/camera_choice.h"
+#include "engine/mesh_renderer.h"
+#include "engine/thin_prop_fader.h"
 #include "platform/null/kinematic_vehicle.h"
 #include "world_fixture.h"
 
@@ -74,6 +76,79 @@ TEST_F(ChaseCameraTest, ItNeverGoesBelowTheGround) {
     bus->transform().setPosition({0, -20, 0});
     world.runFrames(60);
     EXPECT_EQ(at().y, chase->groundClearance);
+}
+
+class ChaseCameraWallTest : public ChaseCameraTest {
+protected:
+    SceneObject& wall(float z, Vec3 size = {30, 20, 1}) {
+        SceneObject& w = object("Wall");
+        w.transform().setPosition({0, 0, z});
+        world.addComponent<BoxColliderComponent>(w).setSize(size);
+        world.awaken({&w});
+        return w;
+    }
+};
+
+TEST_F(ChaseCameraWallTest, AWallBehindTheBusPullsTheCameraInFrontOfItAndItEasesBackOutOnceClear) {
+    SceneObject& w = wall(-6);
+    world.runFrames(2);
+    EXPECT_GT(at().z, -6 + 0.5f + chase->collisionRadius - 0.01f) << "in front of the wall, on the bus's side";
+    EXPECT_LT(at().z, -4);
+    w.SetActive(false);
+    world.step();
+    EXPECT_LT(at().z, -5) << "eased, not jumped, back";
+    EXPECT_GT(at().z, -7);
+    world.runFrames(240);
+    EXPECT_NEAR(at().z, -10, 0.05f);
+    EXPECT_NEAR(at().y, 4, 0.05f);
+}
+
+TEST_F(ChaseCameraWallTest, AWallCloserThanTheBusAllowsLiftsTheCameraOverTheBus) {
+    wall(-2.5f);
+    world.runFrames(2);
+    EXPECT_GT(at().y, 4 + 1) << "risen above the bus";
+    EXPECT_GT(at().z, -2.5f + 0.5f) << "still never inside the wall";
+}
+
+TEST_F(ChaseCameraWallTest, BodiesTriggersAndThinPostsDoNotHoldTheCamera) {
+    SceneObject& crate = wall(-6);
+    world.addComponent<RigidbodyComponent>(crate);
+    SceneObject& volume = wall(-7);
+    volume.GetComponent<BoxColliderComponent>()->setTrigger(true);
+    wall(-8, {0.3f, 6, 0.3f});  // a post straight behind
+    world.runFrames(2);
+    EXPECT_NEAR(at().z, -10, 0.05f);
+}
+
+// A lamp post between the camera and the bus is drawn see-through, and put back as it was once the
+// bus has moved on; a post off the sight line, or beyond the bus, is left alone.
+TEST_F(CameraTest, ThinPropsBetweenTheCameraAndTheBusAreFadedAndPutBack) {
+    SceneObject& eye = camera("Eye", 0);
+    eye.transform().setPosition({0, 4, -12});
+    SceneObject& b = object("Bus");
+    world.addComponent<null::KinematicVehicle>(b);
+    SceneObject& lamps = object("Lamps");
+    auto post = [&](std::string name, Vec3 at) -> MeshRenderer& {
+        SceneObject& p = object(std::move(name), &lamps);
+        p.transform().setPosition(at);
+        auto& r = world.addComponent<MeshRenderer>(p);
+        r.color = {0.3f, 0.3f, 0.3f, 0.9f};
+        return r;
+    };
+    MeshRenderer& between = post("Between", {0.5f, 0, -6});
+    MeshRenderer& aside = post("Aside", {5, 0, -6});
+    MeshRenderer& beyond = post("Beyond", {0, 0, 6});
+    SceneObject& f = object("Fader");
+    auto& fader = world.addComponent<ThinPropFader>(f);
+    fader.groups = {lamps.ref()};
+    world.awaken({&eye, &b, &lamps, &f});
+    world.step();
+    EXPECT_FLOAT_EQ(between.color.a, fader.fadedAlpha);
+    EXPECT_FLOAT_EQ(aside.color.a, 0.9f);
+    EXPECT_FLOAT_EQ(beyond.color.a, 0.9f);
+    b.transform().setPosition({20, 0, 0});
+    world.step();
+    EXPECT_FLOAT_EQ(between.color.a, 0.9f) << "out of the way: as it was";
 }
 
 }  // namespace

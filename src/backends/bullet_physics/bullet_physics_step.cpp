@@ -109,7 +109,7 @@ struct BulletPhysicsStep::Impl {
     void syncTrigger(BoxCollider& c);
     void syncStatic(BoxCollider& c);
     void syncBody(Rigidbody& rb, const std::vector<Box>& boxes, bool movedByGame);
-    void syncVehicle(BulletVehicleController& v, const Owner& owner);
+    void syncVehicle(BulletVehicleController& v, const Owner& owner, float seconds);
     void dropUnseen(bool all);
     void writeBack(PhysicsScene& scene);
 
@@ -152,7 +152,7 @@ void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
         syncBody(*rb, o.boxes, o.movedByGame);
     }
     for (VehicleController* vc : scene.vehicles())
-        if (auto* v = dynamic_cast<BulletVehicleController*>(vc)) syncVehicle(*v, owners[keyOf(v->gameObject().ref().id())]);
+        if (auto* v = dynamic_cast<BulletVehicleController*>(vc)) syncVehicle(*v, owners[keyOf(v->gameObject().ref().id())], seconds);
     dropUnseen(all);
     world.step(seconds);
     writeBack(scene);
@@ -387,7 +387,7 @@ void BulletPhysicsStep::Impl::syncBody(Rigidbody& rb, const std::vector<Box>& bo
     e.seen = stepNumber;
 }
 
-void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owner& owner) {
+void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owner& owner, float seconds) {
     GameObject& o = v.gameObject();
     const int layer = layerOf(o);
     Rigidbody* rb = owner.body;
@@ -432,7 +432,7 @@ void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owne
         const Vec3 forward = world.pose(body).rotation.rotate({0, 0, 1});
         world.setVelocity(body, forward * (*kmh / 3.6f), *kmh == 0 ? Vec3{} : world.angularVelocity(body));
     }
-    world.setControls(e.id, v.controlsFor(world.speedKmh(e.id)));
+    world.setControls(e.id, v.stepControls(world.speedKmh(e.id), seconds));
     e.written = pose;
     e.seen = stepNumber;
 }

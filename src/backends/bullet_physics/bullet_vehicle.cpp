@@ -37,6 +37,35 @@ void BulletWorld::Impl::applyControls(VehicleRecord& v, float seconds) {
         v.vehicle->setBrake(force * seconds, i);
         v.vehicle->setSteeringValue(w.steered ? steer : 0.0f, i);
     }
+    holdYaw(v, steer, seconds);
+}
+
+void BulletWorld::Impl::holdYaw(VehicleRecord& v, float steerRadians, float seconds) {
+    const VehicleDesc& d = v.desc;
+    if (d.yawDamping <= 0) return;
+    // Only on the ground: a bus in the air or on its side turns as it falls.
+    int grounded = 0;
+    float steeredZ = 0, fixedZ = 0;
+    int steered = 0, fixed = 0;
+    for (std::size_t i = 0; i < d.wheels.size(); ++i) {
+        if (v.wheels[i].inContact) ++grounded;
+        (d.wheels[i].steered ? steeredZ : fixedZ) += d.wheels[i].connection.z;
+        ++(d.wheels[i].steered ? steered : fixed);
+    }
+    if (grounded * 2 < static_cast<int>(d.wheels.size()) || steered == 0 || fixed == 0) return;
+    const float wheelbase = steeredZ / static_cast<float>(steered) - fixedZ / static_cast<float>(fixed);
+    if (wheelbase <= 0.1f) return;
+    btRigidBody& body = *this->body(v.body).body;
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    const btVector3 up = basis.getColumn(1);
+    const btVector3 forward = basis.getColumn(2);
+    const btScalar along = body.getLinearVelocity().dot(forward);
+    const btVector3 spin = body.getAngularVelocity();
+    const btScalar yaw = spin.dot(up);
+    // The turn of a wheel rolling without slip: speed over the radius the steering draws.
+    const btScalar wanted = along * std::tan(steerRadians) / wheelbase;
+    const btScalar held = wanted + (yaw - wanted) * std::exp(-d.yawDamping * seconds);
+    body.setAngularVelocity(spin + up * (held - yaw));
 }
 
 void BulletWorld::Impl::readWheels(VehicleRecord& v) {

@@ -11,11 +11,15 @@ namespace {
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 float fraction(float v) { return std::clamp(finiteOr0(v), 0.0f, 1.0f); }
 float signedFraction(float v) { return std::clamp(finiteOr0(v), -1.0f, 1.0f); }
+// A pedal counts as down past this, so a pad's trigger resting a little off zero does nothing.
+constexpr float kPedalDown = 0.1f;
 
 }  // namespace
 
 void BulletVehicleController::setSpeed(float kmh) {
     speed_ = finiteOr0(kmh);
+    // Stopped (or set going) by the game: the wheels straighten with it.
+    if (speed_ == 0) steer_ = 0;
     speedRequest_ = speed_;
 }
 
@@ -57,6 +61,13 @@ void BulletVehicleController::describe(Describer& d) {
     d.field("highSpeedSteerAngle", highSpeedSteerAngle, FieldRule::note("degrees of full lock at highSpeed"));
     d.field("highSpeed", highSpeed, FieldRule::note("km/h from which steering is narrowest"));
     d.field("maxSpeed", maxSpeed, FieldRule::note("km/h beyond which the engine gives nothing"));
+    d.field("steerRate", steerRate, FieldRule::atLeast(0).about("lock fractions a second the wheels turn toward a held key"));
+    d.field("steerReturnRate", steerReturnRate, FieldRule::atLeast(0).about("lock fractions a second they come back to centre"));
+    d.field("yawDamping", yawDamping, FieldRule::atLeast(0).about("per second: how fast the chassis's turning follows the front wheels"));
+    d.field("reverseEngageKmh", reverseEngageKmh, FieldRule::atLeast(0).about("km/h under which a held brake engages reverse"));
+    d.field("reverseEngageSeconds", reverseEngageSeconds, FieldRule::atLeast(0).about("seconds the brake is held there first"));
+    d.field("reverseMaxSpeed", reverseMaxSpeed, FieldRule::atLeast(0).about("km/h the bus reverses at most"));
+    d.field("reverseTorqueShare", reverseTorqueShare, FieldRule::between(0, 1).about("share of the engine torque in reverse"));
     d.field("canControl", canControl_);
     d.field("engineRunning", engineRunning_);
     d.field("brakeTorque", brakeTorque_,
@@ -70,6 +81,7 @@ void BulletVehicleController::describe(Describer& d) {
     d.field("driverBrake", driver_.brake, FieldRule::between(0, 1));
     d.field("driverHandbrake", driver_.handbrake, FieldRule::between(0, 1));
     d.field("driverSteer", driver_.steer, FieldRule::between(-1, 1).about("-1 full left, 1 full right"));
+    d.field("inReverse", reverse_);
 }
 
 VehicleDesc BulletVehicleController::vehicleDesc(const Box& chassis, float mass) const {
@@ -101,20 +113,67 @@ VehicleDesc BulletVehicleController::vehicleDesc(const Box& chassis, float mass)
     v.brakeForce = std::max(0.0f, finiteOr0(maxBrakeTorque)) / radius;
     v.handbrakeForce = std::max(0.0f, finiteOr0(maxHandbrakeTorque)) / radius;
     v.maxSteerDegrees = std::max({1.0f, finiteOr0(maxSteerAngle), finiteOr0(highSpeedSteerAngle)});
+    v.yawDamping = std::max(0.0f, finiteOr0(yawDamping));
     return v;
 }
 
-VehicleControls BulletVehicleController::controlsFor(float speedKmh) const {
+float BulletVehicleController::easedSteer(float wanted, float seconds) {
+    wanted = signedFraction(wanted);
+    const float back = std::max(0.0f, finiteOr0(steerReturnRate));
+    const float in = std::max(0.0f, finiteOr0(steerRate));
+    // The other side: back through the centre first, at the return's pace.
+    if (wanted * steer_ < 0) {
+        if (back > 0 && std::fabs(steer_) > back * seconds) return steer_ -= std::copysign(back * seconds, steer_);
+        steer_ = 0;
+    }
+    const float rate = std::fabs(wanted) < std::fabs(steer_) ? back : in;
+    // No rate set: the wheels follow at once.
+    if (rate <= 0) return steer_ = wanted;
+    steer_ += std::clamp(wanted - steer_, -rate * seconds, rate * seconds);
+    return steer_;
+}
+
+void BulletVehicleController::judgeReverse(float speedKmh, float seconds) {
+    const DriverControls& d = driver_;
+    // The throttle goes forward at once; the hand brake holds the bus where it is.
+    if (d.throttle > kPedalDown || d.handbrake > kPedalDown) {
+        reverse_ = false;
+        brakeHeldStill_ = 0;
+        return;
+    }
+    if (d.brake <= kPedalDown) {
+        brakeHeldStill_ = 0;
+        return;
+    }
+    if (reverse_) return;
+    if (std::fabs(speedKmh) < reverseEngageKmh) {
+        brakeHeldStill_ += seconds;
+        // Summed step by step, 0.3 s of 0.02 s steps falls a hair short of 0.3.
+        if (brakeHeldStill_ + 1e-4f >= reverseEngageSeconds) reverse_ = true;
+    } else {
+        brakeHeldStill_ = 0;
+    }
+}
+
+VehicleControls BulletVehicleController::stepControls(float speedKmh, float seconds) {
+    seconds = std::max(0.0f, finiteOr0(seconds));
     VehicleControls c;
     const float speed = std::fabs(speedKmh);
     if (canControl_) {
+        judgeReverse(speedKmh, seconds);
         c.throttle = signedFraction(driver_.throttle);
         c.brake = fraction(driver_.brake);
         c.handbrake = fraction(driver_.handbrake);
+        if (reverse_) {
+            // The brake pedal is now the reverse pedal, held to a walking pace's few times.
+            c.throttle = -c.brake * std::clamp(finiteOr0(reverseTorqueShare), 0.0f, 1.0f);
+            c.brake = 0;
+            if (-speedKmh >= reverseMaxSpeed) c.throttle = 0;
+        }
         const float t = highSpeed > 0 ? std::clamp(speed / highSpeed, 0.0f, 1.0f) : 1.0f;
         const float steerDegrees = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
         const float widest = std::max({1.0f, maxSteerAngle, highSpeedSteerAngle});
-        c.steer = signedFraction(driver_.steer) * steerDegrees / widest;
+        c.steer = easedSteer(driver_.steer, seconds) * steerDegrees / widest;
     } else {
         // Written values such as 199000 mean "as hard as you can": the wheels give their most.
         c.throttle = signedFraction(throttleInput_);
@@ -122,6 +181,10 @@ VehicleControls BulletVehicleController::controlsFor(float speedKmh) const {
         c.brake = std::max(fraction(brakeInput_), fraction(torque));
         c.handbrake = fraction(handbrakeInput_);
         c.steer = signedFraction(steerInput_) * maxSteerAngle / std::max({1.0f, maxSteerAngle, highSpeedSteerAngle});
+        // The game holds the bus: the player's gear and wheels start afresh when it lets go.
+        steer_ = 0;
+        reverse_ = false;
+        brakeHeldStill_ = 0;
     }
     if (!engineRunning_) c.throttle = 0;
     if (speed >= maxSpeed && speedKmh * c.throttle > 0) c.throttle = 0;

@@ -42,8 +42,14 @@ public:
     // wheel count other than 4 or 6, which scene files cannot give, is taken as 4.
     VehicleDesc vehicleDesc(const Box& chassis, float mass) const;
     // What the wheels are asked for this step at `speedKmh`: the player's controls while control is
-    // on, else the written inputs and brake torque within what the wheels can take.
-    VehicleControls controlsFor(float speedKmh) const;
+    // on, else the written inputs and brake torque within what the wheels can take. Called once per
+    // fixed step with its length: the steering eases toward what the driver asks and the reverse
+    // gear is judged here, so a run stays the same step for step however the frames fall.
+    VehicleControls stepControls(float speedKmh, float seconds);
+    // Where the driver's steering has eased to, -1 .. 1 of the lock at the present speed.
+    float steerNow() const { return steer_; }
+    // The driver's brake pedal has been held at a standstill long enough: it now drives backwards.
+    bool inReverse() const override { return reverse_; }
     std::optional<float> takeSpeedRequest();
     void reportSpeed(float kmh) { speed_ = kmh; }
     // The wheels as the last step left them: front axle first, left before right.
@@ -74,14 +80,35 @@ public:
     float highSpeedSteerAngle = 8;
     float highSpeed = 80;
     float maxSpeed = 90;
+    // A key is all or nothing: the wheels turn toward its lock at steerRate (of the lock per
+    // second) and come back to the centre at steerReturnRate, faster, so a tap is a small
+    // correction and letting go straightens the bus at once.
+    float steerRate = 5;
+    float steerReturnRate = 8;
+    // Per second: how fast the chassis's turning is pulled to what its front wheels ask, as a
+    // heavy bus's tyres hold it, so it neither spins on a corner nor turns on after the wheels
+    // straighten. 0 leaves the tyres alone.
+    float yawDamping = 8;
+    // Reverse: the brake held below reverseEngageKmh for reverseEngageSeconds drives backwards,
+    // with reverseTorqueShare of the engine's torque, no faster than reverseMaxSpeed km/h.
+    float reverseEngageKmh = 1;
+    float reverseEngageSeconds = 0.3f;
+    float reverseMaxSpeed = 15;
+    float reverseTorqueShare = 0.6f;
 
 private:
+    float easedSteer(float wanted, float seconds);
+    void judgeReverse(float speedKmh, float seconds);
+
     float speed_ = 0;
     std::optional<float> speedRequest_;
     bool canControl_ = true, engineRunning_ = true;
     float brakeTorque_ = 0, throttleInput_ = 0, brakeInput_ = 0, handbrakeInput_ = 0, steerInput_ = 0;
     DriverControls driver_;
     std::vector<WheelPose> wheelPoses_;
+    float steer_ = 0;
+    bool reverse_ = false;
+    float brakeHeldStill_ = 0;  // seconds the brake has been held at a standstill
 };
 
 }  // namespace br

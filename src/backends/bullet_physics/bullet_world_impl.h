@@ -82,6 +82,8 @@ struct BulletWorld::Impl {
     void refreshVehicleFilter(VehicleRecord& vehicle);
 
     void applyControls(VehicleRecord& vehicle, float seconds);
+    // The chassis's yaw pulled toward the steering's (VehicleDesc::yawDamping).
+    void holdYaw(VehicleRecord& vehicle, float steerRadians, float seconds);
     void readWheels(VehicleRecord& vehicle);
     void findOverlaps();
     // The box shape of triggers of this half size: ten thousand coins are one shape.

@@ -100,6 +100,9 @@ struct VehicleDesc {
     float brakeForce = 8000;       // per wheel at full brake, newtons at most
     float handbrakeForce = 16000;  // per hand-brake wheel at full hand brake
     float maxSteerDegrees = 30;
+    // Per second: the chassis's turning about its up axis is pulled this fast toward the turn its
+    // steered wheels ask for at its speed, as a heavy vehicle's tyres hold it. 0: the tyres alone.
+    float yawDamping = 0;
 };
 
 // What the driver asks for. Values outside their range are clamped; a NaN counts as 0.

@@ -92,16 +92,18 @@ bool Autopilot::pressShownButtonBoundTo(std::string_view operation) {
 }
 
 void Autopilot::act() {
-    if (world_.frameCount() < waitUntilFrame_) return;
+    if (actOnScreens()) return;
+    drive();
+}
+
+bool Autopilot::actOnScreens() {
+    if (world_.frameCount() < waitUntilFrame_) return true;
     // Outcome screens first, then the way into play (the menu's Start, its Play button that opens
     // a loading screen, the game's own Play), then driving.
-    if (pressShownButtonBoundTo("RetryBtn") || pressShownButtonBoundTo("Restart")) return;
-    if (pressShownButtonBoundTo("MainStartBtn") || pressShownButtonBoundTo("ChangeToSpecific")) return;
-    if (pressShownButtonBoundTo("PlayClick") || browseShowroomToWantedVehicle() ||
-        pressShownButtonBoundTo("SelectOrBuy"))
-        return;
-    if (pressShownButtonBoundTo("ClossInstructions")) return;
-    drive();
+    return pressShownButtonBoundTo("RetryBtn") || pressShownButtonBoundTo("Restart") ||
+           pressShownButtonBoundTo("MainStartBtn") || pressShownButtonBoundTo("ChangeToSpecific") ||
+           pressShownButtonBoundTo("PlayClick") || browseShowroomToWantedVehicle() ||
+           pressShownButtonBoundTo("SelectOrBuy") || pressShownButtonBoundTo("ClossInstructions");
 }
 
 bool Autopilot::browseShowroomToWantedVehicle() {

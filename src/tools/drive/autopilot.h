@@ -21,6 +21,10 @@ public:
     explicit Autopilot(engine::World& world) : world_(world) {}
     // Call once between frames.
     void act();
+    // The screens alone (menus, showroom, instructions, outcome panels): true when it pressed a
+    // button or waits after one, so the frame is not one to drive in. Another driver uses it to
+    // get to the road and back.
+    bool actOnScreens();
     // The vehicle to pick in the game's showroom, by its place in the list; without one, the
     // vehicle the showroom shows is driven.
     void chooseVehicle(int index) { vehicleWanted_ = index; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/drive/autopilot.h"
+#include "tools/drive/key_driver.h"
 #include "session/game_classes.h"
 #include "session/game_session.h"
 #include "game_common/prefs_keys.h"
@@ -57,6 +58,7 @@ struct LevelRun {
     bool gameReached = false;  // a GameManager was seen
     int levelsInScene = 0;
     int busesInScene = 0;
+    KeyDriverCounts keys;  // what the keyboard driver did
 };
 
 std::string busName(const GameManager& gm, int index) {
@@ -72,8 +74,8 @@ std::filesystem::path freshDataDir() {
 }
 
 // One run from the menu with the stored level set to `index`, the vehicle `bus` bought and picked in
-// the game's showroom, until that level completes or fails.
-std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus) {
+// the game's showroom, until that level completes or fails; the keyboard driver drives from `seed`.
+std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus, std::uint32_t seed = 0) {
     const auto dataDir = freshDataDir();
     if (dataDir.empty()) return std::nullopt;
     LevelRun run;
@@ -94,10 +96,18 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
         if (bus > 0) session.prefs().SetInt(keys::buyKey(bus), 1);
         Autopilot autopilot(world);
         autopilot.chooseVehicle(bus);
+        const bool byKeys = options.driver == DriveCheckOptions::Driver::Keys;
+        KeyDriver keys(world, seed, options.keysCanRecover);
+        keys.chooseVehicle(bus);
         bool started = false;
         long long lastFrame = 60LL * static_cast<long long>(kMarginSeconds);
         for (long long frame = 0; frame < lastFrame; ++frame) {
-            autopilot.act();
+            if (byKeys) {
+                keys.act();
+                run.keys = keys.counts();
+            } else {
+                autopilot.act();
+            }
             world.step();
             session.deliverAdAnswers();
             GameManager* gm = GameManager::instance.get();
@@ -147,7 +157,94 @@ std::string seconds(float s) {
 
 }  // namespace
 
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Every level with every bus, once per seed, by the keyboard driver: one line per level and bus
+// with the median time, how often it reversed and used the lift, and its worst seed.
+static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream& out) {
+    int failures = 0, drives = 0;
+    int levels = 1, buses = 1;
+    for (int index = 0; index < levels; ++index) {
+        std::vector<double> firstBus, lastBus;
+        for (int bus = 0; bus < buses; ++bus) {
+            std::vector<double> times;
+            int reversals = 0, lifts = 0, lost = 0;
+            double worst = -1;
+            int worstSeed = 0;
+            std::string name, driven, why;
+            float limit = 0;
+            for (int seed = 1; seed <= std::max(1, options.seeds); ++seed) {
+                const auto run = driveLevel(options, index, bus, static_cast<std::uint32_t>(seed));
+                if (!run || !run->gameReached) {
+                    out << "drive: the game could not be started from " << options.contentDir.string() << '\n';
+                    return 1;
+                }
+                levels = options.levels > 0 ? std::min(options.levels, run->levelsInScene) : run->levelsInScene;
+                buses = options.vehicles > 0 ? std::min(options.vehicles, run->busesInScene) : run->busesInScene;
+                if (index >= levels || bus >= buses) break;
+                name = run->name.empty() ? "level " + std::to_string(index) : run->name;
+                driven = run->bus.empty() ? "vehicle " + std::to_string(bus) : run->bus;
+                limit = run->limit;
+                reversals += run->keys.reversals;
+                lifts += run->keys.lifts;
+                const bool completed = run->outcome == LevelRun::Completed;
+                const double taken = completed ? run->taken : run->limit + 1000;  // a lost seed is the worst
+                if (!completed) {
+                    ++lost;
+                    if (why.empty())
+                        why = "seed " + std::to_string(seed) +
+                              (run->outcome == LevelRun::OutOfTime ? " ran out of time"
+                               : run->outcome == LevelRun::Failed ? " left a guarded area"
+                                                                   : " did not finish");
+                }
+                times.push_back(taken);
+                if (taken > worst) {
+                    worst = taken;
+                    worstSeed = seed;
+                }
+            }
+            if (index >= levels || bus >= buses) break;
+            ++drives;
+            const double middle = median(times);
+            // Compared only where every seed finished: a lost seed has no time.
+            (bus == 0 ? firstBus : lastBus) = lost == 0 ? times : std::vector<double>{};
+            const bool inHand = lost == 0 && worst <= (1 - options.keysLeastInHand) * limit;
+            // More than half the seeds lost: there is no median time to give.
+            out << name << ", " << driven << ": "
+                << (lost * 2 < static_cast<int>(times.size()) ? seconds(static_cast<float>(middle)) : std::string("-"))
+                << " of " << seconds(limit) << " (median of " << times.size() << " seeds), reversed " << reversals
+                << ", R " << lifts << ", worst seed " << worstSeed << ": "
+                << (lost ? "lost (" + why + ")" : seconds(static_cast<float>(worst))) << ", "
+                << (inHand ? "completed"
+                           : lost ? std::to_string(lost) + " seed(s) lost"
+                                  : "worst seed with less than " +
+                                        std::to_string(static_cast<int>(options.keysLeastInHand * 100 + 0.5)) +
+                                        "% of the limit in hand")
+                << std::endl;
+            if (!inHand) ++failures;
+        }
+        if (buses > 1 && !firstBus.empty() && !lastBus.empty() && lastBus.size() == firstBus.size()) {
+            const double first = median(firstBus), last = median(lastBus);
+            const int sooner = static_cast<int>((1 - last / first) * 100 + 0.5);
+            out << "  the dearest bus " << (sooner >= 0 ? std::to_string(sooner) + "% sooner" : std::to_string(-sooner) + "% later")
+                << " than the first (medians)" << std::endl;
+        }
+    }
+    if (failures == 0)
+        out << "every level completed with every vehicle by the keyboard driver: " << options.contentDir.string() << std::endl;
+    else
+        out << failures << " of " << drives << " level and vehicle pairs not won by the keyboard driver in "
+            << options.contentDir.string() << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
 int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
+    if (options.driver == DriveCheckOptions::Driver::Keys) return driveEveryLevelByKeys(options, out);
     int failures = 0;
     int drives = 0;
     int levels = 1;
@@ -164,7 +261,7 @@ int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {
                     << " s of game time\n";
                 return 1;
             }
-            levels = run->levelsInScene;
+            levels = options.levels > 0 ? std::min(options.levels, run->levelsInScene) : run->levelsInScene;
             buses = options.vehicles > 0 ? std::min(options.vehicles, run->busesInScene) : run->busesInScene;
             if (index >= levels || bus >= buses) break;
             ++drives;

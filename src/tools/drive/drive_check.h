@@ -18,6 +18,15 @@ struct DriveCheckOptions {
     double mostShareOfLimit = 0.8;
     // How many of the list's vehicles are driven, from the first; 0 for all of them.
     int vehicles = 0;
+    // Who drives: the autopilot, or the keyboard-only driver (KeyDriver) once per seed.
+    enum class Driver { Autopilot, Keys } driver = Driver::Autopilot;
+    int seeds = 20;
+    // The keyboard driver's worst seed must leave this share of the limit in hand.
+    double keysLeastInHand = 0.1;
+    // Off: the keyboard driver has neither reverse nor the lift, as before either existed.
+    bool keysCanRecover = true;
+    // How many of the levels are driven, from the first; 0 for all of them.
+    int levels = 0;
 };
 
 // 0 when every level passes with every vehicle; 1 when one drive does not (or none could be played).

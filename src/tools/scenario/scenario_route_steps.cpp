@@ -150,6 +150,28 @@ void expectGone(ScenarioContext& run, const ScenarioLine& l) {
               "expect-gone " + l.words[1].text + ": the object is still in the scene");
 }
 
+// Puts an object where a scene would, as game code moves it (a spawn, a lift): the physics takes
+// the pose up at its next step.
+void stepPlace(ScenarioContext& run, const ScenarioLine& l) {
+    if (!run.arity(l, 4, 5, "place PATH X Y Z [YAW]")) return;
+    float yaw = 0;
+    ScenarioLine position = l;
+    if (l.words.size() == 6) {
+        const auto y = parseFloat(l.words[5].text);
+        if (!y || !std::isfinite(*y)) return run.stepError(l, "YAW must be a number of degrees");
+        yaw = *y;
+        position.words.pop_back();
+    }
+    Vec3 at;
+    float unused = 0;
+    if (!readVector(run, position, at, unused)) return;
+    GameObject* o = run.object(l, l.words[1].text);
+    if (!o) return;
+    o->transform().setPosition(at);
+    o->transform().setRotation(Quat::fromEulerDegrees({0, yaw, 0}));
+    if (auto* v = o->GetComponent<VehicleController>()) v->setSpeed(0);
+}
+
 }  // namespace
 
 void addRouteSteps(ScenarioSteps& steps) {
@@ -157,6 +179,7 @@ void addRouteSteps(ScenarioSteps& steps) {
         {"hold", &stepHold},
         {"release", &stepRelease},
         {"drive", &stepDrive},
+        {"place", &stepPlace},
         {"expect-position", &expectPosition},
         {"expect-rotation", &expectRotation},
         {"expect-collider", &expectCollider},

@@ -46,7 +46,7 @@ struct Golden {
 };
 
 // Recorded from the run below; see the top of the file for how to record it again.
-constexpr Golden kGolden{{0xc2dc0000, 0x3e5dcd7d, 0x4385f3f4, 0xbac61527, 0xaea8c3b4, 0x319f1be8, 0x3f7fffed}, 0x0c244def142dd3fdULL};
+constexpr Golden kGolden{{0xc2dc0000, 0x3e5dce86, 0x4386c7f3, 0xbac563c3, 0xaed249fc, 0x31c47e9d, 0x3f7fffed}, 0xabfeafcc1ff45c5cULL};
 
 // Level2: the autopilot needs about 79 s for it, so the minute ends on the road, between pick-ups.
 constexpr int kLevelIndex = 1;

@@ -1,9 +1,9 @@
-#include "tools/drive/driving_line_geometry.h"
+#include "route/line_path.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace br::app {
+namespace br {
 
 namespace {
 
@@ -57,4 +57,4 @@ float LinePath::turnAt(std::size_t i) const {
     return std::acos(std::clamp(dot(in, out) / a, -1.0f, 1.0f));
 }
 
-}  // namespace br::app
+}  // namespace br
