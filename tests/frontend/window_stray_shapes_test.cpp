@@ -1,0 +1,186 @@
+// Shapes a player should never see, checked on the window's pictures of the shipped game: a seated
+// passenger poking out of the back of the bus after boarding, the kite over a moving bus drawn as a
+// slab, and the showroom's captions drawn over the bus on show. A scenario plays to each moment and
+// takes the picture twice, with and without the thing in question, so the pixels that differ are
+// exactly what it covers. The pictures stay in the build folder's screenshots/ for a person to see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/ui_view.h"
+#include "support/temp_dir.h"
+#include "window_picture.h"
+#include "window_shipped_game.h"
+
+namespace br::app::window::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
+const fs::path kPictures = fs::path(BR_BINARY_DIR) / "screenshots";
+
+bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+fs::path picture(const std::string& name) { return kPictures / (name + ".png"); }
+std::string shot(const std::string& name) { return "screenshot \"" + picture(name).string() + "\"\n"; }
+
+// Plays `steps` in the shipped game under Xvfb at 1280 x 720; the run's output on failure.
+void play(const std::string& steps) {
+    br::test::TempDir dir;
+    fs::create_directories(kPictures);
+    const fs::path scenario = dir.path() / "shapes.scenario";
+    std::ofstream(scenario) << steps;
+    const fs::path out = dir.path() / "out.txt";
+    // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more.
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
+        "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +
+        quoted(fs::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream log;
+    log << std::ifstream(out).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
+}
+
+// Pixels of `a` that differ from `b` by more than a shade, as a mask.
+std::vector<bool> differing(const Picture& a, const Picture& b) {
+    std::vector<bool> mask(static_cast<size_t>(a.width() * a.height()));
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            mask[static_cast<size_t>(y * a.width() + x)] =
+                std::abs(p.r - q.r) > 24 || std::abs(p.g - q.g) > 24 || std::abs(p.b - q.b) > 24;
+        }
+    return mask;
+}
+
+int count(const std::vector<bool>& mask) {
+    int n = 0;
+    for (const bool on : mask) n += on;
+    return n;
+}
+
+// The steps that start the first level from the game's showroom with bus `bus`, bought for the run.
+std::string startWithBus(int bus) {
+    std::string steps = "scene 1\npref-set int Buy" + std::to_string(bus) + " 1\nscene 1\nframes 1\n"
+                        "press Canvas/Panels/Start/Play\n";
+    for (int n = 0; n < bus; ++n) steps += "press Canvas/Panels/Vehicles/Next\n";
+    return steps + "press Canvas/Panels/Vehicles/SelectOrBuy\npress Canvas/Instructions1/Close\nframes 30\n"
+                   "expect-active Vehicles/Bus" + std::to_string(bus) + " true\n";
+}
+
+// The green of the last seated rider (Vehicles/BusN/Seated/Rider6), as the chase camera sees it.
+bool riderGreen(Rgb c) { return c.g > 90 && c.g > c.r + 35 && c.g > c.b + 25; }
+
+// The back of the bus from the chase camera, and the road just behind it, at 1280 x 720.
+const Region kBehindTheBus{540, 360, 740, 600};
+
+TEST(WindowMoments, AfterBoardingNoSeatedRiderShowsBehindTheBus) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string steps;
+    for (const int bus : {0, 3}) {
+        const std::string name = "after-boarding-bus" + std::to_string(bus);
+        fs::remove(picture(name));
+        const std::string path = "Vehicles/Bus" + std::to_string(bus);
+        steps += startWithBus(bus) + "trigger-enter " + path + " Levels/Level1/Pickups/Stop1/Stop\nseconds 6.5\n"
+                 "expect-active " + path + "/Seated/Rider6 true\npress Canvas/Instructions2/Close\nframes 30\n" +
+                 shot(name);
+    }
+    play(steps);
+    for (const int bus : {0, 3}) {
+        const Picture p(picture("after-boarding-bus" + std::to_string(bus)));
+        ASSERT_TRUE(p.loaded()) << bus;
+        EXPECT_EQ(countIn(p, kBehindTheBus, riderGreen), 0) << "Bus" << bus << ": a rider's green behind the bus";
+    }
+}
+
+// The canopy's pixels three seconds into a drive from the start, the picture with it less the one
+// without. The red slab it used to be covered 5787 of them at this frame (measured on this same
+// scenario before it became a kite on a line).
+constexpr int kSlabPixels = 5787;
+
+TEST(WindowMoments, TheKiteOverAMovingBusCoversLessOfTheScreenThanTheSlabDid) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const char* name : {"kite-up", "kite-hidden"}) fs::remove(picture(name));
+    play(startWithBus(0) + "hold Canvas/Controls/Accelerate\nseconds 3\n"
+         "expect-active Vehicles/Bus0/Paraglider/Canopy true\n" + shot("kite-up") +
+         "deactivate Vehicles/Bus0/Paraglider/Canopy\n" + shot("kite-hidden"));
+    const Picture up(picture("kite-up")), hidden(picture("kite-hidden"));
+    ASSERT_TRUE(up.loaded() && hidden.loaded());
+    const int kite = count(differing(up, hidden));
+    EXPECT_GT(kite, 400) << "the kite is in the picture";
+    EXPECT_LT(kite, kSlabPixels / 2) << "the kite covers " << kite << " pixels";
+}
+
+struct Showroom {
+    const char* name;
+    int scene;
+    const char* open;   // steps from the scene's start to the showroom on screen
+    const char* model;  // the bus on show
+    std::vector<std::string> captions;
+};
+
+const std::vector<Showroom> kShowrooms = {
+    {"menu-showroom", 0, "frames 5\npress Canvas/Home/Start\nframes 30\n", "Canvas/Vehicles/Cars/Car0/Model",
+     {"City Bus", "City Bus: top speed 60 km/h"}},
+    {"game-showroom", 1, "frames 1\npress Canvas/Panels/Start/Play\nframes 30\n", "Garage/Car0/Model", {"City Bus"}},
+};
+
+// The rectangles the showroom's captions are laid out in at 1280 x 720, as the window lays them out.
+std::vector<ScreenRect> captionRects(const Showroom& s) {
+    ShippedGame game(s.scene);
+    game.world().runFrames(1);
+    game.click(s.scene == 0 ? "Canvas/Home/Start" : "Canvas/Panels/Start/Play");
+    game.world().runFrames(1);
+    std::vector<ScreenRect> out;
+    for (const UiItem& item : collectUi(game.world(), 1280, 720).items)
+        for (const std::string& caption : s.captions)
+            if (item.kind == UiItem::Kind::Text && item.text == caption) out.push_back(item.rect);
+    return out;
+}
+
+TEST(WindowMoments, TheShowroomsCaptionsStandBesideTheBusNeverOverIt) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string steps;
+    for (const Showroom& s : kShowrooms)
+        steps += "scene " + std::to_string(s.scene) + "\n" + s.open + shot(s.name) + "deactivate " + s.model +
+                 "\n" + shot(std::string(s.name) + "-empty");
+    play(steps);
+    for (const Showroom& s : kShowrooms) {
+        SCOPED_TRACE(s.name);
+        const Picture shown(picture(s.name)), empty(picture(std::string(s.name) + "-empty"));
+        ASSERT_TRUE(shown.loaded() && empty.loaded());
+        const std::vector<bool> bus = differing(shown, empty);
+        EXPECT_GT(count(bus), 20000) << "the bus fills a good part of the picture";
+        // Seen at three quarters, the bus shows its front and its side: far wider than high.
+        int left = shown.width(), right = 0, top = shown.height(), bottom = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (bus[static_cast<size_t>(y * shown.width() + x)]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_GT(right - left, 2 * (bottom - top)) << "the bus spans " << right - left << " x " << bottom - top;
+
+        const std::vector<ScreenRect> captions = captionRects(s);
+        ASSERT_EQ(captions.size(), s.captions.size());
+        for (const ScreenRect& r : captions) {
+            int met = 0;
+            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                    if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height())
+                        met += bus[static_cast<size_t>(y * shown.width() + x)];
+            EXPECT_EQ(met, 0) << "a caption at {" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "} meets "
+                              << met << " of the bus's pixels";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace br::app::window::test
