@@ -110,6 +110,12 @@ def mesh(kind, colour, emissive=None, model=False):
     return {"type": "MeshRenderer", "fields": fields}
 
 
+def unshadowed(renderer):
+    """A mesh that casts no shadow: a marker floating over what it marks would only blotch it."""
+    renderer["fields"]["castShadows"] = False
+    return renderer
+
+
 def box_collider(size=None, centre=None, trigger=False):
     fields = {}
     if centre:
@@ -923,7 +929,7 @@ def bus(spec):
         # Child 0 is what the driving buttons switch while a control is held.
         obj("Exhaust", active=False, position=(0.8, 0.4, -half - 0.1), scale=(0.5, 0.5, 0.5),
             components=[mesh("sphere", (0.55, 0.55, 0.55, 0.6))]),
-        obj("Arrow", position=(0, arrow_y, 2), components=[mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True)]),
+        obj("Arrow", position=(0, arrow_y, 2), components=[unshadowed(mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True))]),
         # A kite on the roof that rises above 5 mph (its animator's "Rise", set by Paraglider from CarMotor).
         paraglider(H, -half * 0.5),
         # Where the boarding passengers walk to: the front door's step.

@@ -65,6 +65,7 @@ void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
         item.centre = o.position();
         item.scale = largestStretch(item.model);
         item.offset = r->textureOffset("_MainTex");
+        item.castsShadow = r->castShadows;
         snap.items.push_back(item);
     }
     // Only meshes are drawn: colliders, triggers and vehicles are what the game is made of, not

@@ -39,6 +39,7 @@ namespace {
     "uniform mat4 uLightViewProj;\n" \
     "uniform vec3 uEye;\n" \
     "uniform vec3 uTowardsSun;\n" \
+    "uniform float uShadowTexel;\n" \
     "out vec2 vUv;\n" \
     "out vec3 vShadowAt;\n" \
     "out float vSun;\n" BR_SHADOW_AT
@@ -62,7 +63,9 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
     vSun = max(dot(n, uTowardsSun), 0.0);
     vUv = aUv + aOffset.xy;
-    vShadowAt = shadowAt(world);
+    // Looked up a texel out from the surface, more where the sun grazes it: a wide filter would
+    // otherwise reach back under a roof or a wall and find the face shadowing itself in blotches.
+    vShadowAt = shadowAt(world + vec4(n * uShadowTexel * (2.5 - 2.0 * vSun), 0.0));
     gl_Position = uViewProj * world;
 }
 )";
@@ -96,7 +99,11 @@ void main() {
     float sun = vSun;
     // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
     // nothing was drawn to shadow it.
-    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) sun *= texture(uShadow, vShadowAt);
+    // Percentage-closer filtering: four looks a texel apart either way, each itself a bilinear blend
+    // of four depth tests, so a shadow's edge fades over a few texels instead of stepping along them.
+    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0)
+        sun *= 0.25 * (textureOffset(uShadow, vShadowAt, ivec2(-1, -1)) + textureOffset(uShadow, vShadowAt, ivec2(1, -1)) +
+                       textureOffset(uShadow, vShadowAt, ivec2(-1, 1)) + textureOffset(uShadow, vShadowAt, ivec2(1, 1)));
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
@@ -433,6 +440,7 @@ void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit)
     glUniform3f(program.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
     glUniform3f(program.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
     glUniform1f(program.uniform("uShadowDistance"), list_.shadowDistance);
+    glUniform1f(program.uniform("uShadowTexel"), list_.shadowTexel);
     glUniform1f(program.uniform("uHazeStart"), kHazeStart);
     glUniform1f(program.uniform("uHazeDepth"), kHazeDepth);
     glUniform4f(program.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);

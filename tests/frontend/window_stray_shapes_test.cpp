@@ -1,6 +1,6 @@
 // Shapes a player should never see, checked on the window's pictures of the shipped game: a seated
 // passenger poking out of the back of the bus after boarding, the kite over a moving bus drawn as a
-// slab, and the showroom's captions drawn over the bus on show. A scenario plays to each moment and
+// slab, dark blotches of shadow on the bus's roof, and the showroom's captions drawn over the bus. A scenario plays to each moment and
 // takes the picture twice, with and without the thing in question, so the pixels that differ are
 // exactly what it covers. The pictures stay in the build folder's screenshots/ for a person to see.
 #include <gtest/gtest.h>
@@ -116,6 +116,25 @@ TEST(WindowMoments, TheKiteOverAMovingBusCoversLessOfTheScreenThanTheSlabDid) {
     const int kite = count(differing(up, hidden));
     EXPECT_GT(kite, 400) << "the kite is in the picture";
     EXPECT_LT(kite, kSlabPixels / 2) << "the kite covers " << kite << " pixels";
+}
+
+// The bus's roof seen from the chase camera at the start of the level (the kite folded), and its
+// orange as the sun lights it and as a shadow darkens it.
+const Region kRoof{585, 262, 695, 355};
+bool roofOrange(Rgb c) { return c.r > 80 && c.g > 0.35 * c.r && c.g < 0.75 * c.r && c.b < 0.3 * c.r; }
+
+TEST(WindowMoments, TheBusRoofIsEvenlyLitWithoutBlotchesOfItsOwnShadow) {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::remove(picture("roof"));
+    play(startWithBus(0) + shot("roof"));
+    const Picture p(picture("roof"));
+    ASSERT_TRUE(p.loaded());
+    const int lit = countIn(p, kRoof, [](Rgb c) { return roofOrange(c) && c.r >= 200; });
+    const int shaded = countIn(p, kRoof, [](Rgb c) { return roofOrange(c) && c.r < 200; });
+    EXPECT_GT(lit, kRoof.area() / 2) << "the roof fills the region";
+    // The slab and the guidance arrow over the roof, and the wide filter reaching back into the
+    // roof itself, each left a dark patch here: about a quarter of the roof was in shade.
+    EXPECT_LT(shaded * 100, lit) << shaded << " shaded of " << lit + shaded << " pixels of roof";
 }
 
 struct Showroom {

@@ -122,6 +122,16 @@ TEST_F(RenderSnapshotTest, ASpinTurnsTheDrawingButNotTheObjectItsTriggerStandsOn
     EXPECT_NEAR(turnDegrees(*at(snapshotForRender(world()), 3)[0]), 0, 1e-4f) << "a spin switched off draws no turn";
 }
 
+TEST_F(RenderSnapshotTest, AMeshCastsAShadowUnlessItsRendererSaysNot) {
+    auto* coin = world().findObject("Coin")->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(at(snapshotForRender(world()), 3)[0]->castsShadow);
+    coin->castShadows = false;
+    const RenderSnapshot s = snapshotForRender(world());
+    EXPECT_FALSE(at(s, 3)[0]->castsShadow) << "a marker floating over what it marks leaves no blotch on it";
+    EXPECT_TRUE(at(s, 5)[0]->castsShadow) << "the other coin, sharing its material, still does";
+}
+
 TEST_F(RenderSnapshotTest, ShadowDistanceIsTheGameWideSetting) {
     const float before = RenderSettings::shadowDistance;
     RenderSettings::shadowDistance = 40;
