@@ -140,65 +140,78 @@ TEST(WindowMoments, TheBusRoofIsEvenlyLitWithoutBlotchesOfItsOwnShadow) {
 struct Showroom {
     const char* name;
     int scene;
-    const char* open;   // steps from the scene's start to the showroom on screen
-    const char* model;  // the bus on show
-    std::vector<std::string> captions;
+    const char* opener;  // the button that opens the showroom from the scene's first panel
+    const char* next;    // its button to the next bus
+    const char* cars;    // the holder of its CarN, each holding the Model on show
 };
 
 const std::vector<Showroom> kShowrooms = {
-    {"menu-showroom", 0, "frames 5\npress Canvas/Home/Start\nframes 30\n", "Canvas/Vehicles/Cars/Car0/Model",
-     {"City Bus", "City Bus: top speed 60 km/h"}},
-    {"game-showroom", 1, "frames 1\npress Canvas/Panels/Start/Play\nframes 30\n", "Garage/Car0/Model", {"City Bus"}},
+    {"menu-showroom", 0, "Canvas/Home/Start", "Canvas/Vehicles/Next", "Canvas/Vehicles/Cars"},
+    {"game-showroom", 1, "Canvas/Panels/Start/Play", "Canvas/Panels/Vehicles/Next", "Garage"},
 };
+constexpr int kBuses = 6;
 
-// The rectangles the showroom's captions are laid out in at 1280 x 720, as the window lays them out.
-std::vector<ScreenRect> captionRects(const Showroom& s) {
+std::string showroomPicture(const Showroom& s, int bus, bool empty) {
+    return std::string(s.name) + "-bus" + std::to_string(bus) + (empty ? "-empty" : "");
+}
+
+// Every text the showroom shows with bus `bus` (its name, its card, its price, the heading), as the
+// window lays them out at 1280 x 720.
+std::vector<UiItem> textsShown(const Showroom& s, int bus) {
     ShippedGame game(s.scene);
     game.world().runFrames(1);
-    game.click(s.scene == 0 ? "Canvas/Home/Start" : "Canvas/Panels/Start/Play");
+    game.click(s.opener);
+    for (int n = 0; n < bus; ++n) game.click(s.next);
     game.world().runFrames(1);
-    std::vector<ScreenRect> out;
+    std::vector<UiItem> out;
     for (const UiItem& item : collectUi(game.world(), 1280, 720).items)
-        for (const std::string& caption : s.captions)
-            if (item.kind == UiItem::Kind::Text && item.text == caption) out.push_back(item.rect);
+        if (item.kind == UiItem::Kind::Text && !item.text.empty()) out.push_back(item);
     return out;
 }
 
-TEST(WindowMoments, TheShowroomsCaptionsStandBesideTheBusNeverOverIt) {
+TEST(WindowMoments, TheShowroomsCaptionsStandBesideEachBusNeverOverIt) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     std::string steps;
-    for (const Showroom& s : kShowrooms)
-        steps += "scene " + std::to_string(s.scene) + "\n" + s.open + shot(s.name) + "deactivate " + s.model +
-                 "\n" + shot(std::string(s.name) + "-empty");
-    play(steps);
     for (const Showroom& s : kShowrooms) {
-        SCOPED_TRACE(s.name);
-        const Picture shown(picture(s.name)), empty(picture(std::string(s.name) + "-empty"));
-        ASSERT_TRUE(shown.loaded() && empty.loaded());
-        const std::vector<bool> bus = differing(shown, empty);
-        EXPECT_GT(count(bus), 20000) << "the bus fills a good part of the picture";
-        // Seen at three quarters, the bus shows its front and its side: far wider than high.
-        int left = shown.width(), right = 0, top = shown.height(), bottom = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (bus[static_cast<size_t>(y * shown.width() + x)]) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        EXPECT_GT(right - left, 2 * (bottom - top)) << "the bus spans " << right - left << " x " << bottom - top;
-
-        const std::vector<ScreenRect> captions = captionRects(s);
-        ASSERT_EQ(captions.size(), s.captions.size());
-        for (const ScreenRect& r : captions) {
-            int met = 0;
-            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
-                    if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height())
-                        met += bus[static_cast<size_t>(y * shown.width() + x)];
-            EXPECT_EQ(met, 0) << "a caption at {" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "} meets "
-                              << met << " of the bus's pixels";
+        steps += "scene " + std::to_string(s.scene) + "\nframes 5\npress " + s.opener + "\nframes 30\n";
+        for (int bus = 0; bus < kBuses; ++bus) {
+            if (bus > 0) steps += "press " + std::string(s.next) + "\nframes 1\n";
+            const std::string model = std::string(s.cars) + "/Car" + std::to_string(bus) + "/Model";
+            steps += shot(showroomPicture(s, bus, false)) + "deactivate " + model + "\n" +
+                     shot(showroomPicture(s, bus, true)) + "activate " + model + "\n";
         }
     }
+    play(steps);
+    for (const Showroom& s : kShowrooms)
+        for (int bus = 0; bus < kBuses; ++bus) {
+            SCOPED_TRACE(showroomPicture(s, bus, false));
+            const Picture shown(picture(showroomPicture(s, bus, false))), empty(picture(showroomPicture(s, bus, true)));
+            ASSERT_TRUE(shown.loaded() && empty.loaded());
+            const std::vector<bool> drawn = differing(shown, empty);
+            EXPECT_GT(count(drawn), 20000) << "the bus fills a good part of the picture";
+            // Seen at three quarters, the bus shows its front and its side: far wider than high.
+            int left = shown.width(), right = 0, top = shown.height(), bottom = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (drawn[static_cast<size_t>(y * shown.width() + x)]) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            EXPECT_GT(right - left, 2 * (bottom - top)) << "the bus spans " << right - left << " x " << bottom - top;
+
+            const std::vector<UiItem> texts = textsShown(s, bus);
+            EXPECT_GE(texts.size(), 2u) << "the heading and the bus's name at least";
+            for (const UiItem& text : texts) {
+                const ScreenRect& r = text.rect;
+                int met = 0;
+                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                        if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height())
+                            met += drawn[static_cast<size_t>(y * shown.width() + x)];
+                EXPECT_EQ(met, 0) << "\"" << text.text << "\" at {" << r.x << ", " << r.y << ", " << r.w << ", "
+                                  << r.h << "} meets " << met << " of the bus's pixels";
+            }
+        }
 }
 
 }  // namespace
