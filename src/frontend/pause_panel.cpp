@@ -121,12 +121,16 @@ void PausePanel::drawMain() {
 void PausePanel::drawSettings() {
     ImGui::TextUnformatted("Settings");
     ImGui::Separator();
+    // Without a sound device the switch would change nothing a player hears: a line says so, and
+    // the focus starts on the first thing that does something.
+    const bool soundHeard = audio_.available();
+    if (!soundHeard) ImGui::TextDisabled("Sound: unavailable (no sound device)");
     if (focusFirst_) {
         ImGui::SetKeyboardFocusHere();
         focusFirst_ = false;
     }
     bool sound = !GamePlayUIManager::audioCheck;
-    if (ImGui::Checkbox("Sound", &sound)) setSound(sound);
+    if (soundHeard && ImGui::Checkbox("Sound", &sound)) setSound(sound);
     bool vibration = !GamePlayUIManager::vibrationCheck;
     if (ImGui::Checkbox("Vibration", &vibration)) setVibration(vibration);
     float volume = audio_.playerVolume();

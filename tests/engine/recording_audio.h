@@ -24,6 +24,7 @@ public:
         float volume = 0, pitch = 0, pan = 0;
     };
 
+    bool available() const override { return true; }
     void play(std::string_view clip, float volume) override { played.push_back({std::string(clip), volume, {}}); }
     void playHeard(std::string_view clip, float volume, Heard heard) override {
         played.push_back({std::string(clip), volume, heard});

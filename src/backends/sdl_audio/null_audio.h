@@ -19,6 +19,9 @@ public:
         friend bool operator==(const Played&, const Played&) = default;
     };
 
+    // A recording stands in for a device that plays; a test makes it a machine without one.
+    bool available() const override { return available_; }
+    void setAvailable(bool available) { available_ = available; }
     void play(std::string_view clip, float volume) override { played_.push_back({std::string(clip), volume}); }
     void setMasterVolume(float volume) override { master_ = clampVolume(volume); }
     float masterVolume() const override { return master_; }
@@ -50,6 +53,7 @@ private:
     int lastLoop_ = 0;
     float master_ = 1.0f;
     float player_ = 1.0f;
+    bool available_ = true;
 };
 
 }  // namespace br
