@@ -5,48 +5,21 @@
 // exactly what it covers. The pictures stay in the build folder's screenshots/ for a person to see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/ui_view.h"
-#include "support/temp_dir.h"
 #include "window_picture.h"
+#include "window_scenario.h"
 #include "window_shipped_game.h"
 
 namespace br::app::window::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
-const fs::path kPictures = fs::path(BR_BINARY_DIR) / "screenshots";
-
-bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-fs::path picture(const std::string& name) { return kPictures / (name + ".png"); }
-std::string shot(const std::string& name) { return "screenshot \"" + picture(name).string() + "\"\n"; }
-
-// Plays `steps` in the shipped game under Xvfb at 1280 x 720; the run's output on failure.
-void play(const std::string& steps) {
-    br::test::TempDir dir;
-    fs::create_directories(kPictures);
-    const fs::path scenario = dir.path() / "shapes.scenario";
-    std::ofstream(scenario) << steps;
-    const fs::path out = dir.path() / "out.txt";
-    // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more.
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-        "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +
-        quoted(fs::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::stringstream log;
-    log << std::ifstream(out).rdbuf();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
-}
 
 // Pixels of `a` that differ from `b` by more than a shade, as a mask.
 std::vector<bool> differing(const Picture& a, const Picture& b) {
