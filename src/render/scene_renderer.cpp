@@ -99,11 +99,19 @@ void main() {
     float sun = vSun;
     // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
     // nothing was drawn to shadow it.
-    // Percentage-closer filtering: four looks a texel apart either way, each itself a bilinear blend
-    // of four depth tests, so a shadow's edge fades over a few texels instead of stepping along them.
-    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0)
-        sun *= 0.25 * (textureOffset(uShadow, vShadowAt, ivec2(-1, -1)) + textureOffset(uShadow, vShadowAt, ivec2(1, -1)) +
-                       textureOffset(uShadow, vShadowAt, ivec2(-1, 1)) + textureOffset(uShadow, vShadowAt, ivec2(1, 1)));
+    // Percentage-closer filtering: looks a texel apart either way, each itself a bilinear blend of
+    // four depth tests, so a shadow's edge fades over a few texels instead of stepping along them.
+    // Two opposite corners first; only where they disagree, near an edge, the other two as well: a
+    // software rasteriser skips the second pair for every group of fragments wholly lit or shaded.
+    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) {
+        float a = textureOffset(uShadow, vShadowAt, ivec2(-1, -1));
+        float b = textureOffset(uShadow, vShadowAt, ivec2(1, 1));
+        float lit = 0.5 * (a + b);
+        if (a != b || (a > 0.0 && a < 1.0))
+            lit = 0.5 * lit + 0.25 * (textureOffset(uShadow, vShadowAt, ivec2(1, -1)) +
+                                      textureOffset(uShadow, vShadowAt, ivec2(-1, 1)));
+        sun *= lit;
+    }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
