@@ -85,6 +85,7 @@ uniform vec3 uSunLight;
 uniform vec3 uAmbient;
 uniform vec3 uHaze;
 uniform float uShadowDistance;
+uniform float uShadowMapTexel;  // one texel of the shadow map, in its coordinates
 uniform float uHazeStart;
 uniform float uHazeDepth;
 uniform vec4 uVeil;
@@ -99,18 +100,13 @@ void main() {
     float sun = vSun;
     // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
     // nothing was drawn to shadow it.
-    // Percentage-closer filtering: looks a texel apart either way, each itself a bilinear blend of
-    // four depth tests, so a shadow's edge fades over a few texels instead of stepping along them.
-    // Two opposite corners first; only where they disagree, near an edge, the other two as well: a
-    // software rasteriser skips the second pair for every group of fragments wholly lit or shaded.
+    // Percentage-closer filtering: two looks half a texel either way along a diagonal, each itself
+    // a bilinear blend of four depth tests, so a shadow's edge fades over two texels or so instead
+    // of stepping along them. A filter that skipped looks where some agreed would jump where they
+    // stop agreeing, drawing the steps it is there to hide; four looks cost llvmpipe twice as much.
     if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) {
-        float a = textureOffset(uShadow, vShadowAt, ivec2(-1, -1));
-        float b = textureOffset(uShadow, vShadowAt, ivec2(1, 1));
-        float lit = 0.5 * (a + b);
-        if (a != b || (a > 0.0 && a < 1.0))
-            lit = 0.5 * lit + 0.25 * (textureOffset(uShadow, vShadowAt, ivec2(1, -1)) +
-                                      textureOffset(uShadow, vShadowAt, ivec2(-1, 1)));
-        sun *= lit;
+        vec3 apart = vec3(0.5 * uShadowMapTexel, 0.5 * uShadowMapTexel, 0.0);
+        sun *= 0.5 * (texture(uShadow, vShadowAt - apart) + texture(uShadow, vShadowAt + apart));
     }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
@@ -449,6 +445,7 @@ void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit)
     glUniform3f(program.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
     glUniform1f(program.uniform("uShadowDistance"), list_.shadowDistance);
     glUniform1f(program.uniform("uShadowTexel"), list_.shadowTexel);
+    glUniform1f(program.uniform("uShadowMapTexel"), 1.0f / static_cast<float>(kShadowMapSize));
     glUniform1f(program.uniform("uHazeStart"), kHazeStart);
     glUniform1f(program.uniform("uHazeDepth"), kHazeDepth);
     glUniform4f(program.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);
