@@ -834,9 +834,10 @@ KITE_LINE = 0.03
 
 
 def paraglider(roof, z):
-    """The kite's pack on the roof and, as its child `Canopy`, the sail on its line. The pack is scaled
-    alike on every axis and the sail alike across its face, so the sail can turn to a diamond and its
-    line turn back upright without either being sheared by a parent's stretch."""
+    """The kite's pack on the roof and, as its child `Canopy`, the sail on its line (the sail's child,
+    so it shows and folds with it). Scales multiply axis by axis down the hierarchy, whatever the
+    turns between, so the pack is scaled alike on every axis and the sail alike across its face: the
+    sail's diamond and the line turned back upright under it then keep the sizes given here."""
     to_pack = 1 / KITE_PACK
     sail = KITE_SIDE * to_pack                # the sail's face, in the pack's units
     thin = 0.04 * to_pack                     # its thickness
