@@ -122,6 +122,12 @@ def mesh(kind, colour, emissive=None, model=False):
     return {"type": "MeshRenderer", "fields": fields}
 
 
+def unshadowed(renderer):
+    """A mesh that casts no shadow: a marker floating over what it marks would only blotch it."""
+    renderer["fields"]["castShadows"] = False
+    return renderer
+
+
 def box_collider(size=None, centre=None, trigger=False):
     fields = {}
     if centre:
@@ -833,6 +839,42 @@ def door_places(half, front_axle, rear_axle):
     return front, rear
 
 
+# The kite a bus flies while it drives: folded on the roof, it rises on its line to stand KITE_RISE
+# metres over the pack, a diamond KITE_SIDE metres a side, small enough to leave the road ahead in view.
+KITE_PACK = 0.5
+KITE_RISE = 2.5
+KITE_SIDE = 0.7
+KITE_LINE = 0.03
+
+
+def paraglider(roof, z):
+    """The kite's pack on the roof and, as its child `Canopy`, the sail on its line (the sail's child,
+    so it shows and folds with it). Scales multiply axis by axis down the hierarchy, whatever the
+    turns between, so the pack is scaled alike on every axis and the sail alike across its face: the
+    sail's diamond and the line turned back upright under it then keep the sizes given here."""
+    to_pack = 1 / KITE_PACK
+    sail = KITE_SIDE * to_pack                # the sail's face, in the pack's units
+    thin = 0.04 * to_pack                     # its thickness
+    half_diagonal = KITE_SIDE * math.sqrt(0.5)
+    line = KITE_RISE - half_diagonal - KITE_PACK / 2
+    below = half_diagonal + line / 2          # the line's middle under the sail's centre, in metres
+    # The line hangs straight down in the world; the sail is turned 45 degrees about its axis, so in
+    # the sail's own frame "down" is turned back by as much. One sail unit is KITE_SIDE metres across
+    # its face and 0.04 m through it.
+    turn = math.radians(-45)
+    down = (below * math.sin(turn) / KITE_SIDE, -below * math.cos(turn) / KITE_SIDE)
+    return obj("Paraglider", position=(0, roof + KITE_PACK / 2, z), scale=(KITE_PACK, KITE_PACK, KITE_PACK),
+               components=[mesh("wedge", (0.9, 0.2, 0.25)),
+                           {"type": "Animator", "fields": {"state": "Folded", "transitions": ["Folded -> Rise if Rise", "Rise -> Folded if !Rise"]}},
+                           {"type": "CarMotor"}, {"type": "Paraglider", "fields": {"paraglider": "."}},
+                           {"type": "ShownInState", "fields": {"state": "Rise", "target": "./Canopy"}}],
+               children=[obj("Canopy", active=False, position=(0, KITE_RISE * to_pack, 0), rotation=(0, 0, 45),
+                             scale=(sail, sail, thin), components=[mesh("box", (1.0, 0.3, 0.2), (0.3, 0.06, 0.04))],
+                             children=[obj("Line", position=(down[0], down[1], 0), rotation=(0, 0, -45),
+                                           scale=(KITE_LINE / KITE_SIDE, line / KITE_SIDE, KITE_LINE / 0.04),
+                                           components=[mesh("cylinder", (0.15, 0.15, 0.15))])])])
+
+
 def bus(spec):
     L, H = spec["length"], spec["height"]
     half = L / 2
@@ -867,8 +909,11 @@ def bus(spec):
     windows.append(obj("RearWindow", position=(0, H - 1.1, -half - 0.01), scale=(2.0, 0.9, 0.04),
                        components=[mesh("box", glass)]))
     seated = []
+    # Six riders from behind the driver to the last row, which stays a metre inside the rear wall:
+    # on the shortest bus the rows close up rather than push the last rider out through the back.
+    row = min(1.3, (seats_from - 2.5 - (-half + 1.0)) / 5)
     for n in range(6):
-        z = seats_from - 2.5 - n * 1.3
+        z = seats_from - 2.5 - n * row
         x = -0.6 if n % 2 else 0.6
         seated.append(obj("Rider%d" % (n + 1), position=(x, 1.55, z), scale=(0.45, 0.7, 0.4),
                           components=[mesh("capsule", [(0.2, 0.35, 0.75), (0.75, 0.25, 0.3), (0.3, 0.6, 0.35)][n % 3])]))
@@ -909,16 +954,9 @@ def bus(spec):
         # Child 0 is what the driving buttons switch while a control is held.
         obj("Exhaust", active=False, position=(0.8, 0.4, -half - 0.1), scale=(0.5, 0.5, 0.5),
             components=[mesh("sphere", (0.55, 0.55, 0.55, 0.6))]),
-        obj("Arrow", position=(0, arrow_y, 2), components=[mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True)]),
+        obj("Arrow", position=(0, arrow_y, 2), components=[unshadowed(mesh("arrow", (0.2, 0.9, 0.3), (0.05, 0.4, 0.1), model=True))]),
         # A kite on the roof that rises above 5 mph (its animator's "Rise", set by Paraglider from CarMotor).
-        # Its canopy stands 3 m over the roof while "Rise" runs (the parent's scale undone).
-        obj("Paraglider", position=(0, H + 0.9, -half * 0.5), scale=(3, 0.15, 1.4),
-            components=[mesh("wedge", (0.9, 0.2, 0.25)),
-                        {"type": "Animator", "fields": {"state": "Folded", "transitions": ["Folded -> Rise if Rise", "Rise -> Folded if !Rise"]}},
-                        {"type": "CarMotor"}, {"type": "Paraglider", "fields": {"paraglider": "."}},
-                        {"type": "ShownInState", "fields": {"state": "Rise", "target": "./Canopy"}}],
-            children=[obj("Canopy", active=False, position=(0, 3 / 0.15, 0), scale=(1.2, 0.25 / 0.15, 1.1),
-                          components=[mesh("wedge", (0.95, 0.3, 0.2))])]),
+        paraglider(H, -half * 0.5),
         # Where the boarding passengers walk to: the front door's step.
         obj("Door", position=(1.4, 0, front_door_z)),
         obj("Seated", active=False, children=seated),

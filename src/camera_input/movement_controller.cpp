@@ -10,6 +10,7 @@ void MovementController::describe(Describer& d) {
     d.field("actionRequired", actionRequired);
     d.op("OnTapBegain", this, &MovementController::OnTapBegain);
     d.op("OnTapEnd", this, &MovementController::OnTapEnd);
+    d.call("OnTapHold", this, &MovementController::OnTapHold);
 }
 
 void MovementController::OnTapHold(Vec2 pos) {

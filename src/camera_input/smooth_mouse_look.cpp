@@ -31,6 +31,7 @@ void SmoothMouseLook::describe(Describer& d) {
     d.field("thirdPerson", thirdPerson);
     d.field("tpIdleCamRotate", tpIdleCamRotate);
     d.field("startingRotationNotZero", startingRotationNotZero);
+    d.call("ClampAngle", this, &SmoothMouseLook::ClampAngle);
 }
 
 float SmoothMouseLook::ClampAngle(float angle, float min, float max) {

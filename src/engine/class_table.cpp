@@ -1,5 +1,7 @@
 #include "engine/class_table.h"
 
+#include <utility>
+
 #include "platform/scene.h"
 
 namespace br::engine {
@@ -37,6 +39,9 @@ public:
     void fieldRule(std::string_view, const FieldRule& rule) override {
         if (justAdded_) table_.fields_.back().rule = rule;
     }
+    void classCall(std::string_view n, std::vector<ParamKind> params, Component&, const ClassCall& run) override {
+        if (!table_.call(n)) table_.calls_.push_back({std::string(n), std::move(params), run});
+    }
     // Every op() arrives through classOperation; a describe() that hands over a bound operation
     // of its own has none the table could run on another instance.
     void operation(std::string_view, const Operation&) override {}
@@ -60,6 +65,12 @@ std::unique_ptr<ClassTable> ClassTable::read(Component& sample) {
 const OperationEntry* ClassTable::operation(std::string_view name) const {
     for (const auto& op : operations_)
         if (op.name == name) return &op;
+    return nullptr;
+}
+
+const CallEntry* ClassTable::call(std::string_view name) const {
+    for (const auto& c : calls_)
+        if (c.name == name) return &c;
     return nullptr;
 }
 

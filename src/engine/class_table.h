@@ -32,6 +32,12 @@ struct OperationEntry {
     ClassOperation run;  // takes an instance of the class and an argument of `kind`
 };
 
+struct CallEntry {
+    std::string name;
+    std::vector<ParamKind> params;
+    ClassCall run;  // takes an instance of the class and arguments matching `params`
+};
+
 class ClassTable {
 public:
     // Describes the sample once. A name described twice keeps its first entry, as a lookup by
@@ -40,6 +46,8 @@ public:
 
     const OperationEntry* operation(std::string_view name) const;
     const FieldEntry* field(std::string_view name) const;
+    // An operation of several arguments or a vector, by name (see Describer::call).
+    const CallEntry* call(std::string_view name) const;
     // In describe order.
     const std::vector<OperationEntry>& operations() const { return operations_; }
     const std::vector<FieldEntry>& fields() const { return fields_; }
@@ -48,6 +56,7 @@ private:
     friend class TableReader;
     std::vector<FieldEntry> fields_;
     std::vector<OperationEntry> operations_;
+    std::vector<CallEntry> calls_;
 };
 
 }  // namespace br::engine

@@ -35,6 +35,7 @@ public:
         d.field("color", color);
         d.contentPath("texture", texture, kTextureFiles);
         d.field("emissive", emissive);
+        d.field("castShadows", castShadows);
     }
     void Awake() override;
     void setTextureOffset(std::string_view property, TextureOffset offset) override;
@@ -45,6 +46,9 @@ public:
     Color color;               // base colour; alpha below 1 draws the object translucent
     std::string texture;       // a PNG under content/models/, without ".png"; empty: none
     Color emissive{0, 0, 0, 1};
+    // Off for markers that float over what they mark (the guidance arrow over the bus's roof),
+    // whose shadow would only be a dark blotch on it.
+    bool castShadows = true;
 
     // The primitive drawn: the named one, or a box when the name is unknown (said once at Awake).
     PrimitiveMesh primitive() const { return primitive_; }

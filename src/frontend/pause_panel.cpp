@@ -226,14 +226,20 @@ void PausePanel::drawQuestion() {
 
 void PausePanel::drawSettings() {
     heading("Settings");
+    // Without a sound device the switch would change nothing a player hears: a line says so, and
+    // the focus starts on the first thing that does something.
+    const bool soundHeard = audio_.available();
+    if (!soundHeard) ImGui::TextDisabled("Sound: unavailable (no sound device)");
     if (focusFirst_) {
         ImGui::SetKeyboardFocusHere();
         focusFirst_ = false;
     }
     bool sound = !GamePlayUIManager::audioCheck;
-    if (ImGui::Checkbox("Sound", &sound)) setSound(sound);
-    // The switches share a row, so the page fits above a banner.
-    ImGui::SameLine(0, 40 * ImGui::GetFontSize() / kSettingsTextPixels);
+    if (soundHeard) {
+        if (ImGui::Checkbox("Sound", &sound)) setSound(sound);
+        // The switches share a row, so the page fits above a banner.
+        ImGui::SameLine(0, 40 * ImGui::GetFontSize() / kSettingsTextPixels);
+    }
     bool vibration = !GamePlayUIManager::vibrationCheck;
     if (ImGui::Checkbox("Vibration", &vibration)) setVibration(vibration);
     const bool fullscreenSwitch = hooks_.fullscreen && hooks_.setFullscreen;

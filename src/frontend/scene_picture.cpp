@@ -8,6 +8,8 @@
 
 #include "render/scene_renderer.h"
 #include "frontend/frame_layout.h"
+#include "frontend/ad_layout.h"
+#include "frontend/ad_painter.h"
 #include "frontend/minimap.h"
 #include "frontend/screenshot.h"
 #include "frontend/ui_painter.h"
@@ -59,6 +61,11 @@ bool ScenePicture::take(GameSession& session, const std::filesystem::path& file,
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         paintMinimap(map, list);
         paintUi(ui, list, window_->font(), PaintState{});
+        // The ads over all of it, as the window lays them over the game's UI: a picture without the
+        // banner would show controls the banner hides.
+        AdFrame ads;
+        layoutAds(session.ads().banners(), session.ads().shownAd(), w, h, uiScale(w, h), ads);
+        paintAds(ads, w, h, uiScale(w, h), list, window_->font());
         window_->endFrame();
     } catch (const std::exception& e) {
         error = e.what();

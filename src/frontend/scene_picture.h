@@ -1,5 +1,5 @@
 // Takes pictures of a game session between its frames, as the window shows it: the 3D view, the
-// route's map and the UI, at the size asked for. Opens its own window on the first picture and
+// route's map, the UI and the ads over it, at the size asked for. Opens its own window on the first picture and
 // keeps it for the next, resized to each picture's size; the scenario runner's `screenshot` step
 // uses it.
 #pragma once

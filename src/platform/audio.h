@@ -31,6 +31,9 @@ struct Heard {
 class IAudio {
 public:
     virtual ~IAudio() = default;
+    // Whether what is played can be heard: false when no sound device could be opened, so the
+    // game says sound is unavailable rather than "on" while everything it plays goes nowhere.
+    virtual bool available() const = 0;
     // Plays a clip by name (a file under content/sounds without extension) at a source volume.
     virtual void play(std::string_view clip, float volume) = 0;
     virtual void setMasterVolume(float volume) = 0;  // clamped to [0, 1]

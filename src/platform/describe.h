@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/input.h"
 #include "platform/types.h"
 
 namespace br {
@@ -34,6 +36,13 @@ struct Operation {
 // An operation as its class has it, run on whichever instance of the class it is given. The
 // runtime reads one per operation of each class, once, and looks operations up by name there.
 using ClassOperation = std::function<void(Component& self, const OpArg&)>;
+
+// An operation of several arguments, or of a vector (a screen position), and what it answers if it
+// answers anything. A scene binding carries one constant and never reaches these; the scenario
+// runner's `call` does, by name, as it reaches the one-argument operations.
+enum class ParamKind { Bool, Int, Float, String, Vec2, Vec3 };
+using CallArg = std::variant<bool, int, float, std::string, Vec2, Vec3>;
+using ClassCall = std::function<std::optional<CallArg>(Component& self, const std::vector<CallArg>& args)>;
 
 // A reference field to a component of some type, seen without its type.
 struct ComponentRefSlot {
@@ -192,6 +201,27 @@ public:
     // on to operation(), bound to that instance.
     virtual void classOperation(std::string_view name, ArgKind kind, Component& self, const ClassOperation& run) {
         operation(name, {kind, [&self, run](const OpArg& a) { run(self, a); }});
+    }
+
+    // Every call() lands here; only the class table keeps it (`args` always match `params`).
+    virtual void classCall(std::string_view name, std::vector<ParamKind> params, Component& self, const ClassCall& run) {
+        (void)name, (void)params, (void)self, (void)run;
+    }
+
+    // call("Name", this, &Class::Name) for an operation taking a screen position, and for a static
+    // one taking three floats and answering a float (a clamp the class uses, checked on its own).
+    template <class C>
+    void call(std::string_view name, C* self, void (C::*fn)(Vec2)) {
+        classCall(name, {ParamKind::Vec2}, *self, [fn](Component& c, const std::vector<CallArg>& a) {
+            (static_cast<C&>(c).*fn)(std::get<Vec2>(a[0]));
+            return std::optional<CallArg>();
+        });
+    }
+    void call(std::string_view name, Component* self, float (*fn)(float, float, float)) {
+        classCall(name, {ParamKind::Float, ParamKind::Float, ParamKind::Float}, *self,
+                  [fn](Component&, const std::vector<CallArg>& a) {
+                      return std::optional<CallArg>(fn(std::get<float>(a[0]), std::get<float>(a[1]), std::get<float>(a[2])));
+                  });
     }
 
     // op("Name", this, &Class::Name) for operations taking nothing, a bool, an int, a float or a

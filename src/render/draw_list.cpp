@@ -144,6 +144,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const float shadowRadius = std::max(1.0f, out.shadowDistance / 2);
     const Vec3 forward = scene.view.rotation.rotate({0, 0, 1});
     out.lightViewProj = sunViewProj(out.eye + forward * shadowRadius, shadowRadius, shadowMapSize);
+    out.shadowTexel = 2 * shadowRadius / static_cast<float>(std::max(1, shadowMapSize));
     out.viewShowsClockwise = showsClockwise(out.viewProj);
     out.sunShowsClockwise = showsClockwise(out.lightViewProj);
     const Frustum camera = Frustum::of(out.viewProj);

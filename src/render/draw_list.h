@@ -61,6 +61,7 @@ struct DrawList {
     Mat4 lightViewProj{1.0f};  // world to the shadow map's clip space
     Vec3 eye;
     float shadowDistance = 0;
+    float shadowTexel = 0;  // metres of the world one shadow-map texel covers
     // Whether a face wound counter-clockwise seen from outside shows clockwise in the view and in
     // the shadow map (the scene's axes are left-handed; the projections decide).
     bool viewShowsClockwise = false;

@@ -56,14 +56,6 @@ void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
     snap.shadowDistance = RenderSettings::shadowDistance;
     for (int p = 0; p < kPrimitiveMeshCount; ++p) snap.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
 
-    // What the window has always drawn: boxes for colliders and vehicles without a mesh of their own.
-    const SceneSnapshot boxes = snapshotScene(world);
-    snap.view = boxes.view;
-    const int box = meshIndexOf(engine::PrimitiveMesh::Box);
-    for (const auto& b : boxes.boxes)
-        snap.items.push_back({box, snap.materialIndex({b.color, {0, 0, 0, 1}, {}}), b.model, b.centre,
-                              largestStretch(b.model), {}});
-
     ComponentsAlongside<engine::Spin> spins(world);
     const float seconds = world.sinceStart();
     for (auto* r : world.activeComponentsOf<engine::MeshRenderer>()) {
@@ -75,8 +67,19 @@ void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
         item.centre = o.position();
         item.scale = largestStretch(item.model);
         item.offset = r->textureOffset("_MainTex");
+        item.castsShadow = r->castShadows;
         snap.items.push_back(item);
     }
+    // Only meshes are drawn: colliders, triggers and vehicles are what the game is made of, not
+    // what a player sees, and an object without a mesh renderer shows nothing.
+    if (std::optional<ViewPose> camera = cameraView(world)) {
+        snap.view = *camera;
+        return;
+    }
+    std::vector<Vec3> centres;
+    centres.reserve(snap.items.size());
+    for (const RenderItem& item : snap.items) centres.push_back(item.centre);
+    snap.view = overview(centres);
 }
 
 }  // namespace br::app::render

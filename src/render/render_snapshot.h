@@ -1,6 +1,5 @@
 // What the renderer draws of a world, as plain data taken in the draw phase of a frame: every
-// active, enabled MeshRenderer as its mesh and material, and every other object the window has
-// always drawn (colliders, vehicles) as a box in its colour, plus the pose to look from. The
+// active, enabled MeshRenderer as its mesh and material, and nothing else, plus the pose to look from. The
 // renderer never reads the world itself, so nothing it does can touch game state.
 #pragma once
 

@@ -42,6 +42,7 @@ namespace {
     "uniform mat4 uLightViewProj;\n" \
     "uniform vec3 uEye;\n" \
     "uniform vec3 uTowardsSun;\n" \
+    "uniform float uShadowTexel;\n" \
     "out vec2 vUv;\n" \
     "out vec3 vShadowAt;\n" \
     "out float vSun;\n" BR_SHADOW_AT
@@ -65,7 +66,9 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
     vSun = max(dot(n, uTowardsSun), 0.0);
     vUv = aUv + aOffset.xy;
-    vShadowAt = shadowAt(world);
+    // Looked up a texel out from the surface, more where the sun grazes it: a wide filter would
+    // otherwise reach back under a roof or a wall and find the face shadowing itself in blotches.
+    vShadowAt = shadowAt(world + vec4(n * uShadowTexel * (2.5 - 2.0 * vSun), 0.0));
     gl_Position = uViewProj * world;
 }
 )";
@@ -85,6 +88,7 @@ uniform vec3 uSunLight;
 uniform vec3 uAmbient;
 uniform vec3 uHaze;
 uniform float uShadowDistance;
+uniform float uShadowMapTexel;  // one texel of the shadow map, in its coordinates
 uniform float uHazeStart;
 uniform float uHazeDepth;
 uniform vec4 uVeil;
@@ -99,7 +103,14 @@ void main() {
     float sun = vSun;
     // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
     // nothing was drawn to shadow it.
-    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) sun *= texture(uShadow, vShadowAt);
+    // Percentage-closer filtering: two looks half a texel either way along a diagonal, each itself
+    // a bilinear blend of four depth tests, so a shadow's edge fades over two texels or so instead
+    // of stepping along them. A filter that skipped looks where some agreed would jump where they
+    // stop agreeing, drawing the steps it is there to hide; four looks cost llvmpipe twice as much.
+    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) {
+        vec3 apart = vec3(0.5 * uShadowMapTexel, 0.5 * uShadowMapTexel, 0.0);
+        sun *= 0.5 * (texture(uShadow, vShadowAt - apart) + texture(uShadow, vShadowAt + apart));
+    }
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
@@ -436,6 +447,8 @@ void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit)
     glUniform3f(program.uniform("uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
     glUniform3f(program.uniform("uHaze"), kHorizon.r, kHorizon.g, kHorizon.b);
     glUniform1f(program.uniform("uShadowDistance"), list_.shadowDistance);
+    glUniform1f(program.uniform("uShadowTexel"), list_.shadowTexel);
+    glUniform1f(program.uniform("uShadowMapTexel"), 1.0f / static_cast<float>(kShadowMapSize));
     glUniform1f(program.uniform("uHazeStart"), kHazeStart);
     glUniform1f(program.uniform("uHazeDepth"), kHazeDepth);
     glUniform4f(program.uniform("uVeil"), veil_.r, veil_.g, veil_.b, veil_.a);

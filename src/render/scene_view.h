@@ -1,8 +1,9 @@
-// What the 3D view shows of a world, as plain data: a box per active collider and per active
-// vehicle, coloured by what it is, and the pose to look from. Built in the draw phase of a frame and
-// drawn by SceneRenderer; nothing here touches OpenGL, so it is tested on a world built in code.
+// Where the 3D view looks from, as plain data: the active camera of the world, or an overview of
+// what is drawn when the world has none. Built in the draw phase of a frame; nothing here touches
+// OpenGL, so it is tested on a world built in code.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,32 +15,12 @@
 
 namespace br::app::render {
 
-// A vehicle is drawn as its box collider, or without one as a bus-sized box standing on its
-// object's position.
-inline constexpr Vec3 kVehicleBox{2.5f, 3.0f, 11.0f};
-
-struct DrawBox {
-    Mat4 model{1.0f};  // maps the unit cube (-0.5..0.5) to the box in the world
-    Color color;
-    Vec3 centre;  // world centre, to draw translucent boxes back to front
-};
-
 struct ViewPose {
     Vec3 position;
     Quat rotation;  // the camera looks along its +Z
     bool fromSceneCamera = false;  // false: a fixed overview of the scene
     float fieldOfView = 60;        // vertical, degrees
 };
-
-struct SceneSnapshot {
-    std::vector<DrawBox> boxes;
-    ViewPose view;
-};
-
-// A collider's colour: checkpoints green, the finish gold, coins yellow, pick-ups blue, others
-// grey; trigger volumes are translucent.
-Color boxColor(const std::string& tag, int layer, bool trigger);
-inline constexpr Color kVehicleColor{0.92f, 0.36f, 0.12f, 1};
 
 // For objects taken in scene order, the first active, enabled T on each, found by walking T's list
 // beside them: a search of each object's components costs a dynamic_cast per component, which for
@@ -69,6 +50,10 @@ private:
 
 // The first active, enabled vehicle controller in hierarchy order, or null.
 VehicleController* activeVehicle(const engine::World& world);
-SceneSnapshot snapshotScene(const engine::World& world);
+// The active camera of highest depth (the boarding camera over the follow camera); a world without
+// cameras is seen from its follow camera; nullopt without either.
+std::optional<ViewPose> cameraView(const engine::World& world);
+// From behind and above the points given (the centres of what is drawn), so all of them are in view.
+ViewPose overview(const std::vector<Vec3>& drawn);
 
 }  // namespace br::app::render

@@ -9,6 +9,7 @@
 #include "screens/menu_panel.h"
 #include "screens/player_volume.h"
 #include "screens/settings_state_label.h"
+#include "screens/sound_availability.h"
 #include "screens/verdict_panel.h"
 
 namespace br {
@@ -21,6 +22,7 @@ void registerScreensClasses(ClassRegistrar& registrar) {
     registrar.add<MenuPanel>();
     registrar.add<PlayerVolume>();
     registrar.add<SettingsStateLabel>();
+    registrar.add<SoundAvailability>();
     registrar.add<Loading>();
     registrar.add<AdsLoading>();
     registrar.add<FailReason>();

@@ -1,5 +1,6 @@
 // Shows, each time its object is shown, whether sound and vibration are on, as the game's toggles
-// last left them (they keep their state for the whole run, across scenes).
+// last left them (they keep their state for the whole run, across scenes), and that sound is
+// unavailable when no sound device could be opened.
 #pragma once
 
 #include "platform/scene.h"

@@ -1,7 +1,7 @@
 // The window's view: the active camera of highest depth, with its field of view, over the follow camera.
 #include <gtest/gtest.h>
 
-#include "render/scene_view.h"
+#include "render/render_snapshot.h"
 #include "engine/builtin_components.h"
 #include "window_fixture.h"
 
@@ -22,7 +22,7 @@ TEST_F(WindowCamera, TheActiveCameraOfHighestDepthGivesTheViewAndItsFieldOfView)
     world().awaken({&boarding, &low});
     world().step();
 
-    render::SceneSnapshot snap = render::snapshotScene(world());
+    render::RenderSnapshot snap = render::snapshotForRender(world());
     EXPECT_TRUE(snap.view.fromSceneCamera);
     EXPECT_EQ(snap.view.position, boarding.position());
     EXPECT_EQ(snap.view.fieldOfView, 40);
@@ -30,7 +30,7 @@ TEST_F(WindowCamera, TheActiveCameraOfHighestDepthGivesTheViewAndItsFieldOfView)
     // Off, the picture goes back to the follow camera (the scene's only other view).
     boarding.SetActive(false);
     low.SetActive(false);
-    snap = render::snapshotScene(world());
+    snap = render::snapshotForRender(world());
     EXPECT_EQ(snap.view.position, object("Camera").position());
 }
 

@@ -1,4 +1,4 @@
-#include "render/scene_view.h"
+#include "render/render_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/builtin_components.h"
-#include "platform/null/kinematic_vehicle.h"
+#include "engine/mesh_renderer.h"
 
 #include "frontend/window_fixture.h"
 
@@ -51,114 +51,48 @@ TEST(WindowViewMath, LookRotationPointsForwardAtTheTarget) {
 
 class WindowSceneView : public WindowFixtureTest {};
 
-TEST_F(WindowSceneView, ABoxPerActiveColliderAndVehicleColouredByWhatItIs) {
+// The fixture's colliders, triggers of every kind and its bus have no mesh renderer: the window
+// used to draw them as coloured boxes, which in the shipped game put stray slabs and pillars on
+// screen. Only a mesh renderer draws.
+TEST_F(WindowSceneView, CollidersTriggersAndVehiclesWithoutAMeshDrawNothing) {
     load(kSceneViewScene);
     world().step();
-    const render::SceneSnapshot snap = render::snapshotScene(world());
-    std::map<std::string, Color> byPlace;
-    auto key = [](Vec3 c) {
-        return std::to_string(std::lround(c.x)) + "," + std::to_string(std::lround(c.y)) + "," +
-               std::to_string(std::lround(c.z));
-    };
-    for (const auto& b : snap.boxes) byPlace[key(b.centre)] = b.color;
-    // Hidden and Switched are not drawn; the bus is drawn once, as its collider.
-    EXPECT_EQ(snap.boxes.size(), 7u);
-    const Color grey = render::boxColor("Untagged", 0, false);
-    EXPECT_EQ(byPlace["10,1,0"], grey);
-    EXPECT_EQ(grey.a, 1.0f) << "solid colliders are opaque";
-    EXPECT_EQ(byPlace["0,2,30"], render::boxColor("Checkpoint", 0, true));
-    EXPECT_EQ(byPlace["0,2,80"], render::boxColor("finish", 0, true));
-    EXPECT_EQ(byPlace["3,1,20"], render::boxColor("Untagged", kCoinLayer, true));
-    EXPECT_EQ(byPlace["-3,1,20"], render::boxColor("Untagged", kPickupLayer, true));
-    EXPECT_EQ(byPlace["2,2,50"], grey) << "the crate sits where its parent's position and scale put it";
-    EXPECT_EQ(byPlace["0,2,0"], render::kVehicleColor) << "the bus box stands on the bus's position";
-    for (const auto& b : snap.boxes)
-        if (b.color == render::kVehicleColor) {
-            const Vec3 front = render::transformPoint(b.model, {0.5f, -0.5f, 0.5f});
-            EXPECT_NEAR(front.x, 1.5f, 1e-4);
-            EXPECT_NEAR(front.y, 0, 1e-4);
-            EXPECT_NEAR(front.z, 7, 1e-4) << "the bus has its collider's length";
-        }
+    EXPECT_TRUE(render::snapshotForRender(world()).items.empty());
 
-    // Every trigger is see-through, and each kind has a colour of its own.
-    const Color kinds[] = {byPlace["0,2,30"], byPlace["0,2,80"], byPlace["3,1,20"], byPlace["-3,1,20"]};
-    for (const Color& c : kinds) EXPECT_LT(c.a, 1.0f);
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j) EXPECT_NE(kinds[i], kinds[j]);
-    EXPECT_NE(kinds[0], grey);
-}
-
-TEST_F(WindowSceneView, BoxesFollowTheirObjectsScaleRotationAndColliderCentre) {
-    load(kSceneViewScene);
+    // Given a mesh, the crate is drawn once, where its parent's position, scale and turn put it.
     object("Stack").setLocalRotation(Quat::fromEulerDegrees({0, 90, 0}));
-    const render::SceneSnapshot snap = render::snapshotScene(world());
-    // Stack at 0,0,50 scaled 2 and turned 90 degrees right: the crate's local 1,0,0 becomes 0,0,-2
-    // and its collider centre 0,1,0 rises by 2; its unit box is 2 m wide.
-    const render::DrawBox* crate = nullptr;
-    for (const auto& b : snap.boxes)
-        if ((b.centre - Vec3{0, 2, 48}).length() < 1e-3f) crate = &b;
-    ASSERT_NE(crate, nullptr);
-    const Vec3 corner = render::transformPoint(crate->model, {0.5f, 0.5f, 0.5f});
-    // Local +X turned right becomes world -Z, local +Z becomes +X.
+    world().addComponent<engine::MeshRenderer>(object("Stack/Crate"));
+    const render::RenderSnapshot snap = render::snapshotForRender(world());
+    ASSERT_EQ(snap.items.size(), 1u);
+    // Stack at 0,0,50 scaled 2 and turned 90 degrees right: the crate's local 1,0,0 becomes 0,0,-2,
+    // and its unit box is 2 m wide.
+    EXPECT_NEAR((snap.items[0].centre - Vec3{0, 0, 48}).length(), 0, 1e-3f);
+    const Vec3 corner = render::transformPoint(snap.items[0].model, {0.5f, 0.5f, 0.5f});
     EXPECT_NEAR(corner.x, 1, 1e-4);
-    EXPECT_NEAR(corner.y, 3, 1e-4);
+    EXPECT_NEAR(corner.y, 1, 1e-4);
     EXPECT_NEAR(corner.z, 47, 1e-4);
 }
 
-TEST_F(WindowSceneView, ABoxUnderAnUnscaledObjectInAScaledOneSitsAndSizesByBoth) {
-    load(kSceneViewScene);
-    // Stack at 0,0,50 is scaled 2; the shelf inside it is not, and the box on the shelf stands 1 m
-    // ahead of it: 2 m in the world, its unit box 2 m wide.
-    engine::SceneObject& shelf = world().createObject("Shelf", &object("Stack"));
-    engine::SceneObject& box = world().createObject("Box", &shelf);
-    box.setLocalPosition({0, 0, 1});
-    world().addComponent<engine::BoxColliderComponent>(box);
-    world().awaken({&shelf});
-    const render::SceneSnapshot snap = render::snapshotScene(world());
-    const render::DrawBox* drawn = nullptr;
-    for (const auto& b : snap.boxes)
-        if ((b.centre - Vec3{0, 0, 52}).length() < 1e-3f) drawn = &b;
-    ASSERT_NE(drawn, nullptr);
-    const Vec3 corner = render::transformPoint(drawn->model, {0.5f, 0.5f, 0.5f});
-    EXPECT_NEAR(corner.x, 1, 1e-4);
-    EXPECT_NEAR(corner.y, 1, 1e-4);
-    EXPECT_NEAR(corner.z, 53, 1e-4);
-}
-
-TEST_F(WindowSceneView, ViewFromTheActiveFollowCameraElseAnOverviewOfTheWholeScene) {
+TEST_F(WindowSceneView, ViewFromTheActiveFollowCameraElseAnOverviewOfWhatIsDrawn) {
     load(kSceneViewScene);
     world().step();  // the chase camera takes its place behind the bus
-    const render::SceneSnapshot chase = render::snapshotScene(world());
-    EXPECT_TRUE(chase.view.fromSceneCamera);
-    EXPECT_EQ(chase.view.position, object("Camera").position());
-    const Vec3 bus = render::transformPoint(viewProjection(chase.view), {0, 1.5f, 0});
+    const render::ViewPose chase = render::snapshotForRender(world()).view;
+    EXPECT_TRUE(chase.fromSceneCamera);
+    EXPECT_EQ(chase.position, object("Camera").position());
+    const Vec3 bus = render::transformPoint(viewProjection(chase), {0, 1.5f, 0});
     EXPECT_NEAR(bus.x, 0, 1e-4) << "the bus is in the middle of the picture";
     EXPECT_TRUE(onScreen(bus));
 
+    // Without a camera, the view stands back until every drawn thing, near or far, is in the picture.
+    for (const char* path : {"Wall", "Finish", "Stack/Crate"}) world().addComponent<engine::MeshRenderer>(object(path));
     object("Camera").SetActive(false);
-    const render::SceneSnapshot overview = render::snapshotScene(world());
+    const render::RenderSnapshot overview = render::snapshotForRender(world());
     EXPECT_FALSE(overview.view.fromSceneCamera);
+    ASSERT_EQ(overview.items.size(), 3u);
     const render::Mat4 m = viewProjection(overview.view);
-    for (const auto& b : overview.boxes)
-        EXPECT_TRUE(onScreen(render::transformPoint(m, b.centre)))
-            << "box at " << b.centre.x << "," << b.centre.y << "," << b.centre.z << " is out of view";
-}
-
-TEST_F(WindowSceneView, BoxesComeInSceneOrderWithEachVehicleOnceWhereItStands) {
-    load(kSceneViewScene);
-    // A vehicle without a collider, made last but standing second in the scene, and a second
-    // collider on the bus, which is still drawn once.
-    engine::SceneObject& van = world().createObject("Van", &object("Wall"));
-    van.setLocalPosition({-5, 0, 0});
-    world().addComponent<null::KinematicVehicle>(van);
-    world().addComponent<engine::BoxColliderComponent>(object("Bus"));
-    world().awaken({&van});
-    std::vector<std::string> places;
-    for (const auto& b : render::snapshotScene(world()).boxes)
-        places.push_back(std::to_string(std::lround(b.centre.x)) + "," + std::to_string(std::lround(b.centre.y)) +
-                         "," + std::to_string(std::lround(b.centre.z)));
-    EXPECT_EQ(places, (std::vector<std::string>{"10,1,0", "5,3,0", "0,2,30", "0,2,80", "3,1,20", "-3,1,20",
-                                                "2,2,50", "0,2,0"}));
+    for (const auto& item : overview.items)
+        EXPECT_TRUE(onScreen(render::transformPoint(m, item.centre)))
+            << "item at " << item.centre.x << "," << item.centre.y << "," << item.centre.z << " is out of view";
 }
 
 }  // namespace

@@ -50,13 +50,10 @@ protected:
     std::unique_ptr<GameSession> session_;
 };
 
-TEST_F(RenderSnapshotTest, MeshRenderersAreDrawnAsTheirMeshAndEverythingElseAsBefore) {
+TEST_F(RenderSnapshotTest, MeshRenderersAreDrawnAsTheirMeshAndNothingElseIs) {
     const RenderSnapshot s = snapshotForRender(world());
-    ASSERT_EQ(s.items.size(), 5u) << "crate, two coins, sign and statue; nothing of the inactive object";
-
-    const auto crate = at(s, 0);
-    ASSERT_EQ(crate.size(), 1u);
-    EXPECT_EQ(crate[0]->mesh, meshIndexOf(engine::PrimitiveMesh::Box)) << "a collider alone is still its box";
+    ASSERT_EQ(s.items.size(), 4u) << "two coins, sign and statue; nothing of the inactive object";
+    EXPECT_TRUE(at(s, 0).empty()) << "the crate, a collider alone, draws nothing";
 
     const auto coin = at(s, 3), coin2 = at(s, 5);
     ASSERT_EQ(coin.size(), 1u) << "the coin's trigger box is not drawn beside its mesh";
@@ -123,6 +120,16 @@ TEST_F(RenderSnapshotTest, ASpinTurnsTheDrawingButNotTheObjectItsTriggerStandsOn
     coin->GetComponent<engine::Spin>()->setEnabled(false);
     world().step(engine::kFlicksPerSecond / 4);
     EXPECT_NEAR(turnDegrees(*at(snapshotForRender(world()), 3)[0]), 0, 1e-4f) << "a spin switched off draws no turn";
+}
+
+TEST_F(RenderSnapshotTest, AMeshCastsAShadowUnlessItsRendererSaysNot) {
+    auto* coin = world().findObject("Coin")->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(at(snapshotForRender(world()), 3)[0]->castsShadow);
+    coin->castShadows = false;
+    const RenderSnapshot s = snapshotForRender(world());
+    EXPECT_FALSE(at(s, 3)[0]->castsShadow) << "a marker floating over what it marks leaves no blotch on it";
+    EXPECT_TRUE(at(s, 5)[0]->castsShadow) << "the other coin, sharing its material, still does";
 }
 
 TEST_F(RenderSnapshotTest, ShadowDistanceIsTheGameWideSetting) {

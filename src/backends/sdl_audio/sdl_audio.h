@@ -29,6 +29,7 @@ public:
 
     // Decodes a clip on its first play and keeps it; a clip whose file is missing or unreadable
     // plays as its tone (an unreadable one writes one diagnostic line, once).
+    bool available() const override { return deviceOpen(); }
     void play(std::string_view clip, float volume) override;
     // Faded by the distance it is heard from and panned to its side for as long as it plays; one
     // out of hearing starts no voice.

@@ -46,6 +46,7 @@ private:
 
 class SilentAudio final : public IAudio {
 public:
+    bool available() const override { return false; }  // it plays nothing, so nothing can be heard
     void play(std::string_view, float) override {}
     void setMasterVolume(float) override {}
     float masterVolume() const override { return 1.0f; }

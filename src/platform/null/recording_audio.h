@@ -21,6 +21,10 @@ public:
         std::optional<Heard> heard = std::nullopt;  // none for a plain play()
         friend bool operator==(const Played&, const Played&) = default;
     };
+
+    // A recording stands in for a device that plays; a test makes it a machine without one.
+    bool available() const override { return available_; }
+    void setAvailable(bool available) { available_ = available; }
     // Loops are kept by number as last shaped, until stopped.
     struct Loop {
         std::string clip;
@@ -67,6 +71,7 @@ private:
     int lastLoop_ = 0;
     float master_ = 1.0f;
     float player_ = 1.0f;
+    bool available_ = true;
 };
 
 }  // namespace br

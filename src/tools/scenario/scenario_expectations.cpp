@@ -122,22 +122,31 @@ void expectActive(ScenarioContext& run, const ScenarioLine& l) {
 }
 
 void expectField(ScenarioContext& run, const ScenarioLine& l) {
-    if (!run.arity(l, 3, 3, "expect-field PATH Class.field VALUE")) return;
+    if (!run.arity(l, 3, 4, "expect-field PATH Class.field VALUE [TOLERANCE]")) return;
     GameObject* o = run.object(l, l.words[1].text);
     if (!o) return;
     const auto m = run.member(l, *o, l.words[2].text, "the field as Class.field");
     if (!m) return;
     FieldReader reader(m->name);
     m->component->describe(reader);
+    if (!reader.value) readAnswered(*m->component, m->name, reader);
     if (!reader.value) return run.stepError(l, m->className + " has no readable field " + quote(m->name));
+    std::optional<float> tolerance;
+    if (l.words.size() == 5) {
+        tolerance = parseFloat(l.words[4].text);
+        if (!reader.isFloat || !tolerance || *tolerance < 0)
+            return run.stepError(l, "TOLERANCE is a number, 0 or more, for a field that holds a number");
+    }
     bool ok = *reader.value == l.words[3].text;
     if (reader.isFloat) {
         const auto want = parseFloat(l.words[3].text);
         const auto got = parseFloat(*reader.value);
-        ok = want && got && std::fabs(*want - *got) <= 1e-4f * std::max(1.0f, std::fabs(*want));
+        const float within = tolerance ? *tolerance : (want ? 1e-4f * std::max(1.0f, std::fabs(*want)) : 0.0f);
+        ok = want && got && std::fabs(*want - *got) <= within;
     }
     run.check(l.number, ok,
-              "expect-field " + l.words[2].text + ": expected " + l.words[3].text + ", got " + *reader.value);
+              "expect-field " + l.words[2].text + ": expected " + l.words[3].text +
+                  (tolerance ? " within " + l.words[4].text : "") + ", got " + *reader.value);
 }
 
 void expectPlayerVolume(ScenarioContext& run, const ScenarioLine& l) {

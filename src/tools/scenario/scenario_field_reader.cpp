@@ -2,6 +2,7 @@
 
 #include "tools/scenario/scenario_values.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
 
 namespace br::app::scenario {
 
@@ -17,6 +18,14 @@ void FieldReader::field(std::string_view n, ObjectRef& v) {
 void FieldReader::componentField(std::string_view n, const ComponentRefSlot& slot) {
     Component* c = resolveComponent(slot.current());
     take(n, c ? c->gameObject().path() : std::string("null"), false);
+}
+
+void readAnswered(Component& component, std::string_view name, FieldReader& reader) {
+    if (name != "speed") return;
+    if (auto* vehicle = dynamic_cast<VehicleController*>(&component)) {
+        reader.value = formatFloat(vehicle->speed());
+        reader.isFloat = true;
+    }
 }
 
 void FieldReader::take(std::string_view name, std::string text, bool isFloatField) {

@@ -29,4 +29,8 @@ private:
     std::string wanted_;
 };
 
+// What a component's platform interface answers beside its described fields, which no scene writes:
+// a vehicle's "speed" (km/h, signed, as of the last physics step). Left unset for any other name.
+void readAnswered(Component& component, std::string_view name, FieldReader& reader);
+
 }  // namespace br::app::scenario

@@ -23,6 +23,7 @@ TEST(SdlAudioLoops, ALoopPlaysOnWhileShapedAndEndsOnlyWhenStopped) {
     RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(content.path()));
     ASSERT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(audio.available());
     const int loop = audio.startLoop("engine");
     ASSERT_NE(loop, 0);
     EXPECT_EQ(audio.clipOrigin("engine"), SdlAudio::ClipOrigin::File);
@@ -46,6 +47,7 @@ TEST(SdlAudioLoops, WithoutADeviceNoLoopStartsAndShapingOneIsHarmless) {
     RecordingLog log;
     SdlAudio audio(log, engine::soundClipFinder(content.path()));
     ASSERT_FALSE(audio.deviceOpen());
+    EXPECT_FALSE(audio.available()) << "the game is told sound cannot be heard";
     EXPECT_EQ(audio.startLoop("engine"), 0);
     audio.shapeLoop(0, 1, 1, 0);
     audio.stopLoop(0);

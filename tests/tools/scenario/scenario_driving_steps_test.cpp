@@ -82,5 +82,23 @@ TEST(ScenarioDrivingSteps, DrivingNeedsAVehicle) {
     EXPECT_NE(out.str().find(":3: drive: no vehicle is being driven (none is active)"), std::string::npos) << out.str();
 }
 
+TEST(ScenarioDrivingSteps, TheSpeedReadsAsAFieldWithinATolerance) {
+    const Played run = playOnRoute(
+        "frames 1\ndrive throttle 1\nseconds 1\n"
+        "expect-field Vehicles/Bus0 VehicleController.speed 11 0.5\n"      // 8: about 12
+        "expect-field Vehicles/Bus0 VehicleController.speed 12 0.5\n"      // 9: passes
+        "expect-field Vehicles/Bus0 VehicleController.speed 12 -1\n"       // 10: no tolerance below 0
+        "expect-field Vehicles/Bus0 VehicleController.canControl true 1\n"  // 11: a bool has none
+        "expect-field Vehicles/Bus0 VehicleController.pace 12\n");         // 12: no such field
+    EXPECT_EQ(run.result.passed, 1) << run.output;
+    EXPECT_EQ(run.result.failed, 4) << run.output;
+    for (const std::string message :
+         {":8: expect-field VehicleController.speed: expected 11 within 0.5, got 12",
+          ":10: expect-field: TOLERANCE is a number, 0 or more, for a field that holds a number",
+          ":11: expect-field: TOLERANCE is a number, 0 or more, for a field that holds a number",
+          ":12: expect-field: VehicleController has no readable field \"pace\""})
+        EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
+}
+
 }  // namespace
 }  // namespace br::app
