@@ -17,6 +17,7 @@
 #include "app/headless_runner.h"
 #include "session/log_file.h"
 #include "app/notifications_command.h"
+#include "app/replay_command.h"
 #include "session/run_limits.h"
 #include "tools/scenario/scenario_runner.h"
 #include "frontend/gl_window.h"
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     auto* offlineOpt = cli.add_flag("--offline", adArguments.offline, "Take the network as down, whatever the machine says");
     cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")->excludes(offlineOpt);
 
+    std::optional<std::string> recordFile;
+    cli.add_option("--record", recordFile,
+                   "Write the replay of the run's latest level attempt to this file (to attach to a bug report)");
+    auto* replay = cli.add_subcommand(
+        "replay", "Play a replay file headless, print its outcome and compare it with the recorded one");
+    std::string replayPath;
+    replay->add_option("file", replayPath, "Replay file")->required()->check(CLI::ExistingFile);
     auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
 
     // Options of the game may follow a subcommand: busroute check --content DIR.
     check->fallthrough();
+    replay->fallthrough();
     scenario->fallthrough();
     notifications->fallthrough();
 
@@ -160,6 +169,13 @@ int main(int argc, char** argv) {
         return br::app::deliverDueNotifications(dir, clock.now(), display, std::cout);
     }
 
+    if (replay->parsed()) {
+        br::replay::PlayOptions playOptions;
+        playOptions.contentDir = content;
+        playOptions.sceneFiles = sceneFiles;
+        return br::app::replayFile(replayPath, playOptions, std::cout);
+    }
+
     if (scenario->parsed()) {
         br::app::ScenarioOptions options;
         options.contentDir = content;
@@ -204,6 +220,8 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.scene = scene;
     options.autopilot = !noAutopilot;
+    options.recording.gameVersion = BR_VERSION;
+    if (recordFile) options.recording.recordFile = *recordFile;
     if (frames)
         options.frames = *frames;
     else if (seconds)

@@ -130,6 +130,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
     std::optional<Autopilot> autopilot;
     if (options.autopilot) autopilot.emplace(world);
     OutcomeReporter outcomes;
+    replay::RunRecording recording(*session, options.recording);
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!front.handleEvents()) break;
         engine::Flicks frameTime = engine::kDefaultFrame;
@@ -152,8 +153,10 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         const PixelSize size = window.windowSize();
         window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));
         window.beginFrame();
+        recording.beforeFrame(frameTime);
         world.step(frameTime);
         session->deliverAdAnswers();
+        recording.afterFrame();
         session->deliverDueNotifications();
         if (autopilot) outcomes.look(session->log());
         window.endFrame();
