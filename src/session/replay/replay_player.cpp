@@ -178,6 +178,8 @@ PlayResult playHeadless(const Replay& replay, const PlayOptions& options) {
         r.refusals.push_back("cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string());
         return r;
     }
+    // Whatever an earlier run of this process left in the game's process-wide values goes first.
+    app::resetProcessState();
     app::registerGameClasses();
     app::GameSession session(replaySessionConfig(replay, options, scratch.path()));
     if (!session.scenesReadable()) {
