@@ -8,7 +8,8 @@
 // first levels) without and with the recorder; compare their per-frame times. BM_ReplayPlayback
 // plays the shipped Level2 replay and reports its frames; BM_PlayingTheSameFrames plays as many
 // headless frames with the autopilot. BM_FileSize encodes a 3-minute run whose steering changes at
-// every physics step (the worst case: a stick or the autopilot, never a key) and reports its bytes.
+// every physics step (the worst case: a stick or the autopilot, never a key) and reports its bytes,
+// headless and with a window's 120 measured frame times a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -103,6 +104,11 @@ void BM_FileSize(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) bytes = br::replay::encode(r).size();
     state.counters["bytes_3_minutes"] = static_cast<double>(bytes);
+    // In a window every frame is measured: 120 frames a second, each a little off the last.
+    r.frames.clear();
+    for (int i = 0; i < 180 * 120; ++i)
+        r.frames.push_back({br::engine::kFlicksPerSecond / 120 + (i * 7919 % 200001) - 100000, 1, 1});
+    state.counters["bytes_3_minutes_window"] = static_cast<double>(br::replay::encode(r).size());
     const auto level2 = br::replay::readReplayFile(kLevel2);
     if (level2.replay) {
         const double seconds = static_cast<double>(level2.replay->frameCount()) / 60.0;

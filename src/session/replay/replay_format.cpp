@@ -3,7 +3,9 @@
 //   header: game version, level, bus (strings: varint length + bytes), level and bus index, seed,
 //     level and bus hash (8 bytes each, little-endian);
 //   start state: clocks, the loaded-before flag, the stored ints, the game's process values;
-//   frames: varint run count, each run: duration, time scale (4 bytes), count;
+//   frames: varint run count, each run: the zigzag change of its duration from the run before,
+//     shifted left by one, the low bit set when a varint count << 1 | time scale changed follows
+//     (then, if changed, the time scale in 4 bytes); a lone frame at the same scale is that alone;
 //   steps: varint run count, each run: a varint mask of the fields that differ from the run before,
 //     those fields (4 bytes each), count;
 //   presses and ad answers: count, each: frame delta from the one before, (a flag,) text;
@@ -226,11 +228,24 @@ std::string encode(const Replay& r) {
     w.zigzag(s.vehicleNumber);
     w.varint(s.isRetry ? 1 : 0);
 
+    // A window's measured frame times differ frame to frame: each run is its count (with a flag for
+    // a changed time scale, which is rare) and its duration's change from the run before.
     w.varint(r.frames.size());
+    engine::Flicks lastDuration = 0;
+    float lastScale = 1;
     for (const auto& f : r.frames) {
-        w.zigzag(f.duration);
-        w.f32(f.timeScale);
-        w.varint(f.count);
+        const bool scaleChanged = std::bit_cast<std::uint32_t>(f.timeScale) != std::bit_cast<std::uint32_t>(lastScale);
+        // A lone frame at the same time scale, the common case in a window, takes its duration alone.
+        const bool plain = f.count == 1 && !scaleChanged;
+        const std::int64_t change = f.duration - lastDuration;
+        w.varint(((static_cast<std::uint64_t>(change) << 1) ^ static_cast<std::uint64_t>(change >> 63)) << 1 |
+                 (plain ? 0 : 1));
+        if (!plain) {
+            w.varint((static_cast<std::uint64_t>(f.count) << 1) | (scaleChanged ? 1 : 0));
+            if (scaleChanged) w.f32(f.timeScale);
+        }
+        lastDuration = f.duration;
+        lastScale = f.timeScale;
     }
 
     w.varint(r.steps.size());
@@ -340,11 +355,22 @@ ReadResult decode(std::string_view bytes) {
 
         const std::uint64_t frameRuns = in.count("the frames");
         r.frames.reserve(std::min<std::uint64_t>(frameRuns, bytes.size()));
+        engine::Flicks lastDuration = 0;
+        float lastScale = 1;
         for (std::uint64_t i = 0; i < frameRuns; ++i) {
             FrameRun f;
-            f.duration = in.zigzag("the frames");
-            f.timeScale = in.f32("the frames");
-            f.count = static_cast<std::uint32_t>(in.varint("the frames"));
+            const std::uint64_t token = in.varint("the frames");
+            const std::uint64_t zig = token >> 1;
+            f.duration = lastDuration + (static_cast<std::int64_t>(zig >> 1) ^ -static_cast<std::int64_t>(zig & 1));
+            f.count = 1;
+            f.timeScale = lastScale;
+            if (token & 1) {
+                const std::uint64_t countAndFlag = in.varint("the frames");
+                f.count = static_cast<std::uint32_t>(countAndFlag >> 1);
+                if (countAndFlag & 1) f.timeScale = in.f32("the frames");
+            }
+            lastDuration = f.duration;
+            lastScale = f.timeScale;
             r.frames.push_back(f);
         }
 
