@@ -142,6 +142,10 @@ void PausePanel::drawSettings() {
         bool fullscreen = hooks_.fullscreen();
         if (ImGui::Checkbox("Fullscreen (F11)", &fullscreen)) hooks_.setFullscreen(fullscreen);
     }
+    if (hooks_.ghost && hooks_.setGhost) {
+        bool ghost = hooks_.ghost();
+        if (ImGui::Checkbox("Ghost of your best run", &ghost)) hooks_.setGhost(ghost);
+    }
     ImGui::Separator();
     ImGui::TextUnformatted(capture_      ? "Press a key (Escape keeps the one there)"
                            : padCapture_ ? "Press a pad button or push a stick or trigger (B keeps the one there)"

@@ -133,6 +133,13 @@ void BestRuns::decide(Replay run) {
     }
 }
 
+std::optional<Replay> BestRuns::bestNow(std::string_view level, std::string_view bus) const {
+    const auto file = fileFor(level, bus);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    return readReplayFile(file).replay;
+}
+
 std::optional<Replay> BestRuns::best(std::string_view level, std::string_view bus) {
     flush();
     auto kept = readKept(fileFor(level, bus));

@@ -40,6 +40,10 @@ public:
     void flush();
     // The best run kept for a level and bus, read now (a damaged one is moved aside): for the ghost.
     std::optional<Replay> best(std::string_view level, std::string_view bus);
+    // The same without waiting for the writing thread and without moving anything: a read at the
+    // start of a level, which must not hold up the frame. A file being replaced is read whole, old
+    // or new (it is renamed into place).
+    std::optional<Replay> bestNow(std::string_view level, std::string_view bus) const;
     // Removes every best run (the game's full reset): a fresh install has none. Queued behind the
     // offers before it.
     void clear();

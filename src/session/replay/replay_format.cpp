@@ -10,6 +10,7 @@
 //     those fields (4 bytes each), count;
 //   presses and ad answers: count, each: frame delta from the one before, (a flag,) text;
 //   poses: count, each: zigzag deltas of the seven quantised numbers from the sample before;
+//   checkpoint times: count, each 4 bytes;
 //   outcome: kind, seconds (4 bytes), zigzag coins, final hash;
 //   an FNV-1a hash of every byte before it (8 bytes).
 #include "session/replay/replay_format.h"
@@ -290,6 +291,9 @@ std::string encode(const Replay& r) {
         last = p;
     }
 
+    w.varint(r.splits.size());
+    for (float t : r.splits) w.f32(t);
+
     w.varint(static_cast<std::uint64_t>(r.outcome.kind));
     w.f32(r.outcome.seconds);
     w.zigzag(r.outcome.coins);
@@ -424,6 +428,9 @@ ReadResult decode(std::string_view bytes) {
             r.poses.push_back(p);
             last = p;
         }
+
+        const std::uint64_t splits = in.count("the checkpoint times");
+        for (std::uint64_t i = 0; i < splits; ++i) r.splits.push_back(in.f32("the checkpoint times"));
 
         const std::uint64_t kind = in.varint("the outcome");
         if (kind > 2) throw Damaged{"an unknown outcome"};

@@ -106,6 +106,8 @@ struct Replay {
     std::vector<Press> presses;
     std::vector<AdAnswer> ads;
     std::vector<PoseSample> poses;
+    // The level clock as each checkpoint was passed, in order: a ghost's times to race against.
+    std::vector<float> splits;
     Outcome outcome;
 
     std::uint64_t frameCount() const;

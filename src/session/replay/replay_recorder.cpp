@@ -67,6 +67,8 @@ void ReplayRecorder::afterFrame() {
         current_->levelHash = hashSubtree(play->level->gameObject());
         current_->busHash = hashSubtree(play->bus->gameObject());
     }
+    for (; checkpointsPassed_ < play->bus->_currentCheckpointNumber; ++checkpointsPassed_)
+        current_->splits.push_back(levelClock(*play));
     const OutcomeKind kind = outcomeNow(*play);
     if (kind == OutcomeKind::Unfinished) return;
     current_->outcome.kind = kind;
@@ -84,6 +86,8 @@ void ReplayRecorder::begin(bool loadedBeforeFirstFrame) {
     frame_ = 0;
     busSteps_ = 0;
     hashed_ = false;
+    checkpointsPassed_ = 0;
+    ++attempts_;
 }
 
 void ReplayRecorder::end() {

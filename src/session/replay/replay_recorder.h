@@ -31,6 +31,11 @@ public:
     // The attempt in progress, if any, ended as it stands (the run is over).
     std::optional<Replay> finishNow();
     bool recording() const { return current_.has_value(); }
+    // The attempt in progress as far as it has come (its splits, its physics steps of the bus).
+    const Replay* current() const { return current_ ? &*current_ : nullptr; }
+    std::uint64_t busSteps() const { return busSteps_; }
+    // Counts the attempts begun, so a watcher can tell a new one from the last.
+    std::uint64_t attempts() const { return attempts_; }
 
     void atStep(BulletVehicleController& vehicle, VehicleController::DriverControls& controls) override;
 
@@ -49,6 +54,8 @@ private:
     bool hashed_ = false;
     bool sawFirstFrame_ = false;
     int coinsAtStart_ = 0;
+    int checkpointsPassed_ = 0;
+    std::uint64_t attempts_ = 0;
 };
 
 }  // namespace br::replay

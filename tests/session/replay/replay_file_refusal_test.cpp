@@ -33,6 +33,7 @@ Replay sampleReplay() {
     r.steps = {{{0, 0, 0, 0}, 10}, {{1, 0, 0, -0.3f}, 4}, {{1, 0, 0, 0.25f}, 1}, {{0, 1, 1, 0.25f}, 7}};
     r.presses = {{0, false, "Canvas/Menu/Play"}, {40, true, "Canvas/HUD/Pause"}};
     r.ads = {{12, "banner loaded"}};
+    r.splits = {10.5f, 21.25f};
     r.poses = {quantisePose({1, 2, 3}, {}), quantisePose({1.5f, 2, -3.25f}, {0, 0.7071f, 0, 0.7071f})};
     r.outcome = {OutcomeKind::Completed, 52.25f, 14, 0xfeedull};
     return r;
@@ -65,6 +66,7 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     EXPECT_TRUE(b.presses[1].duringStep);
     EXPECT_EQ(b.presses[1].path, "Canvas/HUD/Pause");
     EXPECT_EQ(b.poses, r.poses);
+    EXPECT_EQ(b.splits, r.splits);
     EXPECT_EQ(b.outcome, r.outcome);
     EXPECT_EQ(b.frameCount(), 104u);
     EXPECT_EQ(b.stepCount(), 22u);
