@@ -22,6 +22,7 @@
 #include "tools/scenario/scenario_runner.h"
 #include "frontend/gl_window.h"
 #include "frontend/scene_picture.h"
+#include "frontend/replay_window.h"
 #include "frontend/window_runner.h"
 #include "frontend/window_settings.h"
 #include "backends/notifications/desktop_display.h"
@@ -94,6 +95,14 @@ int main(int argc, char** argv) {
         "replay", "Play a replay file headless, print its outcome and compare it with the recorded one");
     std::string replayPath;
     replay->add_option("file", replayPath, "Replay file")->required()->check(CLI::ExistingFile);
+    bool replayWindow = false;
+    replay->add_flag("--window", replayWindow,
+                     "Watch it in a window: Space pauses, Right or + faster, Left or - slower, Escape stops");
+    int replaySpeed = 1;
+    replay->add_option("--speed", replaySpeed, "Window: the speed it starts at (1, 2, 4 or 8 times)")
+        ->check(CLI::IsMember({1, 2, 4, 8}));
+    bool closeAtEnd = false;
+    replay->add_flag("--close-at-end", closeAtEnd, "Window: close it when the run ends (for scripts)");
     auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
@@ -173,7 +182,24 @@ int main(int argc, char** argv) {
         br::replay::PlayOptions playOptions;
         playOptions.contentDir = content;
         playOptions.sceneFiles = sceneFiles;
-        return br::app::replayFile(replayPath, playOptions, std::cout);
+        if (!replayWindow) return br::app::replayFile(replayPath, playOptions, std::cout);
+        const auto read = br::replay::readReplayFile(replayPath);
+        if (!read.replay) {
+            std::cout << "replay refused: " << read.problem << '\n';
+            return 2;
+        }
+        std::string whyNot;
+        auto window = br::app::window::GlWindow::open(br::BuildSettings().productName() + " replay",
+                                                      br::app::window::kDefaultWindowSize, whyNot);
+        if (!window) {
+            std::cout << "[busroute] " << whyNot << "; the replay cannot be watched (busroute replay FILE plays it "
+                                                   "headless)" << std::endl;
+            return 2;
+        }
+        br::app::window::WatchOptions watch;
+        watch.speed = replaySpeed == 8 ? 3 : replaySpeed == 4 ? 2 : replaySpeed == 2 ? 1 : 0;
+        watch.closeAtEnd = closeAtEnd;
+        return br::app::window::watchReplay(*window, *read.replay, playOptions, watch, std::cout);
     }
 
     if (scenario->parsed()) {

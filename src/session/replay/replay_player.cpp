@@ -20,23 +20,6 @@ std::string hex(std::uint64_t v) {
     return text;
 }
 
-// A scratch data folder of its own, so a replay neither reads nor changes the player's progress.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busroute-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 ReplayPlayback::ReplayPlayback(const Replay& replay, app::GameSession& session) : replay_(replay), session_(session) {
@@ -171,34 +154,50 @@ app::SessionConfig replaySessionConfig(const Replay& replay, const PlayOptions& 
     return config;
 }
 
-PlayResult playHeadless(const Replay& replay, const PlayOptions& options) {
-    ScratchDir scratch;
-    if (scratch.path().empty()) {
-        PlayResult r;
-        r.refusals.push_back("cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string());
-        return r;
+ReplayRun::ReplayRun(const Replay& replay, const PlayOptions& options) : replay_(replay) {
+    // A scratch data folder of its own, so a replay neither reads nor changes the player's progress.
+    std::string pattern = (std::filesystem::temp_directory_path() / "busroute-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        problems_.push_back("cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string());
+        return;
     }
+    scratch_ = pattern;
     // Whatever an earlier run of this process left in the game's process-wide values goes first.
     app::resetProcessState();
     app::registerGameClasses();
-    app::GameSession session(replaySessionConfig(replay, options, scratch.path()));
-    if (!session.scenesReadable()) {
-        PlayResult r;
-        r.refusals.push_back("the scene list of " + options.contentDir.string() + " cannot be read; the log says why");
-        return r;
+    session_ = std::make_unique<app::GameSession>(replaySessionConfig(replay, options, scratch_));
+    if (!session_->scenesReadable()) {
+        problems_.push_back("the scene list of " + options.contentDir.string() + " cannot be read; the log says why");
+        return;
     }
-    const int coinsBefore = [&] {
-        int c = 0;
-        for (const auto& [key, value] : replay.start.prefs)
-            if (key == keys::kTotalCoins) c = value;
-        return c;
-    }();
-    ReplayPlayback playback(replay, session);
-    if (playback.start())
-        while (!playback.done()) playback.stepFrame();
-    PlayResult r = playback.result();
-    r.outcome.coins = session.prefs().GetInt(keys::kTotalCoins) - coinsBefore;
+    playback_ = std::make_unique<ReplayPlayback>(replay, *session_);
+    playback_->start();
+}
+
+ReplayRun::~ReplayRun() {
+    playback_.reset();
+    session_.reset();
+    std::error_code ignored;
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
+}
+
+PlayResult ReplayRun::finish() {
+    PlayResult r;
+    if (playback_) r = playback_->result();
+    for (const auto& p : problems_) r.refusals.push_back(p);
+    if (session_) {
+        int before = 0;
+        for (const auto& [key, value] : replay_.start.prefs)
+            if (key == keys::kTotalCoins) before = value;
+        r.outcome.coins = session_->prefs().GetInt(keys::kTotalCoins) - before;
+    }
     return r;
+}
+
+PlayResult playHeadless(const Replay& replay, const PlayOptions& options) {
+    ReplayRun run(replay, options);
+    while (!run.done()) run.playback()->stepFrame();
+    return run.finish();
 }
 
 std::vector<std::string> differences(const Replay& recorded, const PlayResult& played) {

@@ -63,7 +63,31 @@ struct PlayOptions {
     std::FILE* echoLog = nullptr;  // the game's log lines, or nowhere
 };
 
-// A headless replay from start to end, in a scratch data folder removed afterwards.
+// A replay's own game run: a scratch data folder (removed afterwards), the session over it and the
+// playback, started. The caller steps it (headless, or in a window that draws it).
+class ReplayRun {
+public:
+    ReplayRun(const Replay& replay, const PlayOptions& options);
+    ~ReplayRun();
+    ReplayRun(const ReplayRun&) = delete;
+    ReplayRun& operator=(const ReplayRun&) = delete;
+
+    // Null when the run could not be set up; finish() says why.
+    app::GameSession* session() { return session_.get(); }
+    ReplayPlayback* playback() { return playback_.get(); }
+    bool done() const { return !playback_ || playback_->done(); }
+    // What the run reached, its coins counted from the saved balance.
+    PlayResult finish();
+
+private:
+    const Replay& replay_;
+    std::filesystem::path scratch_;
+    std::unique_ptr<app::GameSession> session_;
+    std::unique_ptr<ReplayPlayback> playback_;
+    std::vector<std::string> problems_;
+};
+
+// A headless replay from start to end.
 PlayResult playHeadless(const Replay& replay, const PlayOptions& options);
 
 // The lines that tell what differs between the recorded and the replayed run; empty when equal.
