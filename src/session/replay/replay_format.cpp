@@ -6,8 +6,9 @@
 //   frames: varint run count, each run: the zigzag change of its duration from the run before,
 //     shifted left by one, the low bit set when a varint count << 1 | time scale changed follows
 //     (then, if changed, the time scale in 4 bytes); a lone frame at the same scale is that alone;
-//   steps: varint run count, each run: a varint mask of the fields that differ from the run before,
-//     those fields (4 bytes each), count;
+//   steps: varint run count, each run: a varint of the mask of the fields that differ from the run
+//     before, shifted left by one, the low bit set when a count follows; those fields (4 bytes
+//     each); the count (else 1);
 //   presses and ad answers: count, each: frame delta from the one before, (a flag,) text;
 //   poses: count, each: zigzag deltas of the seven quantised numbers from the sample before;
 //   checkpoint times: count, each 4 bytes;
@@ -255,10 +256,12 @@ std::string encode(const Replay& r) {
         std::uint64_t mask = 0;
         for (int i = 0; i < kControlFieldCount; ++i)
             if (std::bit_cast<std::uint32_t>(run.controls[i]) != std::bit_cast<std::uint32_t>(before[i])) mask |= 1ull << i;
-        w.varint(mask);
+        // A stick or the autopilot changes the steering at every step: a run of one is the common
+        // case and carries no count.
+        w.varint(mask << 1 | (run.count == 1 ? 0 : 1));
         for (int i = 0; i < kControlFieldCount; ++i)
             if (mask & (1ull << i)) w.f32(run.controls[i]);
-        w.varint(run.count);
+        if (run.count != 1) w.varint(run.count);
         before = run.controls;
     }
 
@@ -384,11 +387,12 @@ ReadResult decode(std::string_view bytes) {
         for (std::uint64_t i = 0; i < stepRuns; ++i) {
             StepRun run;
             run.controls = before;
-            const std::uint64_t mask = in.varint("the driver controls");
+            const std::uint64_t token = in.varint("the driver controls");
+            const std::uint64_t mask = token >> 1;
             if (mask >> fields) throw Damaged{"a driver control beyond those the file records"};
             for (std::uint64_t f = 0; f < fields; ++f)
                 if (mask & (1ull << f)) run.controls[f] = in.f32("the driver controls");
-            run.count = static_cast<std::uint32_t>(in.varint("the driver controls"));
+            run.count = (token & 1) ? static_cast<std::uint32_t>(in.varint("the driver controls")) : 1;
             r.steps.push_back(run);
             before = run.controls;
         }
