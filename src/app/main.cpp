@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")->excludes(offlineOpt);
 
     std::optional<std::string> recordFile;
+    std::optional<std::string> ghostFile;
+    cli.add_option("--ghost", ghostFile, "Window: race this replay as the ghost bus in its level, in place of the best run")
+        ->check(CLI::ExistingFile);
     cli.add_option("--record", recordFile,
                    "Write the replay of the run's latest level attempt to this file (to attach to a bug report)");
     auto* replay = cli.add_subcommand(
@@ -248,6 +251,14 @@ int main(int argc, char** argv) {
     options.autopilot = !noAutopilot;
     options.recording.gameVersion = BR_VERSION;
     if (recordFile) options.recording.recordFile = *recordFile;
+    if (ghostFile) {
+        auto read = br::replay::readReplayFile(*ghostFile);
+        if (!read.replay) {
+            std::cerr << "--ghost: " << read.problem << '\n';
+            return 2;
+        }
+        options.recording.ghost = std::move(read.replay);
+    }
     if (frames)
         options.frames = *frames;
     else if (seconds)

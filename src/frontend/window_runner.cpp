@@ -50,7 +50,7 @@ public:
         world_.setDrawHook([this] { composer_.draw(router_, feed_); });
         // The ghost is the player's to race: a counted run (no placement) draws none, so its
         // pictures stay the same whatever best runs the data folder holds.
-        recording.showGhost(placement && placement->ghost());
+        recording.showGhost(placement ? placement->ghost() : recording.ghostChosen());
         composer_.setGhostSource(
             [&recording]() -> std::optional<render::GhostDraw> {
                 const auto ghost = recording.ghost();

@@ -63,7 +63,9 @@ void RunRecording::followGhost(const Replay& attempt) {
         ghostAttempt_ = recorder_.attempts();
         splitsSeen_ = 0;
         ghostTrack_.reset();
-        if (best_)
+        if (const auto& chosen = options_.ghost; chosen && chosen->level == attempt.level && chosen->bus == attempt.bus)
+            ghostTrack_.emplace(*chosen);
+        else if (best_)
             if (auto run = best_->bestNow(attempt.level, attempt.bus)) ghostTrack_.emplace(std::move(*run));
     }
     if (!ghostTrack_) return;

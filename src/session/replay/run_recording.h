@@ -19,6 +19,9 @@ struct RecordingOptions {
     std::string gameVersion;
     std::optional<std::filesystem::path> recordFile;
     bool keepBestRuns = true;
+    // Raced as the ghost in place of the best run, when it is of the level and bus being played
+    // (`--ghost FILE`: race a friend's run, or show the ghost in a counted run).
+    std::optional<Replay> ghost;
 };
 
 class RunRecording {
@@ -36,6 +39,7 @@ public:
     // it is on (a window's setting; off, nothing is read).
     void showGhost(bool on);
     bool ghostShown() const { return ghostOn_; }
+    bool ghostChosen() const { return options_.ghost.has_value(); }
     // Where the ghost's bus is now, and the player's bus it races; unset without a ghost.
     struct GhostView {
         GhostPose pose;
