@@ -43,7 +43,9 @@ void playHeadless(long long frames, bool record) {
     world.loadSceneNow(0);
     br::app::Autopilot autopilot(world);
     std::optional<br::replay::RunRecording> recording;
-    if (record) recording.emplace(session, br::replay::RecordingOptions{"bench", std::nullopt, false});
+    br::replay::RecordingOptions options;
+    options.keepBestRuns = false;  // a frame's own cost, without the writing thread's
+    if (record) recording.emplace(session, options);
     for (long long i = 0; i < frames; ++i) {
         autopilot.act();
         if (recording) recording->beforeFrame(br::engine::kDefaultFrame);

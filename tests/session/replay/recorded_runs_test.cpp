@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/builtin_components.h"
 #include "session/game_classes.h"
 #include "session/game_pause.h"
 #include "session/game_session.h"
@@ -17,6 +18,15 @@ namespace br::replay {
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(BR_SOURCE_DIR) / "content";
+
+// The latest attempt to `file`, no best runs.
+RecordingOptions writingTo(const std::filesystem::path& file) {
+    RecordingOptions o;
+    o.gameVersion = "test";
+    o.recordFile = file;
+    o.keepBestRuns = false;
+    return o;
+}
 
 TEST(RecordedRuns, AWindowLikeRunWithAPauseAndARestartReplaysAttemptByAttempt) {
     test::TempDir data;
@@ -35,7 +45,7 @@ TEST(RecordedRuns, AWindowLikeRunWithAPauseAndARestartReplaysAttemptByAttempt) {
         ASSERT_TRUE(world.loadSceneNow(0));
         app::Autopilot autopilot(world);
         app::GamePause pause(world, [](bool) {});
-        RunRecording recording(session, {"test", file, false});
+        RunRecording recording(session, writingTo(file));
         for (int frame = 0; frame < 4000; ++frame) {
             if (frame == 1200) pause.pause();
             if (frame == 1290) pause.resume();
@@ -72,6 +82,63 @@ TEST(RecordedRuns, AWindowLikeRunWithAPauseAndARestartReplaysAttemptByAttempt) {
         EXPECT_TRUE(lines.empty()) << lines.front();
         EXPECT_EQ(played.frames, attempt.frameCount());
     }
+    app::resetProcessState();
+}
+
+// The window's keys reach the bus as pointer events on the driving buttons, written to the vehicle
+// by DrivingInputs in the per-frame steps: a frame later than the autopilot's controls. What the
+// replay writes back at each physics step is what reached the vehicle then.
+TEST(RecordedRuns, ARunDrivenThroughTheDrivingButtonsReplaysAsRecorded) {
+    test::TempDir data;
+    const auto file = data.path() / "keys.replay";
+    {
+        app::resetProcessState();
+        app::registerGameClasses();
+        app::SessionConfig config;
+        config.contentDir = kContent;
+        config.dataDir = data.path() / "data";
+        config.ads.online = false;
+        config.ads.autoClose = true;
+        app::GameSession session(config);
+        engine::World& world = session.world();
+        ASSERT_TRUE(world.loadSceneNow(0));
+        app::Autopilot autopilot(world);
+        RunRecording recording(session, writingTo(file));
+        engine::DrivingInputs* buttons = nullptr;
+        auto hold = [&](Ref<Button> engine::DrivingInputs::*which, bool down) {
+            Button* b = (buttons->*which).get();
+            ASSERT_TRUE(b);
+            world.queuePointerEvent([b, down] { down ? b->pointerDown() : b->pointerUp(); });
+        };
+        for (int frame = 0; frame < 1800; ++frame) {
+            // The autopilot takes the menu, the showroom and the start panel, then lets go.
+            if (frame < 900) autopilot.act();
+            if (frame == 900) {
+                world.componentsOnActiveObjects<VehicleController>().front()->setDriverControls({});
+                for (auto* c : world.componentsOf<engine::DrivingInputs>()) buttons = c;
+                ASSERT_TRUE(buttons);
+                hold(&engine::DrivingInputs::throttle, true);
+            }
+            if (frame == 1000) hold(&engine::DrivingInputs::left, true);
+            if (frame == 1030) hold(&engine::DrivingInputs::left, false);
+            if (frame == 1200) hold(&engine::DrivingInputs::right, true);
+            if (frame == 1260) hold(&engine::DrivingInputs::right, false);
+            if (frame == 1500) hold(&engine::DrivingInputs::brake, true);
+            if (frame == 1560) hold(&engine::DrivingInputs::handbrake, true);
+            recording.beforeFrame(engine::kDefaultFrame);
+            world.step(engine::kDefaultFrame);
+            session.deliverAdAnswers();
+            recording.afterFrame();
+        }
+    }
+    const ReadResult read = readReplayFile(file);
+    ASSERT_TRUE(read.replay) << read.problem;
+    EXPECT_GT(read.replay->steps.size(), 6u) << "the buttons' controls are in the record";
+    PlayOptions options;
+    options.contentDir = kContent;
+    const PlayResult played = playHeadless(*read.replay, options);
+    const auto lines = differences(*read.replay, played);
+    EXPECT_TRUE(lines.empty()) << lines.front();
     app::resetProcessState();
 }
 
