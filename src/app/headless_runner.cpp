@@ -12,10 +12,13 @@ int runHeadless(const HeadlessOptions& options) {
     engine::World& world = session->world();
     Autopilot autopilot(world);
     OutcomeReporter outcomes;
+    replay::RunRecording recording(*session, options.recording);
     for (long long i = 0; i < options.frames; ++i) {
         if (options.autopilot) autopilot.act();
-        world.step();
+        recording.beforeFrame(engine::kDefaultFrame);
+        world.step(engine::kDefaultFrame);
         session->deliverAdAnswers();
+        recording.afterFrame();
         session->deliverDueNotifications();
         outcomes.look(session->log());
     }

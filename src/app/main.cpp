@@ -17,10 +17,12 @@
 #include "app/headless_runner.h"
 #include "session/log_file.h"
 #include "app/notifications_command.h"
+#include "app/replay_command.h"
 #include "session/run_limits.h"
 #include "tools/scenario/scenario_runner.h"
 #include "frontend/gl_window.h"
 #include "frontend/scene_picture.h"
+#include "frontend/replay_window.h"
 #include "frontend/window_runner.h"
 #include "frontend/window_settings.h"
 #include "backends/notifications/desktop_display.h"
@@ -86,6 +88,24 @@ int main(int argc, char** argv) {
     auto* offlineOpt = cli.add_flag("--offline", adArguments.offline, "Take the network as down, whatever the machine says");
     cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")->excludes(offlineOpt);
 
+    std::optional<std::string> recordFile;
+    std::optional<std::string> ghostFile;
+    cli.add_option("--ghost", ghostFile, "Window: race this replay as the ghost bus in its level, in place of the best run")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--record", recordFile,
+                   "Write the replay of the run's latest level attempt to this file (to attach to a bug report)");
+    auto* replay = cli.add_subcommand(
+        "replay", "Play a replay file headless, print its outcome and compare it with the recorded one");
+    std::string replayPath;
+    replay->add_option("file", replayPath, "Replay file")->required()->check(CLI::ExistingFile);
+    bool replayWindow = false;
+    replay->add_flag("--window", replayWindow,
+                     "Watch it in a window: Space pauses, Right or + faster, Left or - slower, Escape stops");
+    int replaySpeed = 1;
+    replay->add_option("--speed", replaySpeed, "Window: the speed it starts at (1, 2, 4 or 8 times)")
+        ->check(CLI::IsMember({1, 2, 4, 8}));
+    bool closeAtEnd = false;
+    replay->add_flag("--close-at-end", closeAtEnd, "Window: close it when the run ends (for scripts)");
     auto* scenario = cli.add_subcommand("scenario", "Play scenario files and check their expectations");
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
@@ -122,6 +142,7 @@ int main(int argc, char** argv) {
 
     // Options of the game may follow a subcommand: busroute check --content DIR.
     check->fallthrough();
+    replay->fallthrough();
     scenario->fallthrough();
     notifications->fallthrough();
 
@@ -181,6 +202,30 @@ int main(int argc, char** argv) {
         return br::app::deliverDueNotifications(dir, clock.now(), display, std::cout);
     }
 
+    if (replay->parsed()) {
+        br::replay::PlayOptions playOptions;
+        playOptions.contentDir = content;
+        playOptions.sceneFiles = sceneFiles;
+        if (!replayWindow) return br::app::replayFile(replayPath, playOptions, std::cout);
+        const auto read = br::replay::readReplayFile(replayPath);
+        if (!read.replay) {
+            std::cout << "replay refused: " << read.problem << '\n';
+            return 2;
+        }
+        std::string whyNot;
+        auto window = br::app::window::GlWindow::open(br::BuildSettings().productName() + " replay",
+                                                      br::app::window::kDefaultWindowSize, whyNot);
+        if (!window) {
+            std::cout << "[busroute] " << whyNot << "; the replay cannot be watched (busroute replay FILE plays it "
+                                                   "headless)" << std::endl;
+            return 2;
+        }
+        br::app::window::WatchOptions watch;
+        watch.speed = replaySpeed == 8 ? 3 : replaySpeed == 4 ? 2 : replaySpeed == 2 ? 1 : 0;
+        watch.closeAtEnd = closeAtEnd;
+        return br::app::window::watchReplay(*window, *read.replay, playOptions, watch, std::cout);
+    }
+
     if (scenario->parsed()) {
         br::app::ScenarioOptions options;
         options.contentDir = content;
@@ -225,6 +270,16 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.scene = scene;
     options.autopilot = !noAutopilot;
+    options.recording.gameVersion = BR_VERSION;
+    if (recordFile) options.recording.recordFile = *recordFile;
+    if (ghostFile) {
+        auto read = br::replay::readReplayFile(*ghostFile);
+        if (!read.replay) {
+            std::cerr << "--ghost: " << read.problem << '\n';
+            return 2;
+        }
+        options.recording.ghost = std::move(read.replay);
+    }
     if (frames)
         options.frames = *frames;
     else if (seconds)

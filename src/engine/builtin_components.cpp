@@ -65,6 +65,7 @@ void SceneLoader::LoadScene(int buildIndex) { runtime().scenes().LoadScene(build
 
 void ButtonWidget::click() {
     if (!interactable_ || !isActiveAndEnabled()) return;
+    static_cast<World&>(runtime()).clicked(*this);
     runBindings(static_cast<World&>(runtime()), onClick);
 }
 

@@ -66,6 +66,8 @@ public:
     bool loadSceneNow(int buildIndex);
     void LoadScene(int buildIndex) override;
     int activeSceneBuildIndex() const override { return activeScene_; }
+    // The scene the next frame will load, if one was asked for.
+    std::optional<int> pendingSceneLoad() const { return pendingScene_; }
 
     // ---- frames ----
     void step(Flicks frameTime = kDefaultFrame);
@@ -82,6 +84,26 @@ public:
         if (physics_) physicsScene_.journal(object);
     }
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    // Told of every button click that reaches a button's bindings, before they run (a replay
+    // records the presses that change play).
+    void setClickObserver(std::function<void(Component& button)> observer) { clickObserver_ = std::move(observer); }
+    void clicked(Component& button) {
+        if (clickObserver_) clickObserver_(button);
+    }
+    // Where the clocks stand between frames, so a replay can start a scene where a recorded run did.
+    struct ClockState {
+        Flicks now = 0, unscaledNow = 0, fixedAccumulator = 0;
+        float smoothDelta = 0;
+        long long frame = 0;
+    };
+    ClockState clockState() const { return {now_, unscaledNow_, fixedAccumulator_, smoothDelta_, frame_}; }
+    void restoreClock(const ClockState& c) {
+        now_ = c.now;
+        unscaledNow_ = c.unscaledNow;
+        fixedAccumulator_ = c.fixedAccumulator;
+        smoothDelta_ = c.smoothDelta;
+        frame_ = c.frame;
+    }
     // Runs in the pointer and button phase of the next frame.
     void queuePointerEvent(std::function<void()> event);
     // Thread-safe: runs on the main thread at the next queue phase (this frame's, if it is still to
@@ -181,6 +203,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     PhysicsStep* physics_ = nullptr;
     std::function<void()> draw_;
+    std::function<void(Component&)> clickObserver_;
     int activeScene_ = -1;
     std::optional<int> pendingScene_;
 

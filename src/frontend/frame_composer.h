@@ -5,6 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "backends/sim_ads/sim_ad_client.h"
 #include "engine/world.h"
@@ -24,13 +27,23 @@ public:
 
     // `input` gives the pointer's, the focus's and the pause's state to draw, and the look stick.
     void draw(InputRouter& input, const InputFeed& feed);
+    // Asked in each draw phase: the ghost bus to draw, and the time against it to show on the HUD.
+    void setGhostSource(std::function<std::optional<render::GhostDraw>()> ghost,
+                        std::function<std::optional<std::string>()> difference) {
+        ghost_ = std::move(ghost);
+        difference_ = std::move(difference);
+    }
 
 private:
+    void paintDifference(const std::string& text, float windowWidth, float windowHeight);
+
     GlWindow& window_;
     engine::World& world_;
     sim_ads::SimAdClient& ads_;
     ShownFrame& shown_;
     render::SceneRenderer renderer_;
+    std::function<std::optional<render::GhostDraw>()> ghost_;
+    std::function<std::optional<std::string>()> difference_;
 };
 
 }  // namespace br::app::window

@@ -257,6 +257,10 @@ void PausePanel::drawSettings() {
         audio_.setPlayerVolume(kept);
         prefs_.SetFloat(keys::kVolume, kept);
     }
+    if (hooks_.ghost && hooks_.setGhost) {
+        bool ghost = hooks_.ghost();
+        if (ImGui::Checkbox("Ghost of your best run", &ghost)) hooks_.setGhost(ghost);
+    }
     ImGui::Separator();
     ImGui::TextUnformatted(capture_      ? "Press a key (Escape keeps the one there)"
                            : padCapture_ ? "Press a pad button or push a stick or trigger (B keeps the one there)"

@@ -23,6 +23,8 @@ struct PausePanelHooks {
     std::function<void(bool)> setFullscreen;
     std::function<void()> quitGame;
     std::function<void()> keysChanged;  // a key was rebound or the keys reset
+    std::function<bool()> ghost;        // the best run raced as a ghost bus
+    std::function<void(bool)> setGhost;
 };
 
 class PausePanel {

@@ -29,6 +29,11 @@ public:
     bool fullscreen() const { return settings_.fullscreen; }
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!settings_.fullscreen); }
+    bool ghost() const { return settings_.ghost; }
+    void setGhost(bool on) {
+        settings_.ghost = on;
+        save();
+    }
     // Writes the file; a failure is one diagnostic line, never a lost game.
     void save();
 

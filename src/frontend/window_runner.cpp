@@ -28,7 +28,8 @@ class FrontEnd {
 public:
     // `pauseOnFocusLoss` is off in a counted run, whose frames must not depend on the desktop; so is
     // `placement` (null), since its picture is compared at the size it asked for.
-    FrontEnd(GlWindow& window, GameSession& session, bool pauseOnFocusLoss, WindowPlacement* placement)
+    FrontEnd(GlWindow& window, GameSession& session, bool pauseOnFocusLoss, WindowPlacement* placement,
+             replay::RunRecording& recording)
         : window_(window),
           world_(session.world()),
           composer_(window, world_, session.ads(), shown_, session.config().contentDir, session.log()),
@@ -44,9 +45,20 @@ public:
                    .pause = {.audio = session.audio(),
                              .prefs = session.prefs(),
                              .keys = keys_,
-                             .hooks = panelHooks(placement),
+                             .hooks = panelHooks(placement, recording),
                              .pauseOnFocusLoss = pauseOnFocusLoss}}) {
         world_.setDrawHook([this] { composer_.draw(router_, feed_); });
+        // The ghost is the player's to race: a counted run (no placement) draws none, so its
+        // pictures stay the same whatever best runs the data folder holds.
+        recording.showGhost(placement ? placement->ghost() : recording.ghostChosen());
+        composer_.setGhostSource(
+            [&recording]() -> std::optional<render::GhostDraw> {
+                const auto ghost = recording.ghost();
+                if (!ghost) return std::nullopt;
+                return render::GhostDraw{static_cast<const engine::SceneObject*>(ghost->racing), ghost->pose.position,
+                                         ghost->pose.rotation};
+            },
+            [&recording]() { return recording.checkpointDifference(); });
     }
     ~FrontEnd() { world_.setDrawHook(nullptr); }
 
@@ -82,9 +94,14 @@ public:
     }
 
 private:
-    static PausePanelHooks panelHooks(WindowPlacement* placement) {
+    static PausePanelHooks panelHooks(WindowPlacement* placement, replay::RunRecording& recording) {
         PausePanelHooks hooks;
         if (placement) {
+            hooks.ghost = [placement] { return placement->ghost(); };
+            hooks.setGhost = [placement, &recording](bool on) {
+                placement->setGhost(on);
+                recording.showGhost(on);
+            };
             hooks.keysChanged = [placement] { placement->save(); };
             hooks.fullscreen = [placement] { return placement->fullscreen(); };
             hooks.setFullscreen = [placement](bool on) { placement->setFullscreen(on); };
@@ -117,11 +134,12 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
 
     std::unique_ptr<WindowPlacement> placement;
     std::unique_ptr<FrontEnd> frontEnd;
+    replay::RunRecording recording(*session, options.recording);
     try {
         if (!options.frames)
             placement = std::make_unique<WindowPlacement>(window.sdl(), options.dataDir / kWindowSettingsFile,
                                                           session->log(), options.size);
-        frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames, placement.get());
+        frontEnd = std::make_unique<FrontEnd>(window, *session, !options.frames, placement.get(), recording);
     } catch (const std::exception& e) {
         session->log().diagnostic(e.what());
         return 2;
@@ -159,8 +177,10 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         const PixelSize size = window.windowSize();
         window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));
         window.beginFrame();
+        recording.beforeFrame(frameTime);
         world.step(frameTime);
         session->deliverAdAnswers();
+        recording.afterFrame();
         session->deliverDueNotifications();
         if (autopilot) outcomes.look(session->log());
         window.endFrame();

@@ -143,6 +143,12 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
         else
             bad.push_back("fullscreen " + it->dump() + " (true or false)");
     }
+    if (const auto it = doc.find("ghost"); it != doc.end()) {
+        if (it->is_boolean())
+            s.ghost = it->get<bool>();
+        else
+            bad.push_back("ghost " + it->dump() + " (true or false)");
+    }
     readKeys(doc, s.keys, bad);
     readPad(doc, s.keys, bad);
     out.settings = s;
@@ -155,7 +161,8 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
 }
 
 bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
-    json doc = {{"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen}};
+    json doc = {{"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen},
+                {"ghost", settings.ghost}};
     json keys = json::object();
     for (int i = 0; i < kDrivingActions; ++i) {
         const auto action = static_cast<DrivingAction>(i);

@@ -20,6 +20,7 @@ struct WindowSettings {
     std::optional<int> x;
     std::optional<int> y;
     bool fullscreen = false;
+    bool ghost = true;  // the best run of the level raced as a translucent bus
     ControlBindings keys = ControlBindings::defaults();
 
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;

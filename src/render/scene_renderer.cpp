@@ -339,6 +339,7 @@ void SceneRenderer::draw(const engine::World& world, PixelSize drawable, Color v
     times.mark("game step");
     RenderSnapshot& scene = scene_;
     snapshotForRender(world, scene);
+    if (ghost_) addGhostItems(*ghost_, scene);
     const Material ground{kGround, {0, 0, 0, 1}, {}};
     const int groundMaterial = scene.materialIndex(ground);
     scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial,

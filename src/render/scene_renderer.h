@@ -5,6 +5,8 @@
 // that cannot be read is said once and drawn as a plain box or untextured.
 #pragma once
 
+#include <optional>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "render/draw_list.h"
+#include "render/ghost_items.h"
 #include "render/gl_program.h"
 #include "render/gpu_mesh.h"
 #include "render/point_stand_ins.h"
@@ -36,8 +39,11 @@ public:
     // would be: mixed in by the view's own shaders it costs nothing, where a software rasteriser
     // pays for blending a window-sized panel over the finished view pixel by pixel.
     void draw(const engine::World& world, PixelSize drawable, Color veil = {0, 0, 0, 0});
+    // A ghost bus drawn with the next frames, until it is set again or taken away (unset).
+    void setGhost(std::optional<GhostDraw> ghost) { ghost_ = ghost; }
 
 private:
+    std::optional<GhostDraw> ghost_;
     const GpuMesh& meshFor(const MeshSource& source);
     unsigned textureFor(const std::string& name);
     void drawShadowMap();

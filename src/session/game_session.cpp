@@ -21,6 +21,7 @@ namespace br::app {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config), log_(config.echoLog) {
     prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
+    gamePrefs_ = std::make_unique<ResetNotifyingPrefs>(*prefs_);
     if (config.realDevices) {
         audio_ = std::make_unique<SdlAudio>(log_, engine::soundClipFinder(config.contentDir));
         haptics_ = std::make_unique<SdlHaptics>(log_);
@@ -60,7 +61,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     ads_->setAutoClose(config.ads.autoClose);
 
     Services services;
-    services.prefs = prefs_.get();
+    services.prefs = gamePrefs_.get();
     services.log = &log_;
     services.audio = audio_.get();
     services.haptics = haptics_.get();

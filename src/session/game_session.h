@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,7 @@
 #include "platform/null/recording_log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
+#include "session/reset_notifying_prefs.h"
 
 namespace br::app {
 
@@ -66,12 +68,16 @@ public:
 
     engine::World& world() { return *world_; }
     RecordingLog& log() { return log_; }
-    IPreferences& prefs() { return *prefs_; }
+    IPreferences& prefs() { return *gamePrefs_; }
+    // Called after the game's full reset has emptied the preferences.
+    void onFullReset(std::function<void()> listener) { gamePrefs_->onDeleteAll(std::move(listener)); }
     IAudio& audio() { return *audio_; }
     IHaptics& haptics() { return *haptics_; }
     ILinkOpener& links() { return *links_; }
     ILocalClock& clock() { return *clock_; }
     ScheduledNotifications& notifications() { return *notifications_; }
+    // The physics step the world runs, or null when the run has no physics.
+    BulletPhysicsStep* physics() { return physics_.get(); }
     sim_ads::SimAdClient& ads() { return *ads_; }
     // The network switch of a run whose network state is set, else null.
     FixedNetworkProbe* networkSwitch() { return networkSwitch_; }
@@ -88,6 +94,7 @@ private:
     SessionConfig config_;
     RecordingLog log_;
     std::unique_ptr<IPreferences> prefs_;
+    std::unique_ptr<ResetNotifyingPrefs> gamePrefs_;
     std::unique_ptr<IAudio> audio_;
     std::unique_ptr<IHaptics> haptics_;
     std::unique_ptr<ILinkOpener> links_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "session/game_session.h"
+#include "session/replay/run_recording.h"
 
 namespace br::app {
 
@@ -18,6 +19,7 @@ struct GameStart {
     int scene = 1;  // build index of the first scene
     AdNetworkConfig ads;
     std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
+    replay::RecordingOptions recording;  // every level attempt is recorded; where the replays go
 };
 
 enum class Devices { Recording, Real };

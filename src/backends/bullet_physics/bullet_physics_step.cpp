@@ -120,6 +120,7 @@ struct BulletPhysicsStep::Impl {
     std::unordered_map<std::uint64_t, BodyEntry> statics;
     std::unordered_map<std::uint64_t, BodyEntry> bodies;
     std::unordered_map<std::uint64_t, VehicleEntry> vehicles;
+    DriverControlsTap* tap = nullptr;
     std::unordered_map<ObjectKey, Owner> owners;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
     // The static and trigger entries (by collider slot) held for each object, so that a change
@@ -131,6 +132,7 @@ struct BulletPhysicsStep::Impl {
 BulletPhysicsStep::BulletPhysicsStep() : impl_(std::make_unique<Impl>()) {}
 BulletPhysicsStep::~BulletPhysicsStep() = default;
 BulletWorld& BulletPhysicsStep::world() { return impl_->world; }
+void BulletPhysicsStep::setDriverControlsTap(DriverControlsTap* tap) { impl_->tap = tap; }
 void BulletPhysicsStep::step(PhysicsScene& scene, float seconds) { impl_->step(scene, seconds); }
 
 void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
@@ -431,6 +433,11 @@ void BulletPhysicsStep::Impl::syncVehicle(BulletVehicleController& v, const Owne
     if (auto kmh = v.takeSpeedRequest()) {
         const Vec3 forward = world.pose(body).rotation.rotate({0, 0, 1});
         world.setVelocity(body, forward * (*kmh / 3.6f), *kmh == 0 ? Vec3{} : world.angularVelocity(body));
+    }
+    if (tap) {
+        VehicleController::DriverControls controls = v.driverControls();
+        tap->atStep(v, controls);
+        if (!(controls == v.driverControls())) v.setDriverControls(controls);
     }
     world.setControls(e.id, v.stepControls(world.speedKmh(e.id), seconds));
     e.written = pose;

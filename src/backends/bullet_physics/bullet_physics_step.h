@@ -21,10 +21,21 @@
 #include <memory>
 
 #include "platform/physics_step.h"
+#include "platform/vehicle.h"
 
 namespace br {
 
 class BulletWorld;
+class BulletVehicleController;
+
+// Sees the driver controls of each vehicle as a fixed step takes them, and may replace them: a
+// replay's recorder reads them, its player writes back what was recorded. Called once per vehicle
+// per step, before the controls become wheel forces.
+class DriverControlsTap {
+public:
+    virtual ~DriverControlsTap() = default;
+    virtual void atStep(BulletVehicleController& vehicle, VehicleController::DriverControls& controls) = 0;
+};
 
 class BulletPhysicsStep final : public PhysicsStep {
 public:
@@ -34,6 +45,9 @@ public:
     BulletPhysicsStep& operator=(const BulletPhysicsStep&) = delete;
 
     void step(PhysicsScene& scene, float seconds) override;
+
+    // One tap at a time; null takes it away.
+    void setDriverControlsTap(DriverControlsTap* tap);
 
     // The world behind it, for tests and benchmarks that look inside.
     BulletWorld& world();

@@ -1,0 +1,25 @@
+#include "app/replay_command.h"
+
+namespace br::app {
+
+int replayFile(const std::filesystem::path& file, const replay::PlayOptions& options, std::ostream& out) {
+    const replay::ReadResult read = replay::readReplayFile(file);
+    if (!read.replay) {
+        out << "replay refused: " << read.problem << '\n';
+        return 2;
+    }
+    const replay::Replay& recorded = *read.replay;
+    out << "replay of " << recorded.level << " with " << recorded.bus << ", recorded by busroute "
+        << recorded.gameVersion << ": " << recorded.frameCount() << " frames, " << recorded.stepCount()
+        << " physics steps\n";
+    const replay::PlayResult played = replay::playHeadless(recorded, options);
+    if (played.reachedLevel && played.refusals.empty())
+        out << "replayed: " << replay::describeOutcome(played.outcome, played.level, played.bus) << '\n';
+    const auto differences = replay::differences(recorded, played);
+    for (const auto& line : differences) out << "replay differs: " << line << '\n';
+    if (!differences.empty()) return 1;
+    out << "as recorded: " << replay::describeOutcome(recorded.outcome, recorded.level, recorded.bus) << '\n';
+    return 0;
+}
+
+}  // namespace br::app

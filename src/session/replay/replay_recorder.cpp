@@ -1,0 +1,136 @@
+#include "session/replay/replay_recorder.h"
+
+#include <bit>
+
+#include "backends/bullet_physics/bullet_vehicle_controller.h"
+#include "game_common/prefs_keys.h"
+#include "progress/level_properties.h"
+#include "route/p_bus_properties.h"
+#include "session/replay/attempt_probe.h"
+
+namespace br::replay {
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameControls(const ControlFields& a, const ControlFields& b) {
+    for (int i = 0; i < kControlFieldCount; ++i)
+        if (!sameBits(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(app::GameSession& session, std::string gameVersion)
+    : session_(session), gameVersion_(std::move(gameVersion)) {
+    if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(this);
+    session_.world().setClickObserver([this](Component& button) { pressed(button); });
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(nullptr);
+    session_.world().setClickObserver(nullptr);
+}
+
+void ReplayRecorder::beforeFrame(engine::Flicks frameTime) {
+    engine::World& world = session_.world();
+    const bool firstFrame = !sawFirstFrame_;
+    sawFirstFrame_ = true;
+    if (world.pendingSceneLoad()) {
+        // Leaving the level (or loading it again) ends the attempt; loading it begins one.
+        if (current_) end();
+        if (*world.pendingSceneLoad() == kGameplayScene) begin(false);
+    } else if (firstFrame && world.activeSceneBuildIndex() == kGameplayScene) {
+        begin(true);
+    }
+    inFrame_ = true;
+    if (!current_) return;
+    const float scale = world.timeScale();
+    auto& frames = current_->frames;
+    if (!frames.empty() && frames.back().duration == frameTime && sameBits(frames.back().timeScale, scale))
+        ++frames.back().count;
+    else
+        frames.push_back({frameTime, scale, 1});
+}
+
+void ReplayRecorder::afterFrame() {
+    inFrame_ = false;
+    if (!current_) return;
+    ++frame_;
+    const auto play = levelInPlay();
+    if (!play) return;
+    if (!hashed_) {
+        hashed_ = true;
+        current_->level = play->level->gameObject().name();
+        current_->bus = play->bus->gameObject().name();
+        current_->levelIndex = play->levelIndex;
+        current_->busIndex = play->busIndex;
+        current_->levelHash = hashSubtree(play->level->gameObject());
+        current_->busHash = hashSubtree(play->bus->gameObject());
+    }
+    for (; checkpointsPassed_ < play->bus->_currentCheckpointNumber; ++checkpointsPassed_)
+        current_->splits.push_back(levelClock(*play));
+    const OutcomeKind kind = outcomeNow(*play);
+    if (kind == OutcomeKind::Unfinished) return;
+    current_->outcome.kind = kind;
+    end();
+}
+
+void ReplayRecorder::begin(bool loadedBeforeFirstFrame) {
+    Replay r;
+    r.gameVersion = gameVersion_;
+    r.seed = session_.config().seed;
+    r.start = captureStart(session_.world(), session_.prefs());
+    r.start.loadedBeforeFirstFrame = loadedBeforeFirstFrame;
+    coinsAtStart_ = session_.prefs().GetInt(keys::kTotalCoins);
+    current_ = std::move(r);
+    frame_ = 0;
+    busSteps_ = 0;
+    hashed_ = false;
+    checkpointsPassed_ = 0;
+    ++attempts_;
+}
+
+void ReplayRecorder::end() {
+    if (!current_) return;
+    if (const auto play = levelInPlay(); play && hashed_) {
+        current_->outcome.seconds = levelClock(*play);
+        current_->outcome.finalHash = finalStateHash(*play);
+    }
+    current_->outcome.coins = session_.prefs().GetInt(keys::kTotalCoins) - coinsAtStart_;
+    finished_.push_back(std::move(*current_));
+    current_.reset();
+}
+
+std::vector<Replay> ReplayRecorder::takeFinished() { return std::exchange(finished_, {}); }
+
+std::optional<Replay> ReplayRecorder::finishNow() {
+    if (!current_) return std::nullopt;
+    end();
+    Replay r = std::move(finished_.back());
+    finished_.pop_back();
+    return r;
+}
+
+void ReplayRecorder::atStep(BulletVehicleController& vehicle, VehicleController::DriverControls& controls) {
+    if (!current_) return;
+    const auto play = levelInPlay();
+    if (!play || play->bus->vehicleController.get() != &vehicle) return;
+    const ControlFields fields = toFields(controls);
+    auto& steps = current_->steps;
+    if (!steps.empty() && sameControls(steps.back().controls, fields))
+        ++steps.back().count;
+    else
+        steps.push_back({fields, 1});
+    if (busSteps_++ % kStepsPerPoseSample == 0)
+        {
+        Transform& at = vehicle.gameObject().transform();
+        current_->poses.push_back(quantisePose(at.position(), at.rotation()));
+    }
+}
+
+void ReplayRecorder::pressed(Component& button) {
+    if (!current_) return;
+    current_->presses.push_back({frame_, inFrame_, objectPath(button.gameObject())});
+}
+
+}  // namespace br::replay
