@@ -1,0 +1,50 @@
+#include "tools/drive/line_path_cache.h"
+
+#include <cstring>
+
+#include "route/driving_line.h"
+
+namespace br::app {
+
+namespace {
+
+// Bit for bit, so a path kept is the very one that building it again would give.
+bool samePoint(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+}  // namespace
+
+bool LinePathCache::stillHolds(const DrivingLine& line) const {
+    if (!path_ || line.slot() != line_) return false;
+    const GameObject& holder = line.gameObject();
+    const auto& points = path_->points();
+    if (static_cast<std::size_t>(holder.childCount()) != points.size()) return false;
+    for (int i = 0; i < holder.childCount(); ++i)
+        if (!samePoint(holder.child(i)->transform().position(), points[static_cast<std::size_t>(i)])) return false;
+    return true;
+}
+
+const LinePath& LinePathCache::pathOf(const DrivingLine& line) {
+    if (!stillHolds(line)) {
+        std::vector<Vec3> points;
+        for (GameObject* w : line.waypoints()) points.push_back(w->transform().position());
+        path_.emplace(std::move(points));
+        line_ = line.slot();
+        places_.clear();
+    }
+    return *path_;
+}
+
+LinePlace LinePathCache::nearestTo(SlotId key, Vec3 at) {
+    for (Place& p : places_)
+        if (p.key == key) {
+            if (!samePoint(p.at, at)) {
+                p.at = at;
+                p.place = path_->nearest(at);
+            }
+            return p.place;
+        }
+    places_.push_back({key, at, path_->nearest(at)});
+    return places_.back().place;
+}
+
+}  // namespace br::app
