@@ -137,8 +137,8 @@ const std::vector<ClassLists*>& SceneIndex::classesTaken(bool (*isClass)(Compone
     return t.yes;
 }
 
-std::vector<ComponentList*> SceneIndex::listsOf(bool (*isClass)(Component*), std::uint8_t list) {
-    std::vector<ComponentList*> lists;
+IndexLists<ComponentEntry> SceneIndex::listsOf(bool (*isClass)(Component*), std::uint8_t list) {
+    IndexLists<ComponentEntry> lists;
     for (ClassLists* c : classesTaken(isClass)) {
         ComponentList& l = c->lists[list];
         if (l.entries().empty()) continue;

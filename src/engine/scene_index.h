@@ -71,7 +71,7 @@ private:
     void componentAttached(SceneObject& o);
 
     // The lists of every class `isClass` takes, ready to walk.
-    std::vector<ComponentList*> listsOf(bool (*isClass)(Component*), std::uint8_t list);
+    IndexLists<ComponentEntry> listsOf(bool (*isClass)(Component*), std::uint8_t list);
     void listByTag(SceneObject& o);
     void unlistByTag(SceneObject& o);
     ObjectList& tagList(const std::string& tag);

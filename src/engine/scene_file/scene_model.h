@@ -64,10 +64,20 @@ struct ModelObject {
     std::vector<ModelComponent> components;
 };
 
+// A file the scene names in a content folder (a sound clip), as it was found when the scene was
+// checked against the disk.
+struct NamedContentFile {
+    ContentFolder folder;  // one of the folders of engine/scene_file/content_path.h, which live for good
+    std::string path;
+};
+
 struct SceneModel {
     // Every object in file order, parents before their children.
     std::vector<ModelObject> objects;
     std::vector<int> roots;
+    // Each distinct file the scene names, when it was checked against a content folder: a model
+    // kept for later loads holds only while each of them is still judged as it was.
+    std::vector<NamedContentFile> contentFiles;
 };
 
 // "Canvas/HUD/Coins", for messages; "#N" stands for a missing name. Built only when a message
