@@ -84,11 +84,16 @@ struct BulletPhysicsStep::Impl {
     };
 
     // What a step keeps of an object between steps: its box colliders (an object's components are
-    // only ever added to, so a count that still matches says the list is whole) and the step that
-    // last visited it, so an object named twice, or below another named one, is looked at once.
+    // only ever added to, so a count that still matches says the list is whole), the step that
+    // last visited it, so an object named twice, or below another named one, is looked at once,
+    // and whether its subtree holds any collider at all: one that holds none (a vehicle's wheels)
+    // is passed over until something below it gains a component or a child.
+    enum class Below { Unknown, None, Some };
     struct ObjectInfo {
         std::vector<BoxCollider*> colliders;
         int components = -1;
+        int children = -1;
+        Below below = Below::Unknown;
         std::uint64_t visited = 0;
     };
     // A body or vehicle the scene listed, to tell whether the owners kept from the last step still
@@ -121,7 +126,8 @@ struct BulletPhysicsStep::Impl {
     Owner* ownerOf(GameObject& o);
     void gatherAll(PhysicsScene& scene);
     void syncChanged(PhysicsScene& scene);
-    void visit(GameObject& o, bool owned);
+    void forgetEmptySubtreesAbove(PhysicsScene& scene);
+    bool visit(GameObject& o, bool owned);
     void syncColliders(GameObject& o, const std::vector<BoxCollider*>& colliders, bool owned);
     void drop(ObjectKey object);
     void hold(ObjectKey object, Held entry);
@@ -320,6 +326,7 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 }
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
+    forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {
             visit(*o, ownerOf(*o) != nullptr);
@@ -330,18 +337,41 @@ void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
     }
 }
 
+// A component joins an object only as the journal names it, and then the object is new to us or
+// has more components than we saw: every subtree above it may hold a collider now.
+void BulletPhysicsStep::Impl::forgetEmptySubtreesAbove(PhysicsScene& scene) {
+    for (const ObjectRef& ref : scene.changedObjects()) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        const auto it = objects.find(keyOf(ref.id()));
+        if (it != objects.end() && it->second.components == o->componentCount()) continue;
+        for (GameObject* above = o->parent(); above; above = above->parent())
+            if (auto a = objects.find(keyOf(above->ref().id())); a != objects.end()) a->second.below = Below::Unknown;
+    }
+}
+
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.
-// `owned`: the object or an ancestor has a body, so its solid boxes are that body's.
-void BulletPhysicsStep::Impl::visit(GameObject& o, bool owned) {
+// `owned`: the object or an ancestor has a body, so its solid boxes are that body's. Whether the
+// subtree holds a collider.
+bool BulletPhysicsStep::Impl::visit(GameObject& o, bool owned) {
     ObjectInfo& info = infoOf(o);
-    if (info.visited == stepNumber) return;
+    if (info.visited == stepNumber) return info.below != Below::None;
     info.visited = stepNumber;
+    // Nothing of a subtree without colliders is held, nor can it have changed.
+    if (info.below == Below::None && info.components == o.componentCount() && info.children == o.childCount())
+        return false;
     // Without a collider (components are never taken off) nothing is held for it either.
-    if (const auto& colliders = collidersOn(o, info); !colliders.empty()) syncColliders(o, colliders, owned);
+    const auto& colliders = collidersOn(o, info);
+    if (!colliders.empty()) syncColliders(o, colliders, owned);
+    bool any = !colliders.empty();
     for (int i = 0; i < o.childCount(); ++i) {
         GameObject& child = *o.child(i);
-        visit(child, owned || owners.contains(keyOf(child.ref().id())));
+        any |= visit(child, owned || owners.contains(keyOf(child.ref().id())));
     }
+    // `info` still names this object's entry: the map's entries stay where they are as it grows.
+    info.children = o.childCount();
+    info.below = any ? Below::Some : Below::None;
+    return any;
 }
 
 void BulletPhysicsStep::Impl::syncColliders(GameObject& o, const std::vector<BoxCollider*>& colliders, bool owned) {
