@@ -8,17 +8,11 @@ namespace {
 // A pedal counts as down past this, so a pad's trigger resting a little off zero lights nothing.
 constexpr float kPedalDown = 0.1f;
 
-const VehicleController* vehicleAbove(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (const auto* v = p->GetComponent<VehicleController>()) return v;
-    return nullptr;
-}
-
 }  // namespace
 
 void BrakeLights::LateUpdate() {
     if (!glow) return;
-    const VehicleController* vehicle = vehicleAbove(gameObject());
+    const VehicleController* vehicle = vehicle_.find(gameObject(), true);
     if (!vehicle) return;
     const auto controls = vehicle->driverControls();
     const bool braking = controls.brake > kPedalDown || controls.handbrake > kPedalDown;

@@ -11,6 +11,9 @@
 #include "engine/scene_file/content_path.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle_wheels.h"
+#include "vehicle_parts/found_component.h"
 
 namespace br::vehicle {
 
@@ -36,6 +39,9 @@ public:
     float skidVolume() const { return skid_; }
 
 private:
+    FoundComponent<VehicleController> vehicle_;
+    const VehicleController* castFrom_ = nullptr;  // the vehicle `wheels_` was cast from
+    const VehicleWheels* wheels_ = nullptr;
     HeardLoop loop_;
     float skid_ = 0;
     bool braking_ = false;

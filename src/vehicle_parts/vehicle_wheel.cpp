@@ -10,12 +10,6 @@
 namespace br::vehicle {
 namespace {
 
-VehicleController* vehicleAbove(const GameObject& o) {
-    for (GameObject* p = o.parent(); p; p = p->parent())
-        if (auto* v = p->GetComponent<VehicleController>()) return v;
-    return nullptr;
-}
-
 Quat about(Vec3 axis, float radians) {
     const float s = std::sin(radians / 2);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(radians / 2)};
@@ -47,9 +41,13 @@ void VehicleWheel::Awake() {
 }
 
 void VehicleWheel::LateUpdate() {
-    VehicleController* vehicle = vehicleAbove(gameObject());
+    VehicleController* vehicle = vehicle_.find(gameObject(), false);
     if (!vehicle) return;
-    const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle);
+    if (vehicle != castFrom_) {
+        castFrom_ = vehicle;
+        wheels_ = dynamic_cast<const VehicleWheels*>(vehicle);
+    }
+    const VehicleWheels* wheels = wheels_;
     const auto poses = wheels ? wheels->wheelPoses() : std::span<const WheelPose>{};
     if (wheel >= 0 && static_cast<std::size_t>(wheel) < poses.size()) {
         const WheelPose& pose = poses[static_cast<std::size_t>(wheel)];
