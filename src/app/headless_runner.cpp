@@ -7,7 +7,10 @@
 namespace br::app {
 
 int runHeadless(const HeadlessOptions& options) {
-    const auto session = startGame(options, Devices::Recording);
+    // Nothing reads a headless run's log back (it is echoed as written), so a long run keeps none.
+    GameStart start = options;
+    start.keepLog = false;
+    const auto session = startGame(start, Devices::Recording);
     if (!session) return 2;
     engine::World& world = session->world();
     Autopilot autopilot(world);

@@ -1,4 +1,5 @@
-// A device log that keeps every line, and can echo each one to a stream as it is written.
+// A device log that keeps every line (unless told not to), and can echo each one to a stream as
+// it is written.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +24,13 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
     void setEcho(std::FILE* echo) { echo_ = echo; }
+    // Without keeping, lines are only echoed and handed to the listener: a run that nobody reads
+    // back (a long headless one) then holds no memory for its log.
+    void setKeeping(bool keep) {
+        std::lock_guard lock(lock_);
+        keep_ = keep;
+        if (!keep) std::vector<std::string>().swap(lines_);
+    }
     // Called with every line as it is written.
     void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
@@ -36,9 +44,10 @@ private:
             std::fflush(echo_);
         }
         if (listener_) listener_(line);
-        lines_.push_back(std::move(line));
+        if (keep_) lines_.push_back(std::move(line));
     }
     std::FILE* echo_;
+    bool keep_ = true;
     std::function<void(const std::string&)> listener_;
     std::vector<std::string> lines_;
     std::mutex lock_;

@@ -17,6 +17,7 @@
 namespace br::app {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config), log_(config.echoLog) {
+    log_.setKeeping(config.keepLog);
     prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
     if (config.realDevices) {
         audio_ = std::make_unique<SdlAudio>(log_, engine::soundClipFinder(config.contentDir));
