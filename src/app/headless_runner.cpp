@@ -7,9 +7,10 @@
 namespace br::app {
 
 int runHeadless(const HeadlessOptions& options) {
-    // Nothing reads a headless run's log back (it is echoed as written), so a long run keeps none.
+    // Nothing reads a headless run's log or its devices' records back (the log is echoed as written),
+    // so a long run keeps none of them.
     GameStart start = options;
-    start.keepLog = false;
+    start.keepRecords = false;
     const auto session = startGame(start, Devices::Recording);
     if (!session) return 2;
     engine::World& world = session->world();

@@ -17,15 +17,19 @@
 namespace br::app {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config), log_(config.echoLog) {
-    log_.setKeeping(config.keepLog);
+    log_.setKeeping(config.keepRecords);
     prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
     if (config.realDevices) {
         audio_ = std::make_unique<SdlAudio>(log_, engine::soundClipFinder(config.contentDir));
         haptics_ = std::make_unique<SdlHaptics>(log_);
         links_ = std::make_unique<DesktopLinkOpener>(log_);
     } else {
-        audio_ = std::make_unique<NullAudio>();
-        haptics_ = std::make_unique<RecordingHaptics>();
+        auto audio = std::make_unique<NullAudio>();
+        audio->setKeeping(config.keepRecords);
+        audio_ = std::move(audio);
+        auto haptics = std::make_unique<RecordingHaptics>();
+        haptics->setKeeping(config.keepRecords);
+        haptics_ = std::move(haptics);
         links_ = std::make_unique<RecordingLinkOpener>(log_);
     }
     random_ = std::make_unique<SeededRandom>(config.seed);

@@ -18,7 +18,7 @@ struct GameStart {
     int scene = 1;  // build index of the first scene
     AdNetworkConfig ads;
     std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
-    bool keepLog = true;          // whether the session keeps them too, for reading back
+    bool keepRecords = true;      // whether the session keeps them, and what the devices were asked
 };
 
 enum class Devices { Recording, Real };

@@ -1,4 +1,5 @@
-// Audio for tests and headless runs: plays nothing, remembers every request.
+// Audio for tests and headless runs: plays nothing, remembers every request (unless told not to,
+// for a long run that nobody reads back).
 #pragma once
 
 #include <map>
@@ -19,7 +20,9 @@ public:
         friend bool operator==(const Played&, const Played&) = default;
     };
 
-    void play(std::string_view clip, float volume) override { played_.push_back({std::string(clip), volume}); }
+    void play(std::string_view clip, float volume) override {
+        if (keep_) played_.push_back({std::string(clip), volume});
+    }
     void setMasterVolume(float volume) override { master_ = clampVolume(volume); }
     float masterVolume() const override { return master_; }
     void setPlayerVolume(float volume) override { player_ = clampVolume(volume); }
@@ -43,8 +46,13 @@ public:
     // Every play request since construction or the last clear(), oldest first.
     const std::vector<Played>& played() const { return played_; }
     void clear() { played_.clear(); }
+    void setKeeping(bool keep) {
+        keep_ = keep;
+        if (!keep) std::vector<Played>().swap(played_);
+    }
 
 private:
+    bool keep_ = true;
     std::vector<Played> played_;
     std::map<int, Loop> loops_;
     int lastLoop_ = 0;

@@ -21,7 +21,7 @@ std::vector<SoakReading> playLevels(const SoakOptions& options) {
     std::vector<SoakReading> readings;
     // As a headless run plays: its log echoed, if anywhere, and not kept.
     GameStart start = options.start;
-    start.keepLog = false;
+    start.keepRecords = false;
     const auto session = startGame(start, Devices::Recording);
     if (!session) return readings;
     engine::World& world = session->world();
