@@ -125,7 +125,10 @@ ObjectRange SceneIndex::objectsWithTag(std::string_view tag) {
 }
 
 const std::vector<ClassLists*>& SceneIndex::classesTaken(bool (*isClass)(Component*)) {
-    Taken& t = taken_[isClass];
+    Asked& asked = asked_[(reinterpret_cast<std::uintptr_t>(isClass) >> 4) % asked_.size()];
+    // taken_'s entries stay where they are as it grows, and none is ever removed.
+    if (asked.isClass != isClass) asked = {isClass, &taken_[isClass]};
+    Taken& t = *asked.taken;
     for (; t.classesSeen < classes_.size(); ++t.classesSeen) t.unknown.push_back(classes_[t.classesSeen].get());
     // A class is asked once, through any one of its components; one with none is asked later.
     std::erase_if(t.unknown, [&](ClassLists* c) {

@@ -10,6 +10,7 @@
 // since in the order they joined.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,12 @@ private:
     std::unordered_map<std::type_index, ClassLists*> classByType_;
     std::vector<std::unique_ptr<ClassLists>> classes_;
     std::unordered_map<bool (*)(Component*), Taken> taken_;
+    // The last Taken found for each of a few questions: a frame asks the same ones many times.
+    struct Asked {
+        bool (*isClass)(Component*) = nullptr;
+        Taken* taken = nullptr;
+    };
+    std::array<Asked, 32> asked_{};
 };
 
 }  // namespace br::engine

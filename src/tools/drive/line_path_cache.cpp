@@ -1,6 +1,7 @@
 #include "tools/drive/line_path_cache.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "route/driving_line.h"
 
@@ -9,7 +10,11 @@ namespace br::app {
 namespace {
 
 // Bit for bit, so a path kept is the very one that building it again would give.
-bool samePoint(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool samePoint(const Vec3& a, const Vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 }  // namespace
 
