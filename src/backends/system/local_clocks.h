@@ -10,7 +10,7 @@ namespace br {
 
 // The system's real time, to 100 ns, and the local time zone's offset from UTC at that instant
 // (the zone read again once each wall second, or when TZ changes, so a zone or daylight-saving
-// change is seen within one).
+// change is seen within one). It keeps what it last read, so each thread that asks needs its own.
 class SystemClock : public ILocalClock {
 public:
     LocalDateTime now() override;
