@@ -128,6 +128,7 @@ struct BulletPhysicsStep::Impl {
     void syncChanged(PhysicsScene& scene);
     void forgetEmptySubtreesAbove(PhysicsScene& scene);
     bool visit(GameObject& o, bool owned);
+    bool visit(GameObject& o, ObjectInfo& info, bool owned);
     void syncColliders(GameObject& o, const std::vector<BoxCollider*>& colliders, bool owned);
     void drop(ObjectKey object);
     void hold(ObjectKey object, Held entry);
@@ -154,6 +155,7 @@ struct BulletPhysicsStep::Impl {
     std::vector<Listed> listedBodies, listedVehicles;
     // The scene's vehicles of this backend's class, in the scene's order, as of the owners.
     std::vector<BulletVehicleController*> ourVehicles;
+    bool bodiesLookDown = false;  // some owner is a body of no vehicle
     std::vector<ObjectKey> named;  // this step's journal, sorted, while the owners are kept
     std::unordered_map<ObjectKey, ObjectInfo> objects;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
@@ -248,8 +250,13 @@ void BulletPhysicsStep::Impl::regatherMoved(PhysicsScene& scene) {
         }
         named.push_back(keyOf(ref.id()));
     }
-    std::sort(named.begin(), named.end());
-    auto isNamed = [this](ObjectKey key) { return std::binary_search(named.begin(), named.end(), key); };
+    // A step names a handful of objects, unless a level was just built or switched on.
+    const bool few = named.size() <= 16;
+    if (!few) std::sort(named.begin(), named.end());
+    auto isNamed = [this, few](ObjectKey key) {
+        return few ? std::find(named.begin(), named.end(), key) != named.end()
+                   : std::binary_search(named.begin(), named.end(), key);
+    };
     for (auto& [key, owner] : owners) {
         GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
         bool touched = false;
@@ -257,6 +264,7 @@ void BulletPhysicsStep::Impl::regatherMoved(PhysicsScene& scene) {
         if (touched) regather(owner);
     }
     // Below an owner: vehicles take boxes from their own object alone, so only bodies look down.
+    if (!bodiesLookDown) return;
     for (const ObjectRef& ref : changed)
         for (GameObject* o = ref.get()->parent(); o; o = o->parent())
             if (auto it = owners.find(keyOf(o->ref().id())); it != owners.end() && !it->second.vehicle) regather(it->second);
@@ -283,9 +291,11 @@ void BulletPhysicsStep::Impl::rebuildOwners(PhysicsScene& scene) {
         } else if (auto it = owners.find(keyOf(vc->gameObject().ref().id())); it != owners.end()) {
             it->second.movedByGame = true;
         }
+    bodiesLookDown = false;
     for (auto& [key, owner] : owners) {
         GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
         gatherBoxes(bodyObject, owner, bodyObject, true);
+        bodiesLookDown |= owner.vehicle == nullptr;
     }
 }
 
@@ -329,7 +339,9 @@ void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
     forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {
-            visit(*o, ownerOf(*o) != nullptr);
+            // One named below another named one (a wheel of a moved bus) was seen with it.
+            ObjectInfo& info = infoOf(*o);
+            if (info.visited != stepNumber) visit(*o, info, ownerOf(*o) != nullptr);
         } else {
             objects.erase(keyOf(ref.id()));
             drop(keyOf(ref.id()));
@@ -353,8 +365,9 @@ void BulletPhysicsStep::Impl::forgetEmptySubtreesAbove(PhysicsScene& scene) {
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.
 // `owned`: the object or an ancestor has a body, so its solid boxes are that body's. Whether the
 // subtree holds a collider.
-bool BulletPhysicsStep::Impl::visit(GameObject& o, bool owned) {
-    ObjectInfo& info = infoOf(o);
+bool BulletPhysicsStep::Impl::visit(GameObject& o, bool owned) { return visit(o, infoOf(o), owned); }
+
+bool BulletPhysicsStep::Impl::visit(GameObject& o, ObjectInfo& info, bool owned) {
     if (info.visited == stepNumber) return info.below != Below::None;
     info.visited = stepNumber;
     // Nothing of a subtree without colliders is held, nor can it have changed.
