@@ -19,13 +19,7 @@ bool samePoint(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 bool LinePathCache::stillHolds(const DrivingLine& line) const {
-    if (!path_ || line.slot() != line_) return false;
-    const GameObject& holder = line.gameObject();
-    const auto& points = path_->points();
-    if (static_cast<std::size_t>(holder.childCount()) != points.size()) return false;
-    for (int i = 0; i < holder.childCount(); ++i)
-        if (!samePoint(holder.child(i)->transform().position(), points[static_cast<std::size_t>(i)])) return false;
-    return true;
+    return path_ && line.slot() == line_ && line.transform().subtreePoseStamp() == stamp_;
 }
 
 const LinePath& LinePathCache::pathOf(const DrivingLine& line) {
@@ -34,6 +28,8 @@ const LinePath& LinePathCache::pathOf(const DrivingLine& line) {
         for (GameObject* w : line.waypoints()) points.push_back(w->transform().position());
         path_.emplace(std::move(points));
         line_ = line.slot();
+        // Read after the positions, so any move since reads as another stamp.
+        stamp_ = line.transform().subtreePoseStamp();
         places_.clear();
     }
     return *path_;

@@ -1,8 +1,9 @@
-// A driving line's path kept from frame to frame: built again only when the line, or where one of
-// its waypoints stands, changes; and the places on it nearest to fixed points (pick-up points),
-// found once for as long as neither the path nor the point moves.
+// A driving line's path kept from frame to frame: built again only when the line changes or its
+// holder's subtree says a pose in it may have moved; and the places on it nearest to fixed points
+// (pick-up points), found once for as long as neither the path nor the point moves.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,7 @@ private:
 
     std::optional<LinePath> path_;
     SlotId line_;
+    std::uint64_t stamp_ = 0;  // the holder's subtree pose stamp when the path was built
     struct Place {
         SlotId key;
         Vec3 at;
