@@ -91,11 +91,14 @@ private:
         std::vector<ClassLists*> yes;
         std::vector<ClassLists*> unknown;  // empty when last asked: no member to ask
         size_t classesSeen = 0;
+        std::uint64_t askedAtAttach = ~std::uint64_t{0};  // attached_ when `unknown` was last asked
     };
 
     const std::vector<std::unique_ptr<SceneObject>>& roots_;
     bool keysFresh_ = true;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
+    // Components attached so far: a class with no member can gain one only by an attachment.
+    std::uint64_t attached_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ObjectList>, StringHash, std::equal_to<>> tags_;
     std::unordered_map<std::type_index, ClassLists*> classByType_;
     std::vector<std::unique_ptr<ClassLists>> classes_;
