@@ -7,7 +7,11 @@
 namespace br::app {
 
 int runHeadless(const HeadlessOptions& options) {
-    const auto session = startGame(options, Devices::Recording);
+    // Nothing reads a headless run's log or its devices' records back (the log is echoed as written),
+    // so a long run keeps none of them.
+    GameStart start = options;
+    start.keepRecords = false;
+    const auto session = startGame(start, Devices::Recording);
     if (!session) return 2;
     engine::World& world = session->world();
     Autopilot autopilot(world);

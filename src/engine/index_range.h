@@ -6,18 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "engine/inline_list.h"
 #include "engine/ordered_list.h"
 
 namespace br::engine {
 
 // A walk in scene order over one or more lists, yielding T*. With more than one list (a query for
 // a base class that several classes implement) the lists are merged by scene order.
+template <class Entry>
+using IndexLists = InlineList<OrderedList<Entry>*, 4>;
+
 template <class Entry, class T>
 class IndexRange {
 public:
     IndexRange() = default;
-    IndexRange(std::vector<OrderedList<Entry>*> lists, bool enabledOnly)
-        : lists_(std::move(lists)), enabledOnly_(enabledOnly) {
+    IndexRange(IndexLists<Entry> lists, bool enabledOnly) : lists_(std::move(lists)), enabledOnly_(enabledOnly) {
         for (auto* l : lists_) {
             ++l->walkers;
             cursors_.push_back({0, l->entries().size()});
@@ -89,8 +92,8 @@ private:
         if (best) ++best->at;
     }
 
-    std::vector<OrderedList<Entry>*> lists_;
-    std::vector<Cursor> cursors_;
+    IndexLists<Entry> lists_;
+    InlineList<Cursor, 4> cursors_;
     T* current_ = nullptr;
     bool enabledOnly_ = false;
 };

@@ -60,6 +60,7 @@ void SceneIndex::activityChanged(SceneObject& o) {
 void SceneIndex::componentAttached(SceneObject& o) {
     const auto i = static_cast<std::uint32_t>(o.components_.size() - 1);
     Component& c = *o.components_[i];
+    ++attached_;
     o.world().physicsChanged(o);
     ClassLists& lists = classLists(c);
     o.indexed_.push_back({&lists, {-1, -1}});
@@ -125,7 +126,12 @@ ObjectRange SceneIndex::objectsWithTag(std::string_view tag) {
 }
 
 const std::vector<ClassLists*>& SceneIndex::classesTaken(bool (*isClass)(Component*)) {
-    Taken& t = taken_[isClass];
+    Asked& asked = asked_[(reinterpret_cast<std::uintptr_t>(isClass) >> 4) % asked_.size()];
+    // taken_'s entries stay where they are as it grows, and none is ever removed.
+    if (asked.isClass != isClass) asked = {isClass, &taken_[isClass]};
+    Taken& t = *asked.taken;
+    if (t.askedAtAttach == attached_) return t.yes;
+    t.askedAtAttach = attached_;
     for (; t.classesSeen < classes_.size(); ++t.classesSeen) t.unknown.push_back(classes_[t.classesSeen].get());
     // A class is asked once, through any one of its components; one with none is asked later.
     std::erase_if(t.unknown, [&](ClassLists* c) {
@@ -137,8 +143,8 @@ const std::vector<ClassLists*>& SceneIndex::classesTaken(bool (*isClass)(Compone
     return t.yes;
 }
 
-std::vector<ComponentList*> SceneIndex::listsOf(bool (*isClass)(Component*), std::uint8_t list) {
-    std::vector<ComponentList*> lists;
+IndexLists<ComponentEntry> SceneIndex::listsOf(bool (*isClass)(Component*), std::uint8_t list) {
+    IndexLists<ComponentEntry> lists;
     for (ClassLists* c : classesTaken(isClass)) {
         ComponentList& l = c->lists[list];
         if (l.entries().empty()) continue;

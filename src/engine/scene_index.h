@@ -10,6 +10,7 @@
 // since in the order they joined.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ private:
     void componentAttached(SceneObject& o);
 
     // The lists of every class `isClass` takes, ready to walk.
-    std::vector<ComponentList*> listsOf(bool (*isClass)(Component*), std::uint8_t list);
+    IndexLists<ComponentEntry> listsOf(bool (*isClass)(Component*), std::uint8_t list);
     void listByTag(SceneObject& o);
     void unlistByTag(SceneObject& o);
     ObjectList& tagList(const std::string& tag);
@@ -90,15 +91,24 @@ private:
         std::vector<ClassLists*> yes;
         std::vector<ClassLists*> unknown;  // empty when last asked: no member to ask
         size_t classesSeen = 0;
+        std::uint64_t askedAtAttach = ~std::uint64_t{0};  // attached_ when `unknown` was last asked
     };
 
     const std::vector<std::unique_ptr<SceneObject>>& roots_;
     bool keysFresh_ = true;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
+    // Components attached so far: a class with no member can gain one only by an attachment.
+    std::uint64_t attached_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ObjectList>, StringHash, std::equal_to<>> tags_;
     std::unordered_map<std::type_index, ClassLists*> classByType_;
     std::vector<std::unique_ptr<ClassLists>> classes_;
     std::unordered_map<bool (*)(Component*), Taken> taken_;
+    // The last Taken found for each of a few questions: a frame asks the same ones many times.
+    struct Asked {
+        bool (*isClass)(Component*) = nullptr;
+        Taken* taken = nullptr;
+    };
+    std::array<Asked, 32> asked_{};
 };
 
 }  // namespace br::engine

@@ -1,5 +1,6 @@
 #include "engine/scene_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -14,9 +15,13 @@ Vec3 times(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 }  // namespace
 
+std::uint64_t SceneObject::lastStamp_ = 0;
+
 SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
     : world_(world), name_(std::move(name)), activeInHierarchy_(!parent || parent->activeInHierarchy_),
       parent_(parent) {
+    ownPoseStamp_ = subtreeStamp_ = ++lastStamp_;
+    if (parent) parent->subtreeChanged();
     slot_ = HandleTable::global().addObject(this);
     world_.sceneIndex().objectCreated(*this);
 }
@@ -97,6 +102,23 @@ void SceneObject::poseChanged() {
     for (const auto& c : children_) c->poseChanged();
 }
 
+void SceneObject::stampPoseSet() {
+    ownPoseStamp_ = ++lastStamp_;
+    for (SceneObject* o = this; o; o = o->parent_) o->subtreeStamp_ = lastStamp_;
+}
+
+void SceneObject::subtreeChanged() {
+    ++lastStamp_;
+    for (SceneObject* o = this; o; o = o->parent_) o->subtreeStamp_ = lastStamp_;
+}
+
+// Stamps only grow, so a set anywhere that moves the subtree raises the largest of them.
+std::uint64_t SceneObject::subtreePoseStamp() const {
+    std::uint64_t stamp = subtreeStamp_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) stamp = std::max(stamp, o->ownPoseStamp_);
+    return stamp;
+}
+
 void SceneObject::refreshPose() const {
     if (!poseDirty_) return;
     if (!parent_) {
@@ -143,18 +165,21 @@ void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rota
 
 void SceneObject::setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    stampPoseSet();
     poseChanged();
     world_.physicsChanged(*this);
 }
 
 void SceneObject::setLocalRotation(Quat q) {
     localRotation_ = q;
+    stampPoseSet();
     poseChanged();
     world_.physicsChanged(*this);
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
     localScale_ = s;  // moves the children, not this object
+    stampPoseSet();
     poseChanged();
     world_.physicsChanged(*this);
 }

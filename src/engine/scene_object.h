@@ -58,6 +58,9 @@ public:
     Vec3 localPosition() const override { return localPosition_; }
     void setLocalPosition(Vec3 p) override;
     Quat localRotation() const override { return localRotation_; }
+    std::uint64_t subtreePoseStamp() const override;
+    // An object was added below this one or is about to be removed from below it.
+    void subtreeChanged();
     void setLocalRotation(Quat q) override;
     Vec3 localScale() const override { return localScale_; }
     void setLocalScale(Vec3 s) override;
@@ -98,6 +101,8 @@ private:
     // here or above. A dirty object's whole subtree is dirty, so marking stops at the first dirty child.
     void poseChanged();
     void refreshPose() const;
+    // A local pose or scale of this object was set: its own stamp and its ancestors' subtree stamps.
+    void stampPoseSet();
 
     World& world_;
     std::string name_;
@@ -117,6 +122,10 @@ private:
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool poseDirty_ = true;
+    // Stamps for subtreePoseStamp(): the last pose set here, and the last change at or below here.
+    std::uint64_t ownPoseStamp_ = 0;
+    std::uint64_t subtreeStamp_ = 0;
+    static std::uint64_t lastStamp_;
     SlotId slot_;
     // The scene index's bookkeeping (engine/scene_index.h).
     ObjectList* tagList_ = nullptr;

@@ -69,6 +69,7 @@ void World::awaken(const std::vector<SceneObject*>& roots) {
 
 void World::discard(const std::vector<SceneObject*>& roots) {
     for (SceneObject* r : roots) {
+        if (r->parent_) r->parent_->subtreeChanged();
         auto& list = r->parent_ ? r->parent_->children_ : roots_;
         std::erase_if(list, [r](const auto& p) { return p.get() == r; });
     }
@@ -387,6 +388,7 @@ void World::destroyNow(SceneObject& object) {
     destructionSteps(object);
     forgetSubtree(object);
     const SlotId id = object.slot_;
+    if (object.parent_) object.parent_->subtreeChanged();
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->slot_ == id; });
     if (it == list.end()) return;

@@ -5,6 +5,7 @@
 // public fields and operations in describe().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,12 @@ public:
     virtual void lookAt(Vec3 target) = 0;
     // Rotates the object about a world axis through a world point by degrees.
     virtual void rotateAround(Vec3 point, Vec3 axis, float degrees) = 0;
+
+    // A number that stays the same while no world pose in this object's subtree can have changed
+    // (no pose or scale set on it, below it or above it, no object added below it or removed) and
+    // becomes one never given before when one can: what was read of the subtree stands while it
+    // reads the same.
+    virtual std::uint64_t subtreePoseStamp() const = 0;
 };
 
 class GameObject {

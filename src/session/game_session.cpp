@@ -20,6 +20,7 @@
 namespace br::app {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config), log_(config.echoLog) {
+    log_.setKeeping(config.keepRecords);
     prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
     gamePrefs_ = std::make_unique<ResetNotifyingPrefs>(*prefs_);
     if (config.realDevices) {
@@ -27,8 +28,12 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         haptics_ = std::make_unique<SdlHaptics>(log_);
         links_ = std::make_unique<DesktopLinkOpener>(log_);
     } else {
-        audio_ = std::make_unique<RecordingAudio>();
-        haptics_ = std::make_unique<RecordingHaptics>();
+        auto audio = std::make_unique<RecordingAudio>();
+        audio->setKeeping(config.keepRecords);
+        audio_ = std::move(audio);
+        auto haptics = std::make_unique<RecordingHaptics>();
+        haptics->setKeeping(config.keepRecords);
+        haptics_ = std::move(haptics);
         links_ = std::make_unique<RecordingLinkOpener>(log_);
     }
     random_ = std::make_unique<SeededRandom>(config.seed);

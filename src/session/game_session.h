@@ -50,6 +50,9 @@ struct SessionConfig {
     // tests and scenario runs can read back.
     bool realDevices = false;
     std::FILE* echoLog = nullptr;  // device log lines are echoed here as written
+    // The log's lines kept for log() to read back, and without real devices the sounds played and
+    // haptics felt: a long run nobody reads back keeps none.
+    bool keepRecords = true;
     // The local clock, when the caller keeps one across sessions (a scenario's settable clock);
     // otherwise the system's.
     ILocalClock* clock = nullptr;

@@ -15,6 +15,7 @@ std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices) 
     config.seed = start.seed;
     config.realDevices = devices == Devices::Real;
     config.echoLog = start.echoLog;
+    config.keepRecords = start.keepRecords;
     config.ads = start.ads;
     auto session = std::make_unique<GameSession>(config);
     if (!session->scenesReadable() || !session->world().loadSceneNow(start.scene)) return nullptr;

@@ -20,6 +20,7 @@ struct GameStart {
     AdNetworkConfig ads;
     std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
     replay::RecordingOptions recording;  // every level attempt is recorded; where the replays go
+    bool keepRecords = true;      // whether the session keeps them, and what the devices were asked
 };
 
 enum class Devices { Recording, Real };

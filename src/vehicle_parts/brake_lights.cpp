@@ -13,7 +13,7 @@ constexpr float kPedalDown = 0.1f;
 
 void BrakeLights::LateUpdate() {
     if (!glow) return;
-    const VehicleController* vehicle = vehicleAbove(gameObject());
+    const VehicleController* vehicle = vehicle_.find(gameObject(), true);
     if (!vehicle) return;
     const auto controls = vehicle->driverControls();
     // In reverse the brake pedal drives backwards: the reversing lights show that, not these.

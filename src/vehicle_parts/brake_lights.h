@@ -11,6 +11,8 @@
 #include "platform/describe.h"
 #include "platform/handle.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "vehicle_parts/found_component.h"
 
 namespace br::vehicle {
 
@@ -25,6 +27,7 @@ public:
     bool lit() const { return lit_; }
 
 private:
+    FoundComponent<VehicleController> vehicle_;
     bool lit_ = false;
     bool switched_ = false;  // the glow has been set once, so a scene's own state is overridden
 };

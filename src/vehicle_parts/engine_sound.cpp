@@ -17,7 +17,7 @@ void EngineSound::OnDisable() { loop_.stop(*services().audio); }
 
 void EngineSound::LateUpdate() {
     if (!loop_.sounding()) return;
-    const auto* vehicle = GetComponent<VehicleController>();
+    const VehicleController* vehicle = vehicle_.find(gameObject(), true);
     const float speed = vehicle ? std::fabs(vehicle->speed()) : 0.0f;
     const float throttle = vehicle ? std::clamp(std::fabs(vehicle->driverControls().throttle), 0.0f, 1.0f) : 0.0f;
     const bool running = vehicle && vehicle->engineRunning();

@@ -11,6 +11,8 @@
 #include "engine/scene_file/content_path.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "vehicle_parts/found_component.h"
 
 namespace br::vehicle {
 
@@ -41,6 +43,7 @@ public:
     float pan() const { return pan_; }
 
 private:
+    FoundComponent<VehicleController> vehicle_;
     HeardLoop loop_;
     float pitch_ = 0, pan_ = 0;
 };

@@ -5,7 +5,7 @@
 namespace br::vehicle {
 
 void ShownInState::LateUpdate() {
-    const auto* animator = GetComponent<Animator>();
+    const Animator* animator = animator_.find(gameObject(), true);
     if (!animator || !target) return;
     const bool show = animator->currentState() == state;
     if (switched_ && show == shown_) return;

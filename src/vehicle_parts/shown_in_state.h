@@ -7,7 +7,9 @@
 
 #include "platform/describe.h"
 #include "platform/handle.h"
+#include "platform/animation.h"
 #include "platform/scene.h"
+#include "vehicle_parts/found_component.h"
 
 namespace br::vehicle {
 
@@ -24,6 +26,7 @@ public:
     ObjectRef target;
 
 private:
+    FoundComponent<Animator> animator_;
     bool switched_ = false;
     bool shown_ = false;
 };

@@ -27,13 +27,17 @@ void TyreSound::OnEnable() {
 void TyreSound::OnDisable() { loop_.stop(*services().audio); }
 
 void TyreSound::LateUpdate() {
-    const auto* vehicle = GetComponent<VehicleController>();
+    const VehicleController* vehicle = vehicle_.find(gameObject(), true);
     if (!vehicle) return;
+    if (vehicle != castFrom_) {
+        castFrom_ = vehicle;
+        wheels_ = dynamic_cast<const VehicleWheels*>(vehicle);
+    }
     const float speed = std::fabs(vehicle->speed());
     const Heard heard = engine::heardFrom(*this, hearingDistance);
 
     float slide = 0;
-    if (const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle))
+    if (const VehicleWheels* wheels = wheels_)
         for (const WheelPose& w : wheels->wheelPoses())
             if (w.inContact) slide = std::max(slide, std::clamp(1 - w.grip, 0.0f, 1.0f));
     loop_.shape(*services().audio, volume * slide * std::clamp(speed / kScreechFullAt, 0.0f, 1.0f), 1, heard);

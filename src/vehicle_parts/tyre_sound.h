@@ -11,6 +11,9 @@
 #include "engine/scene_file/content_path.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle_wheels.h"
+#include "vehicle_parts/found_component.h"
 
 namespace br::vehicle {
 
@@ -33,6 +36,9 @@ public:
     float hearingDistance = engine::kHearingDistance;  // metres at which both have faded away
 
 private:
+    FoundComponent<VehicleController> vehicle_;
+    const VehicleController* castFrom_ = nullptr;  // the vehicle `wheels_` was cast from
+    const VehicleWheels* wheels_ = nullptr;
     HeardLoop loop_;
     bool braking_ = false;
 };

@@ -12,12 +12,6 @@
 namespace br::vehicle {
 namespace {
 
-VehicleController* vehicleAbove(const GameObject& o) {
-    for (GameObject* p = o.parent(); p; p = p->parent())
-        if (auto* v = p->GetComponent<VehicleController>()) return v;
-    return nullptr;
-}
-
 // A metre along the vehicle's up axis as a step in the wheel's parent's frame, which every scale
 // above it stretches.
 Vec3 upInParentOf(GameObject& wheel, GameObject& vehicle) {
@@ -43,9 +37,13 @@ void VehicleWheel::Awake() {
 }
 
 void VehicleWheel::LateUpdate() {
-    VehicleController* vehicle = vehicleAbove(gameObject());
+    VehicleController* vehicle = vehicle_.find(gameObject(), false);
     if (!vehicle) return;
-    const auto* wheels = dynamic_cast<const VehicleWheels*>(vehicle);
+    if (vehicle != castFrom_) {
+        castFrom_ = vehicle;
+        wheels_ = dynamic_cast<const VehicleWheels*>(vehicle);
+    }
+    const VehicleWheels* wheels = wheels_;
     const auto poses = wheels ? wheels->wheelPoses() : std::span<const WheelPose>{};
     if (wheel >= 0 && static_cast<std::size_t>(wheel) < poses.size()) {
         const WheelPose& pose = poses[static_cast<std::size_t>(wheel)];

@@ -12,6 +12,9 @@
 
 #include "platform/describe.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle_wheels.h"
+#include "vehicle_parts/found_component.h"
 #include "platform/types.h"
 
 namespace br::vehicle {
@@ -35,6 +38,9 @@ public:
     float travel() const { return travel_; }  // metres above the rest position, as last shown
 
 private:
+    FoundComponent<VehicleController> vehicle_;
+    const VehicleController* castFrom_ = nullptr;  // the vehicle `wheels_` was cast from
+    const VehicleWheels* wheels_ = nullptr;
     Quat rest_, shown_;
     Vec3 restPosition_, shownPosition_;
     float steerDegrees_ = 0, spinRadians_ = 0, travel_ = 0;

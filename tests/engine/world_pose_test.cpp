@@ -2,6 +2,8 @@
 // child, a read gives exactly the pose composed afresh from the local values up the chain.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,6 +114,38 @@ TEST_F(WorldPoseTest, EveryKindOfChangeAboveALeafReachesItsNextRead) {
         expectPoseComposed(leaf);
         expectPoseComposed(middle);
         EXPECT_NE(leaf.position(), before);
+        world.destroy(root);
+        world.step();
+    }
+}
+
+// What was read of a subtree stands while its pose stamp reads the same: every change that can
+// move a pose in it gives another stamp, and a move beside it or a read does not.
+TEST_F(WorldPoseTest, ASubtreesPoseStampChangesWithEveryMoveInOrAboveItAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& child, SceneObject& sibling)> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"a child moved", [](SceneObject&, SceneObject& c, SceneObject&) { c.setLocalPosition({0, 0, 1}); }, true},
+        {"a child scaled", [](SceneObject&, SceneObject& c, SceneObject&) { c.setLocalScale({2, 2, 2}); }, true},
+        {"the root turned", [](SceneObject& r, SceneObject&, SceneObject&) { r.setRotation(Quat::fromEulerDegrees({0, 5, 0})); }, true},
+        {"a grandchild added", [this](SceneObject&, SceneObject& c, SceneObject&) { object("New", &c); }, true},
+        {"a child removed", [this](SceneObject&, SceneObject& c, SceneObject&) { world.destroy(c); world.step(); }, true},
+        {"a sibling moved", [](SceneObject&, SceneObject&, SceneObject& s) { s.setLocalPosition({3, 0, 0}); }, false},
+        {"a pose read", [](SceneObject&, SceneObject& c, SceneObject&) { (void)c.position(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& root = object("Root");
+        SceneObject& holder = object("Holder", &root);
+        SceneObject& child = object("Child", &holder);
+        SceneObject& sibling = object("Sibling", &root);
+        (void)child.position();
+        const std::uint64_t before = holder.subtreePoseStamp();
+        c.change(root, child, sibling);
+        EXPECT_EQ(holder.subtreePoseStamp() != before, c.moves);
         world.destroy(root);
         world.step();
     }

@@ -65,6 +65,27 @@ TEST(VehicleWheel, RidesAlongTheVehiclesUpAxisByItsTravelUnderTurnedAndScaledPar
     }
 }
 
+// The vehicle a wheel follows is the nearest above it, found again as soon as a nearer one joins.
+TEST(VehicleWheel, FollowsAVehicleThatJoinsNearerAboveIt) {
+    RecordingLog log;
+    World world{Services{.log = &log}};
+    SceneObject& bus = world.createObject("Bus");
+    auto& far = world.addComponent<WheeledTestVehicle>(bus);
+    SceneObject& trailer = world.createObject("Trailer", &bus);
+    SceneObject& w = world.createObject("Wheel", &trailer);
+    auto& wheel = world.addComponent<vehicle::VehicleWheel>(w);
+    wheel.wheel = 1;
+    world.awaken({&bus});
+    far.wheels[1].travel = 0.1f;
+    world.step();
+    ASSERT_FLOAT_EQ(wheel.travel(), 0.1f);
+
+    auto& near = world.addComponent<WheeledTestVehicle>(trailer);
+    near.wheels[1].travel = 0.05f;
+    world.step();
+    EXPECT_FLOAT_EQ(wheel.travel(), 0.05f);
+}
+
 TEST(VehicleWheel, StaysAtRestOnAVehicleThatSimulatesNoWheels) {
     RecordingLog log;
     World world{Services{.log = &log}};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
@@ -14,8 +13,6 @@ namespace br {
 namespace {
 
 constexpr float kDefaultVehicleMass = 1500;
-// What the objects changed in an ordinary step (a few vehicles and what they touched) fill.
-constexpr std::size_t kFewBuckets = 1024;
 
 ObjectKey keyOf(SlotId id) { return (static_cast<ObjectKey>(id.index) << 32) | id.generation; }
 SlotId slotOf(ObjectKey key) {
@@ -86,6 +83,29 @@ struct BulletPhysicsStep::Impl {
         std::vector<Box> boxes;
     };
 
+    // What a step keeps of an object between steps: its box colliders (an object's components are
+    // only ever added to, so a count that still matches says the list is whole), the step that
+    // last visited it, so an object named twice, or below another named one, is looked at once,
+    // and whether its subtree holds any collider at all: one that holds none (a vehicle's wheels)
+    // is passed over until something below it gains a component or a child.
+    enum class Below { Unknown, None, Some };
+    struct ObjectInfo {
+        std::vector<BoxCollider*> colliders;
+        int components = -1;
+        int children = -1;
+        Below below = Below::Unknown;
+        std::uint64_t visited = 0;
+    };
+    // A body or vehicle the scene listed, to tell whether the owners kept from the last step still
+    // hold: a slot names one component for good, so equal slots mean the same components.
+    struct Listed {
+        Component* component;
+        SlotId slot;
+        friend bool operator==(const Listed& a, const Listed& b) {
+            return a.component == b.component && a.slot.index == b.slot.index && a.slot.generation == b.slot.generation;
+        }
+    };
+
     // A static or trigger entry, by collider slot.
     struct Held {
         std::uint64_t collider;
@@ -94,13 +114,22 @@ struct BulletPhysicsStep::Impl {
     };
 
     void step(PhysicsScene& scene, float seconds);
-    void gatherOwners(PhysicsScene& scene);
+    ObjectInfo& infoOf(GameObject& o);
+    const std::vector<BoxCollider*>& collidersOn(GameObject& o) { return collidersOn(o, infoOf(o)); }
+    const std::vector<BoxCollider*>& collidersOn(GameObject& o, ObjectInfo& info);
+    bool listsChanged(PhysicsScene& scene);
+    void gatherOwners(PhysicsScene& scene, bool all);
+    void rebuildOwners(PhysicsScene& scene);
+    void regatherMoved(PhysicsScene& scene);
+    void regather(Owner& owner);
     void gatherBoxes(GameObject& at, Owner& owner, GameObject& bodyObject, bool top);
     Owner* ownerOf(GameObject& o);
     void gatherAll(PhysicsScene& scene);
     void syncChanged(PhysicsScene& scene);
-    void visit(GameObject& o);
-    void syncColliders(GameObject& o);
+    void forgetEmptySubtreesAbove(PhysicsScene& scene);
+    bool visit(GameObject& o, bool owned);
+    bool visit(GameObject& o, ObjectInfo& info, bool owned);
+    void syncColliders(GameObject& o, const std::vector<BoxCollider*>& colliders, bool owned);
     void drop(ObjectKey object);
     void hold(ObjectKey object, Held entry);
     template <class E>
@@ -121,12 +150,20 @@ struct BulletPhysicsStep::Impl {
     std::unordered_map<std::uint64_t, BodyEntry> bodies;
     std::unordered_map<std::uint64_t, VehicleEntry> vehicles;
     DriverControlsTap* tap = nullptr;
+    // Kept from step to step while the scene lists the same bodies and vehicles; an owner's boxes
+    // are gathered again only when the journal names an object at or above it, or below it.
     std::unordered_map<ObjectKey, Owner> owners;
+    std::vector<Listed> listedBodies, listedVehicles;
+    // The scene's vehicles of this backend's class, in the scene's order, as of the owners.
+    std::vector<BulletVehicleController*> ourVehicles;
+    bool bodiesLookDown = false;  // some owner is a body of no vehicle
+    std::vector<ObjectKey> named;  // this step's journal, sorted, while the owners are kept
+    std::unordered_map<ObjectKey, ObjectInfo> objects;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
     // The static and trigger entries (by collider slot) held for each object, so that a change
     // journalled on an object finds what the engine holds for it.
     std::unordered_map<ObjectKey, std::vector<Held>> held;
-    std::unordered_set<ObjectKey> visited;
+    std::vector<Held> staleHeld;  // kept for its storage
 };
 
 BulletPhysicsStep::BulletPhysicsStep() : impl_(std::make_unique<Impl>()) {}
@@ -140,7 +177,9 @@ void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
     // Static colliders and triggers are visited only where the scene says something changed; the
     // first step, or one without a journal, visits them all.
     const bool all = stepNumber == 1 || !scene.changesJournalled();
-    gatherOwners(scene);
+    // What is kept of objects not named since is trusted no further than the journal.
+    if (all) objects.clear();
+    gatherOwners(scene, all);
     if (all) {
         gatherAll(scene);
         for (BoxCollider* c : triggerColliders) syncTrigger(*c);
@@ -153,29 +192,112 @@ void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
         if (o.vehicle || o.body != rb || o.boxes.empty()) continue;
         syncBody(*rb, o.boxes, o.movedByGame);
     }
-    for (VehicleController* vc : scene.vehicles())
-        if (auto* v = dynamic_cast<BulletVehicleController*>(vc)) syncVehicle(*v, owners[keyOf(v->gameObject().ref().id())], seconds);
+    for (BulletVehicleController* v : ourVehicles) syncVehicle(*v, owners[keyOf(v->gameObject().ref().id())], seconds);
     dropUnseen(all);
     world.step(seconds);
     writeBack(scene);
 }
 
-void BulletPhysicsStep::Impl::gatherOwners(PhysicsScene& scene) {
+BulletPhysicsStep::Impl::ObjectInfo& BulletPhysicsStep::Impl::infoOf(GameObject& o) {
+    return objects[keyOf(o.ref().id())];
+}
+
+const std::vector<BoxCollider*>& BulletPhysicsStep::Impl::collidersOn(GameObject& o, ObjectInfo& info) {
+    if (info.components != o.componentCount()) {
+        info.colliders.clear();
+        for (int i = 0; i < o.componentCount(); ++i)
+            if (auto* c = dynamic_cast<BoxCollider*>(o.component(i))) info.colliders.push_back(c);
+        info.components = o.componentCount();
+    }
+    return info.colliders;
+}
+
+// Whether the scene lists other bodies or vehicles than when the owners were gathered; the lists
+// are kept up to date as a side effect.
+bool BulletPhysicsStep::Impl::listsChanged(PhysicsScene& scene) {
+    auto update = [](std::vector<Listed>& kept, auto listed) {
+        bool same = kept.size() == listed.size();
+        for (std::size_t i = 0; same && i < listed.size(); ++i) same = kept[i] == Listed{listed[i], listed[i]->slot()};
+        if (same) return false;
+        kept.clear();
+        for (auto* c : listed) kept.push_back({c, c->slot()});
+        return true;
+    };
+    const bool bodiesChanged = update(listedBodies, scene.bodies());
+    const bool vehiclesChanged = update(listedVehicles, scene.vehicles());
+    return bodiesChanged || vehiclesChanged;
+}
+
+void BulletPhysicsStep::Impl::gatherOwners(PhysicsScene& scene, bool all) {
+    if (listsChanged(scene) || all) {
+        rebuildOwners(scene);
+        return;
+    }
+    regatherMoved(scene);
+}
+
+// Only the owners the journal touches: one at or below a named object (its pose, or that of an
+// object its boxes are measured from, may have moved), and one above a named object (a box below
+// it may have changed). A named object that is gone may have taken a box with it from an owner it
+// can no longer be traced to, so then every owner is gathered afresh.
+void BulletPhysicsStep::Impl::regatherMoved(PhysicsScene& scene) {
+    const auto changed = scene.changedObjects();
+    if (changed.empty()) return;
+    named.clear();
+    for (const ObjectRef& ref : changed) {
+        GameObject* o = ref.get();
+        if (!o) {
+            for (auto& entry : owners) regather(entry.second);
+            return;
+        }
+        named.push_back(keyOf(ref.id()));
+    }
+    // A step names a handful of objects, unless a level was just built or switched on.
+    const bool few = named.size() <= 16;
+    if (!few) std::sort(named.begin(), named.end());
+    auto isNamed = [this, few](ObjectKey key) {
+        return few ? std::find(named.begin(), named.end(), key) != named.end()
+                   : std::binary_search(named.begin(), named.end(), key);
+    };
+    for (auto& [key, owner] : owners) {
+        GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
+        bool touched = false;
+        for (GameObject* o = &bodyObject; o && !touched; o = o->parent()) touched = isNamed(keyOf(o->ref().id()));
+        if (touched) regather(owner);
+    }
+    // Below an owner: vehicles take boxes from their own object alone, so only bodies look down.
+    if (!bodiesLookDown) return;
+    for (const ObjectRef& ref : changed)
+        for (GameObject* o = ref.get()->parent(); o; o = o->parent())
+            if (auto it = owners.find(keyOf(o->ref().id())); it != owners.end() && !it->second.vehicle) regather(it->second);
+}
+
+void BulletPhysicsStep::Impl::regather(Owner& owner) {
+    owner.boxes.clear();
+    GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
+    gatherBoxes(bodyObject, owner, bodyObject, true);
+}
+
+void BulletPhysicsStep::Impl::rebuildOwners(PhysicsScene& scene) {
     owners.clear();
+    ourVehicles.clear();
     for (Rigidbody* rb : scene.bodies()) {
         Owner& o = owners[keyOf(rb->gameObject().ref().id())];
         if (!o.body) o.body = rb;  // a second body on one object is ignored
     }
     for (VehicleController* vc : scene.vehicles())
         if (auto* v = dynamic_cast<BulletVehicleController*>(vc)) {
+            ourVehicles.push_back(v);
             Owner& o = owners[keyOf(v->gameObject().ref().id())];
             if (!o.vehicle) o.vehicle = v;
         } else if (auto it = owners.find(keyOf(vc->gameObject().ref().id())); it != owners.end()) {
             it->second.movedByGame = true;
         }
+    bodiesLookDown = false;
     for (auto& [key, owner] : owners) {
         GameObject& bodyObject = owner.vehicle ? owner.vehicle->gameObject() : owner.body->gameObject();
         gatherBoxes(bodyObject, owner, bodyObject, true);
+        bodiesLookDown |= owner.vehicle == nullptr;
     }
 }
 
@@ -185,9 +307,8 @@ void BulletPhysicsStep::Impl::gatherOwners(PhysicsScene& scene) {
 void BulletPhysicsStep::Impl::gatherBoxes(GameObject& at, Owner& owner, GameObject& bodyObject, bool top) {
     if (!at.activeInHierarchy()) return;
     if (!top && owners.contains(keyOf(at.ref().id()))) return;
-    for (int i = 0; i < at.componentCount(); ++i) {
-        auto* c = dynamic_cast<BoxCollider*>(at.component(i));
-        if (!c || !c->enabled() || c->isTrigger()) continue;
+    for (BoxCollider* c : collidersOn(at)) {
+        if (!c->enabled() || c->isTrigger()) continue;
         Box box = ownBox(*c);
         if (&at != &bodyObject) {
             const Vec3 worldCentre = at.transform().position() + at.transform().rotation().rotate(box.center);
@@ -217,46 +338,74 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 }
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
+    forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
-        if (GameObject* o = ref.get())
-            visit(*o);
-        else
+        if (GameObject* o = ref.get()) {
+            // One named below another named one (a wheel of a moved bus) was seen with it.
+            ObjectInfo& info = infoOf(*o);
+            if (info.visited != stepNumber) visit(*o, info, ownerOf(*o) != nullptr);
+        } else {
+            objects.erase(keyOf(ref.id()));
             drop(keyOf(ref.id()));
+        }
     }
-    // Emptied here, so a step that visited a whole level (its activation, a scene load) pays for
-    // it itself; and clearing a hash set zeroes every bucket it has, so one grown that large is
-    // replaced, or each later step would cost what the level holds.
-    if (visited.bucket_count() > kFewBuckets)
-        visited = decltype(visited)();
-    else
-        visited.clear();
+}
+
+// A component joins an object only as the journal names it, and then the object is new to us or
+// has more components than we saw: every subtree above it may hold a collider now.
+void BulletPhysicsStep::Impl::forgetEmptySubtreesAbove(PhysicsScene& scene) {
+    for (const ObjectRef& ref : scene.changedObjects()) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        const auto it = objects.find(keyOf(ref.id()));
+        if (it != objects.end() && it->second.components == o->componentCount()) continue;
+        for (GameObject* above = o->parent(); above; above = above->parent())
+            if (auto a = objects.find(keyOf(above->ref().id())); a != objects.end()) a->second.below = Below::Unknown;
+    }
 }
 
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.
-void BulletPhysicsStep::Impl::visit(GameObject& o) {
-    if (!visited.insert(keyOf(o.ref().id())).second) return;
-    syncColliders(o);
-    for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+// `owned`: the object or an ancestor has a body, so its solid boxes are that body's. Whether the
+// subtree holds a collider.
+bool BulletPhysicsStep::Impl::visit(GameObject& o, bool owned) { return visit(o, infoOf(o), owned); }
+
+bool BulletPhysicsStep::Impl::visit(GameObject& o, ObjectInfo& info, bool owned) {
+    if (info.visited == stepNumber) return info.below != Below::None;
+    info.visited = stepNumber;
+    // Nothing of a subtree without colliders is held, nor can it have changed.
+    if (info.below == Below::None && info.components == o.componentCount() && info.children == o.childCount())
+        return false;
+    // Without a collider (components are never taken off) nothing is held for it either.
+    const auto& colliders = collidersOn(o, info);
+    if (!colliders.empty()) syncColliders(o, colliders, owned);
+    bool any = !colliders.empty();
+    for (int i = 0; i < o.childCount(); ++i) {
+        GameObject& child = *o.child(i);
+        any |= visit(child, owned || owners.contains(keyOf(child.ref().id())));
+    }
+    // `info` still names this object's entry: the map's entries stay where they are as it grows.
+    info.children = o.childCount();
+    info.below = any ? Below::Some : Below::None;
+    return any;
 }
 
-void BulletPhysicsStep::Impl::syncColliders(GameObject& o) {
+void BulletPhysicsStep::Impl::syncColliders(GameObject& o, const std::vector<BoxCollider*>& colliders, bool owned) {
     if (o.activeInHierarchy()) {
-        for (int i = 0; i < o.componentCount(); ++i) {
-            auto* c = dynamic_cast<BoxCollider*>(o.component(i));
-            if (!c || !c->enabled()) continue;
+        for (BoxCollider* c : colliders) {
+            if (!c->enabled()) continue;
             if (c->isTrigger())
                 syncTrigger(*c);
-            else if (!ownerOf(o))
+            else if (!owned)
                 syncStatic(*c);
         }
     }
     const ObjectKey key = keyOf(o.ref().id());
     auto it = held.find(key);
     if (it == held.end()) return;
-    std::vector<Held> stale;
+    staleHeld.clear();
     for (const Held& h : it->second)
-        if ((h.trigger ? triggers.at(h.collider).seen : statics.at(h.collider).seen) != stepNumber) stale.push_back(h);
-    for (const Held& h : stale) letGo(key, h);
+        if ((h.trigger ? triggers.at(h.collider).seen : statics.at(h.collider).seen) != stepNumber) staleHeld.push_back(h);
+    for (const Held& h : staleHeld) letGo(key, h);
 }
 
 // Everything held for an object that is gone.
@@ -479,9 +628,7 @@ void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
         if (e.mass > 0) place(rb->gameObject(), world.pose(e.id), e.written);
         rb->reportVelocity(world.linearVelocity(e.id));
     }
-    for (VehicleController* vc : scene.vehicles()) {
-        auto* v = dynamic_cast<BulletVehicleController*>(vc);
-        if (!v) continue;
+    for (BulletVehicleController* v : ourVehicles) {
         auto it = vehicles.find(keyOf(v->slot()));
         if (it == vehicles.end()) continue;
         VehicleEntry& e = it->second;

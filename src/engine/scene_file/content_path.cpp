@@ -67,7 +67,10 @@ const ContentFile& ContentFileChecker::resolve(ContentFolder folder, std::string
     key.reserve(folder.folder.size() + folder.extension.size() + path.size() + 2);
     key.append(folder.folder).append(1, '\0').append(folder.extension).append(1, '\0').append(path);
     auto found = judged_.find(key);
-    if (found == judged_.end()) found = judged_.emplace(std::move(key), judge(contentDir_, resolvedDir_, folder, path)).first;
+    if (found == judged_.end()) {
+        found = judged_.emplace(std::move(key), judge(contentDir_, resolvedDir_, folder, path)).first;
+        asked_.emplace_back(folder, std::string(path));
+    }
     return found->second;
 }
 

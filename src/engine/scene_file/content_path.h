@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/describe.h"
@@ -50,11 +52,14 @@ public:
     explicit ContentFileChecker(std::filesystem::path contentDir);
 
     const ContentFile& resolve(ContentFolder folder, std::string_view path);
+    // Each distinct folder and path asked about, in the order first asked.
+    const std::vector<std::pair<ContentFolder, std::string>>& asked() const { return asked_; }
 
 private:
     std::filesystem::path contentDir_;
     std::filesystem::path resolvedDir_;
     std::unordered_map<std::string, ContentFile> judged_;  // by folder, extension and path
+    std::vector<std::pair<ContentFolder, std::string>> asked_;
 };
 
 }  // namespace br::engine

@@ -1,5 +1,6 @@
 #include "engine/scene_file/scene_builder.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/bindings.h"
@@ -14,8 +15,10 @@ namespace {
 class FieldSetter final : public Describer {
 public:
     FieldSetter(const std::vector<ModelField>& fields, const std::vector<SceneObject*>& objects,
-                const std::vector<std::vector<Component*>>& components)
-        : fields_(fields), done_(fields.size(), false), objects_(objects), components_(components) {}
+                const std::vector<Component*>& components, const std::vector<std::size_t>& firstComponent)
+        : fields_(fields), objects_(objects), components_(components), firstComponent_(firstComponent) {
+        if (fields.size() > kInlineFields) doneMany_.assign(fields.size(), false);
+    }
 
     using Describer::field;
     void field(std::string_view n, int& v) override { plain(n, v); }
@@ -52,11 +55,20 @@ private:
     template <class T>
     const T* take(std::string_view name) {
         for (size_t i = 0; i < fields_.size(); ++i)
-            if (!done_[i] && fields_[i].name == name) {
-                done_[i] = true;
+            if (!done(i) && fields_[i].name == name) {
+                markDone(i);
                 return std::get_if<T>(&fields_[i].value);
             }
         return nullptr;
+    }
+    // Most components set a handful of fields: their marks fit in one word, with no allocation.
+    static constexpr std::size_t kInlineFields = 64;
+    bool done(std::size_t i) const { return fields_.size() > kInlineFields ? doneMany_[i] : (doneFew_ >> i) & 1u; }
+    void markDone(std::size_t i) {
+        if (fields_.size() > kInlineFields)
+            doneMany_[i] = true;
+        else
+            doneFew_ |= std::uint64_t{1} << i;
     }
     template <class T>
     void plain(std::string_view name, T& out) {
@@ -67,13 +79,15 @@ private:
     }
     SlotId component(ComponentTarget t) const {
         return t.object < 0 ? SlotId{}
-                            : components_[static_cast<size_t>(t.object)][static_cast<size_t>(t.component)]->slot();
+                            : components_[firstComponent_[static_cast<size_t>(t.object)] + static_cast<size_t>(t.component)]->slot();
     }
 
     const std::vector<ModelField>& fields_;
-    std::vector<bool> done_;
+    std::uint64_t doneFew_ = 0;
+    std::vector<bool> doneMany_;
     const std::vector<SceneObject*>& objects_;
-    const std::vector<std::vector<Component*>>& components_;
+    const std::vector<Component*>& components_;  // every object's, in model order
+    const std::vector<std::size_t>& firstComponent_;  // by object, its first in components_
 };
 
 }  // namespace
@@ -82,7 +96,15 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
                                                     std::vector<std::string>& errors) {
     const size_t count = model.objects.size();
     std::vector<SceneObject*> objects(count, nullptr);
-    std::vector<std::vector<Component*>> components(count);
+    // All components in one list, each object's from its first: one allocation, not one per object.
+    std::vector<std::size_t> firstComponent(count, 0);
+    std::size_t componentCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        firstComponent[i] = componentCount;
+        componentCount += model.objects[i].components.size();
+    }
+    std::vector<Component*> components;
+    components.reserve(componentCount);
     std::vector<SceneObject*> roots;
     try {
         // Every object and component first, so that references may point forward.
@@ -98,23 +120,22 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
             o.setLocalScale(m.scale);
             o.setTag(m.tag);
             o.setLayer(m.layer);
-            components[i].reserve(m.components.size());
             o.reserveComponents(m.components.size());
             for (const ModelComponent& mc : m.components) {
                 Component* c = world.addComponent(o, mc.type);
                 if (!c) throw std::runtime_error("component class \"" + mc.type + "\" is no longer registered");
                 // Before the object is awakened this only sets the flag; no step runs.
                 if (!mc.enabled) c->setEnabled(false);
-                components[i].push_back(c);
+                components.push_back(c);
             }
         }
         for (size_t i = 0; i < count; ++i) {
             const ModelObject& m = model.objects[i];
             for (size_t k = 0; k < m.components.size(); ++k) {
                 const ModelComponent& mc = m.components[k];
-                Component& c = *components[i][k];
+                Component& c = *components[firstComponent[i] + k];
                 if (!mc.fields.empty()) {
-                    FieldSetter setter(mc.fields, objects, components);
+                    FieldSetter setter(mc.fields, objects, components, firstComponent);
                     c.describe(setter);
                 }
                 for (const ModelEvent& event : mc.events) {

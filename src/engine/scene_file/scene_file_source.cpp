@@ -1,6 +1,7 @@
 #include "engine/scene_file/scene_file_source.h"
 
 #include "engine/scene_file/bounded_read.h"
+#include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_builder.h"
 #include "engine/scene_file/scene_reader.h"
 
@@ -33,9 +34,37 @@ std::optional<std::vector<SceneObject*>> SceneFileSource::build(int buildIndex, 
         errors.push_back("scenes.json: has no build index " + std::to_string(buildIndex));
         return std::nullopt;
     }
-    scene_file::SceneModel model;
-    if (!readSceneFile(entry->path, entry->file, limits_, &contentDir_, model, errors)) return std::nullopt;
-    return scene_file::buildScene(model, world, entry->file, errors);
+    const auto model = checkedModel(*entry, errors);
+    if (!model) return std::nullopt;
+    return scene_file::buildScene(*model, world, entry->file, errors);
+}
+
+// Whether every file the model names would pass again, leading where it led: one replaced by a
+// link out of the content folder since is caught by reading the scene afresh.
+bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) const {
+    ContentFileChecker files(contentDir_);
+    for (const auto& named : model.contentFiles)
+        if (files.resolve(named.content(), named.path).problem) return false;
+    return true;
+}
+
+std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(const SceneListEntry& entry,
+                                                                             std::vector<std::string>& errors) {
+    // A file that cannot be looked at is read as ever, so the read names what is wrong.
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(entry.path, sizeError);
+    const auto modified = std::filesystem::last_write_time(entry.path, timeError);
+    const bool known = !sizeError && !timeError;
+    const std::string key = entry.path.string();
+    if (known)
+        if (auto it = checked_.find(key); it != checked_.end() && it->second.size == size &&
+                                          it->second.modified == modified && stillJudgedAlike(*it->second.model))
+            return it->second.model;
+    checked_.erase(key);
+    auto model = std::make_shared<scene_file::SceneModel>();
+    if (!readSceneFile(entry.path, entry.file, limits_, &contentDir_, *model, errors)) return nullptr;
+    if (known) checked_[key] = {size, modified, model};
+    return model;
 }
 
 std::vector<std::string> checkSceneFile(const std::filesystem::path& file, std::string_view displayName,

@@ -2,22 +2,29 @@
 // completely and built only when it has no problem at all (docs/scene-files.md).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/scene_list.h"
+#include "engine/scene_file/scene_model.h"
 #include "engine/world.h"
 
 namespace br::engine {
 
 class SceneFileSource final : public SceneSource {
 public:
-    // Reads `contentDir`/scenes.json now; scene files are read each time they are built, so an
-    // edited file takes effect on its next load. Files above the size limit are refused unread.
+    // Reads `contentDir`/scenes.json now. A scene file is read and checked when it is first built,
+    // and again whenever its size or modification time differs from when it was last read, so an
+    // edited file takes effect on its next load; a reload of an unchanged one builds from the model
+    // checked then, once each file its fields name is judged as before. Files above the size
+    // limit are refused unread.
     explicit SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits = {});
 
     // Whether the scene list had no problem.
@@ -32,9 +39,19 @@ public:
                                                     std::vector<std::string>& errors) override;
 
 private:
+    // A file's checked model and what identified the file when it was read.
+    struct Checked {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        std::shared_ptr<const scene_file::SceneModel> model;
+    };
+    std::shared_ptr<const scene_file::SceneModel> checkedModel(const SceneListEntry& entry, std::vector<std::string>& errors);
+    bool stillJudgedAlike(const scene_file::SceneModel& model) const;
+
     std::filesystem::path contentDir_;
     SceneFileLimits limits_;
     SceneList list_;
+    std::unordered_map<std::string, Checked> checked_;  // by the file's path
 };
 
 // Checks one scene file without building it: every problem, one line each, named by

@@ -64,10 +64,23 @@ struct ModelObject {
     std::vector<ModelComponent> components;
 };
 
+// A file the scene names in a content folder (a sound clip), as it was found when the scene was
+// checked against the disk.
+struct NamedContentFile {
+    // Held as text: the folder a field names lives in its class's catalog entry, which the model
+    // outlives.
+    std::string folder, extension;
+    std::string path;
+    ContentFolder content() const { return {folder, extension}; }
+};
+
 struct SceneModel {
     // Every object in file order, parents before their children.
     std::vector<ModelObject> objects;
     std::vector<int> roots;
+    // Each distinct file the scene names, when it was checked against a content folder: a model
+    // kept for later loads holds only while each of them is still judged as it was.
+    std::vector<NamedContentFile> contentFiles;
 };
 
 // "Canvas/HUD/Coins", for messages; "#N" stands for a missing name. Built only when a message

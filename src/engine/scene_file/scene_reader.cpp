@@ -412,6 +412,15 @@ private:
         return false;
     }
 
+public:
+    // Into the model: the content files it names, for whoever keeps it to judge again.
+    void noteContentFiles() {
+        if (!contentFiles_) return;
+        for (const auto& [folder, path] : contentFiles_->asked())
+            model_.contentFiles.push_back({std::string(folder.folder), std::string(folder.extension), path});
+    }
+
+private:
     Problems& problems_;
     SceneModel& model_;
     // One per file read: each clip a scene names is looked at on disk once, and afresh next read.
@@ -436,6 +445,7 @@ bool readScene(std::string text, const std::string& file, SceneModel& model, std
     }
     SceneReader reader(found, model, contentDir);
     reader.read(doc);
+    reader.noteContentFiles();
     return found.count() == 0;
 }
 

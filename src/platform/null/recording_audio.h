@@ -1,5 +1,6 @@
-// Audio for tests and headless runs: sounds nothing and keeps every request, one-shot plays with
-// where a play of the world was heard from, and each loop as last shaped until it is stopped.
+// Audio for tests and headless runs: sounds nothing and keeps every request (unless told not to,
+// for a long run that nobody reads back), one-shot plays with where a play of the world was heard
+// from, and each loop as last shaped until it is stopped.
 #pragma once
 
 #include <map>
@@ -31,9 +32,11 @@ public:
         float volume = 0, pitch = 1, pan = 0;
     };
 
-    void play(std::string_view clip, float volume) override { played_.push_back({std::string(clip), volume, {}}); }
+    void play(std::string_view clip, float volume) override {
+        if (keep_) played_.push_back({std::string(clip), volume, {}});
+    }
     void playHeard(std::string_view clip, float volume, Heard heard) override {
-        played_.push_back({std::string(clip), volume, heard});
+        if (keep_) played_.push_back({std::string(clip), volume, heard});
     }
     void setMasterVolume(float volume) override { master_ = clampVolume(volume); }
     float masterVolume() const override { return master_; }
@@ -64,8 +67,14 @@ public:
         std::erase_if(played_, [clip](const Played& p) { return p.clip == clip; });
         return static_cast<int>(before - played_.size());
     }
+    // Without keeping, nothing is remembered: a long run that nobody reads back holds no memory.
+    void setKeeping(bool keep) {
+        keep_ = keep;
+        if (!keep) std::vector<Played>().swap(played_);
+    }
 
 private:
+    bool keep_ = true;
     std::vector<Played> played_;
     std::map<int, Loop> loops_;
     int lastLoop_ = 0;

@@ -1,5 +1,6 @@
-// A device log that keeps every line, and can echo each one to a stream as it is written: every game
-// session's log (the autopilot and the scenario runner read it back), and the tests'.
+// A device log that keeps every line (unless told not to), and can echo each one to a stream as it
+// is written: every game session's log (the autopilot and the scenario runner read it back), and
+// the tests'.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +24,13 @@ public:
     // Every line so far, diagnostics with their prefix.
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
+    // Without keeping, lines are only echoed and handed to the listener: a run that nobody reads
+    // back (a long headless one) then holds no memory for its log.
+    void setKeeping(bool keep) {
+        std::lock_guard lock(lock_);
+        keep_ = keep;
+        if (!keep) std::vector<std::string>().swap(lines_);
+    }
     // Called with every line as it is written.
     void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
@@ -36,9 +44,10 @@ private:
             std::fflush(echo_);
         }
         if (listener_) listener_(line);
-        lines_.push_back(std::move(line));
+        if (keep_) lines_.push_back(std::move(line));
     }
     std::FILE* echo_;
+    bool keep_ = true;
     std::function<void(const std::string&)> listener_;
     std::vector<std::string> lines_;
     std::mutex lock_;

@@ -2,6 +2,9 @@
 // advance since.
 #pragma once
 
+#include <ctime>
+#include <string>
+
 #include "platform/local_clock.h"
 
 namespace br {

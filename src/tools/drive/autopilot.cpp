@@ -70,12 +70,6 @@ float cornerSpeed(float turn, float cruise) {
     return std::clamp(kRightAngleKmh * (kPi / 2) / turn, kRightAngleKmh * 0.6f, cruise);
 }
 
-std::vector<Vec3> waypointPositions(const DrivingLine& line) {
-    std::vector<Vec3> points;
-    for (GameObject* w : line.waypoints()) points.push_back(w->transform().position());
-    return points;
-}
-
 }  // namespace
 
 bool Autopilot::pressShownButtonBoundTo(std::string_view operation) {
@@ -141,7 +135,7 @@ void Autopilot::drive() {
 
 VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line, const VehicleController& vehicle) {
     VehicleController::DriverControls c;
-    const LinePath path(waypointPositions(line));
+    const LinePath& path = paths_.pathOf(line);
     if (path.empty()) return c;
     Transform& body = vehicle.transform();
     const Vec3 at = body.position();
@@ -199,7 +193,7 @@ VehicleController::DriverControls Autopilot::followLine(const DrivingLine& line,
     for (PickupProperties* pickup : world_.componentsOnActiveObjects<PickupProperties>()) {
         GameObject* marker = pickup->pickupPoint.get();
         if (marker && !marker->activeInHierarchy()) continue;
-        const LinePlace stop = path.nearest(pickup->transform().position());
+        const LinePlace stop = paths_.nearestTo(pickup->slot(), pickup->transform().position());
         if (stop.offset > 10 || stop.along < place.along - 1) continue;
         // Down to the creep by the time the front meets the volume's near side.
         float reach = stop.along - place.along - front;

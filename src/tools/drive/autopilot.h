@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "platform/null/recording_log.h"
 #include "platform/vehicle.h"
+#include "tools/drive/line_path_cache.h"
 
 namespace br {
 class DrivingLine;
@@ -53,6 +54,8 @@ private:
     std::size_t segment_ = 0;
     SlotId line_;
     Vec3 lastAt_;
+    // The line's path, kept while its waypoints stay where they are.
+    LinePathCache paths_;
 
     int vehicleWanted_ = -1;
     SlotId showroomSeen_;

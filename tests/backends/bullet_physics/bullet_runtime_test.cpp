@@ -33,6 +33,19 @@ public:
     int fixedSteps = 0;
 };
 
+// Moves its object a little every physics step, so the step looks at its subtree every time.
+class Jiggle final : public Component {
+public:
+    BR_COMPONENT_TYPE("Jiggle")
+    void FixedUpdate() override {
+        flip_ = !flip_;
+        transform().setPosition({flip_ ? 0.001f : 0.0f, 0, 0});
+    }
+
+private:
+    bool flip_ = false;
+};
+
 class BulletRuntimeTest : public ::testing::Test {
 protected:
     BulletRuntimeTest() { world.setPhysics(&physics); }
@@ -181,6 +194,67 @@ TEST_F(BulletRuntimeTest, ATriggerCarriedByItsParentOntoACrateIsEntered) {
     holder.transform().setPosition({0, 0, 0});
     seconds(0.2f);
     EXPECT_EQ(lines, std::vector<std::string>{"Crate enter Pad"});
+}
+
+// A subtree that holds no collider is passed over while it moves; one gained below it later, on
+// an object already there or on a new one, still takes part.
+TEST_F(BulletRuntimeTest, ATriggerGainedBelowAMovingSubtreeWithoutCollidersIsEntered) {
+    const std::vector<std::pair<const char*, std::function<void(SceneObject& arm)>>> cases = {
+        {"on the arm", [this](SceneObject& arm) {
+             auto& c = world.addComponent<BoxColliderComponent>(arm);
+             c.setSize({4, 2, 4});
+             c.setTrigger(true);
+         }},
+        {"on a new child of the arm", [this](SceneObject& arm) { box("Pad", {0, 0.5f, 0}, {4, 2, 4}, true, &arm); }},
+    };
+    for (const auto& [where, gain] : cases) {
+        SCOPED_TRACE(where);
+        lines.clear();
+        SceneObject& g = ground();
+        SceneObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        body(crate);
+        touches(crate);
+        SceneObject& holder = world.createObject("Holder");
+        world.addComponent<Jiggle>(holder);
+        SceneObject& arm = world.createObject("Arm", &holder);
+        arm.transform().setPosition({0, 0.5f, 0});
+        world.awaken({&g, &crate, &holder});
+        seconds(0.5f);
+        ASSERT_TRUE(lines.empty());
+        gain(arm);
+        seconds(0.2f);
+        EXPECT_EQ(lines, std::vector<std::string>{"Crate enter " + std::string(arm.GetComponent<BoxColliderComponent>() ? "Arm" : "Pad")});
+        world.destroy(g);
+        world.destroy(crate);
+        world.destroy(holder);
+        seconds(0.1f);
+    }
+}
+
+// A body's boxes are gathered again whenever the journal names something of them: the box on a
+// child, or the child itself, moved up lets the body sink by as much.
+TEST_F(BulletRuntimeTest, ABodyWhoseChildBoxRisesSinksByAsMuch) {
+    const std::vector<std::pair<const char*, std::function<void(SceneObject& hull)>>> cases = {
+        {"box centre raised", [](SceneObject& hull) { hull.GetComponent<BoxColliderComponent>()->setCenter({0, 2, 0}); }},
+        {"child raised", [](SceneObject& hull) { hull.transform().setLocalPosition({0, 2, 0}); }},
+    };
+    for (const auto& [what, raise] : cases) {
+        SCOPED_TRACE(what);
+        SceneObject& g = ground();
+        SceneObject& crate = world.createObject("Crate");
+        crate.transform().setPosition({0, 0.5f, 0});
+        body(crate);
+        SceneObject& hull = box("Hull", {0, 0.5f, 0}, {1, 1, 1}, false, &crate);
+        world.awaken({&g, &crate});
+        seconds(0.5f);
+        ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+        raise(hull);
+        seconds(1.5f);
+        EXPECT_NEAR(crate.transform().position().y, -1.5f, 0.1f);
+        world.destroy(g);
+        world.destroy(crate);
+        seconds(0.1f);
+    }
 }
 
 TEST_F(BulletRuntimeTest, StaticBoxesAndBodiesOnTheirOwnOnlyEnterNothing) {

@@ -242,5 +242,37 @@ TEST_F(SceneFileBuildTest, ASceneFileEditedBetweenLoadsIsReadAgain) {
     EXPECT_THAT(rootNames(), ElementsAre("Fixed"));
 }
 
+// A reload of an unchanged file builds from the model checked at its first load; an edit is seen
+// by a changed size or a changed modification time, whichever of the two it changes.
+TEST_F(SceneFileBuildTest, AReloadedSceneIsReadAgainOnlyWhenItsSizeOrTimeChanged) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir.path() / "scenes/one.scene.json";
+    dir.write("scenes/one.scene.json", R"({ "objects": [ { "name": "AAA" } ] })");
+    dir.writeList({"scenes/one.scene.json"});
+    source = std::make_unique<SceneFileSource>(dir.path());
+    world.setSceneSource(source.get());
+    ASSERT_TRUE(world.loadSceneNow(0));
+    const auto firstTime = fs::last_write_time(file);
+
+    // Same size, same time: the kept model, though the text now differs.
+    dir.write("scenes/one.scene.json", R"({ "objects": [ { "name": "BBB" } ] })");
+    fs::last_write_time(file, firstTime);
+    ASSERT_TRUE(world.loadSceneNow(0));
+    EXPECT_THAT(rootNames(), ElementsAre("AAA"));
+
+    // Same size, a later time: read again.
+    fs::last_write_time(file, firstTime + std::chrono::seconds(2));
+    ASSERT_TRUE(world.loadSceneNow(0));
+    EXPECT_THAT(rootNames(), ElementsAre("BBB"));
+
+    // Another size at the same time: read again, and a file broken since is refused as ever.
+    const auto secondTime = fs::last_write_time(file);
+    dir.write("scenes/one.scene.json", R"({ "objects": [ { "name": "C", "layer": "high" } ] })");
+    fs::last_write_time(file, secondTime);
+    EXPECT_FALSE(world.loadSceneNow(0));
+    EXPECT_THAT(rootNames(), ElementsAre("BBB"));
+    EXPECT_THAT(log.lines(), Contains(HasSubstr("scenes/one.scene.json: C")));
+}
+
 }  // namespace
 }  // namespace br::engine::scene_test
