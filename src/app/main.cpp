@@ -14,11 +14,13 @@
 #include "tools/drive/driving_line_check.h"
 #include "session/game_classes.h"
 #include "app/headless_runner.h"
+#include "session/instance_lock.h"
 #include "session/log_file.h"
 #include "app/notifications_command.h"
 #include "session/run_limits.h"
 #include "tools/scenario/scenario_runner.h"
 #include "frontend/gl_window.h"
+#include "frontend/message_box.h"
 #include "frontend/scene_picture.h"
 #include "frontend/window_runner.h"
 #include "frontend/window_settings.h"
@@ -191,6 +193,14 @@ int main(int argc, char** argv) {
         options.dataDir = br::resolveDataDir(dataDir);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
+        return 2;
+    }
+    // Held for the whole run. A directory where not even the lock file can be made cannot take a
+    // save either, so a run there goes on without it (the store says why it keeps changes in memory).
+    const br::app::InstanceLock instanceLock(options.dataDir);
+    if (instanceLock.outcome() == br::app::InstanceLock::Outcome::Taken) {
+        std::cerr << "[busroute] " << instanceLock.message() << std::endl;
+        if (!headless) br::app::window::showErrorBox(br::BuildSettings().productName(), instanceLock.message());
         return 2;
     }
     if (!headless) {
