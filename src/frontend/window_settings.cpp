@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "backends/sqlite_prefs/damaged_file.h"
@@ -14,12 +15,25 @@ namespace {
 
 using nlohmann::json;
 
+// A whole number as written, or nullopt for anything else. A number too large for a signed 64-bit
+// integer is kept as unsigned by the parser and would wrap (18446744073709551615 to -1) if read as
+// one: it is out of every range here, so it reads as none.
+std::optional<long long> wholeNumber(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (value.is_number_integer()) return value.get<long long>();
+    return std::nullopt;
+}
+
 // Reads one whole number in [low, high] into `out`; anything else is named in `bad`.
 void readInt(const json& doc, const char* key, int low, int high, int& out, std::vector<std::string>& bad) {
     const auto it = doc.find(key);
     if (it == doc.end()) return;
-    if (it->is_number_integer() && it->get<long long>() >= low && it->get<long long>() <= high) {
-        out = static_cast<int>(it->get<long long>());
+    if (const auto n = wholeNumber(*it); n && *n >= low && *n <= high) {
+        out = static_cast<int>(*n);
         return;
     }
     bad.push_back(std::string(key) + " " + it->dump() + " (a whole number from " + std::to_string(low) + " to " +

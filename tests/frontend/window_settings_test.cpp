@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"width": 99999999999999999999})", WindowSettings{}, "width"},
         BadFile{R"({"x": 10, "fullscreen": true})", WindowSettings{1280, 720, {}, {}, true}, "x and y"},
         BadFile{R"({"x": 10, "y": 9000000})", WindowSettings{}, "y 9000000"},
+        // A number past what a signed 64-bit integer holds is out of range too, not wrapped to -1.
+        BadFile{R"({"x": 18446744073709551615, "y": 5})", WindowSettings{}, "x 18446744073709551615"},
+        BadFile{R"({"x": 5, "y": 18446744073709551615})", WindowSettings{}, "y 18446744073709551615"},
+        BadFile{R"({"x": 9223372036854775808, "y": 5})", WindowSettings{}, "x 9223372036854775808"},
+        BadFile{R"({"width": 18446744073709551615})", WindowSettings{}, "width 18446744073709551615"},
         BadFile{R"({"fullscreen": "yes"})", WindowSettings{}, "fullscreen \"yes\""},
         // A key entry that is no key keeps that action's keys; the others are read.
         BadFile{R"({"keys": {"throttle": ["Nokey"], "left": ["J", "Left"]}})", leftOnJ(), "keys.throttle"},
