@@ -57,6 +57,16 @@ bool serviceOnBus(GDBusConnection* bus) {
     return found;
 }
 
+// The title and text come from scene files and from notifications.sqlite3. A service that renders
+// body markup would show a link or a local image where the text holds one, and a bare & or < makes
+// the body malformed: both go out as the text they are.
+std::string asText(const std::string& text) {
+    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out(escaped);
+    g_free(escaped);
+    return out;
+}
+
 NotifyUrgency urgencyOf(NotificationImportance importance) {
     return importance == NotificationImportance::None || importance == NotificationImportance::Low
                ? NOTIFY_URGENCY_LOW
@@ -76,8 +86,10 @@ struct DesktopDisplay::State {
     bool failureReported = false;
     std::vector<std::string> toReport;
 
-    // Touched by the worker thread alone.
-    std::vector<NotifyNotification*> shown;
+    // Touched by the worker thread alone: the service's ids of what this display showed. The
+    // library's notification objects are released before the library shuts down after each job
+    // (one released later would disconnect a handler from a proxy made afresh, and GLib warns).
+    std::vector<guint32> shown;
 
     void fail(const std::string& line) {
         std::lock_guard lock(mutex);
@@ -103,12 +115,15 @@ struct DesktopDisplay::State {
                  "are not shown on screen");
             return;
         }
-        NotifyNotification* note =
-            notify_notification_new(n.title.c_str(), n.text.c_str(), n.icon.empty() ? nullptr : n.icon.c_str());
+        NotifyNotification* note = notify_notification_new(asText(n.title).c_str(), asText(n.text).c_str(),
+                                                           n.icon.empty() ? nullptr : n.icon.c_str());
         notify_notification_set_urgency(note, urgencyOf(n.importance));
         GError* error = nullptr;
         if (notify_notification_show(note, &error)) {
-            shown.push_back(note);
+            gint id = 0;
+            g_object_get(note, "id", &id, nullptr);
+            if (id > 0) shown.push_back(static_cast<guint32>(id));
+            g_object_unref(note);
             return;
         }
         const std::string why = error ? error->message : "no reason given";
@@ -118,10 +133,13 @@ struct DesktopDisplay::State {
              "); reminders stay scheduled but are not shown on screen");
     }
 
-    void closeNow() {
-        for (NotifyNotification* note : shown) {
-            notify_notification_close(note, nullptr);
-            g_object_unref(note);
+    void closeNow(GDBusConnection* bus) {
+        for (guint32 id : shown) {
+            if (!bus) break;
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, kServiceName, "/org/freedesktop/Notifications", kServiceName, "CloseNotification",
+                g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr, nullptr);
+            if (reply) g_variant_unref(reply);
         }
         shown.clear();
     }
@@ -163,16 +181,11 @@ struct DesktopDisplay::State {
             if (auto* n = std::get_if<ShownNotification>(&job))
                 showNow(appName, *n, bus, busFailure);
             else
-                closeNow();
+                closeNow(bus);
             // The library keeps its connection to the service that answered first; a service
             // restarted since (or one that was missing) is found afresh for the next job.
             notify_uninit();
             if (bus) g_object_unref(bus);
-        }
-        {
-            std::lock_guard library(libraryLock());
-            for (NotifyNotification* note : shown) g_object_unref(note);
-            shown.clear();
         }
         g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
