@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 #include "engine/scene_file/bounded_read.h"
 
 namespace br::app::window {

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 #include "backends/sqlite_prefs/save_format.h"
 #include "backends/sqlite_prefs/write_problem.h"
 
