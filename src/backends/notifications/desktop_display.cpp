@@ -2,6 +2,7 @@
 
 #include <libnotify/notify.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace {
 
 // How long a closing game waits for the notification service to take what it was handed.
 constexpr std::chrono::milliseconds kWaitAtExit{2000};
+// How long the worker may take to come back once its connection is closed under it; a call on a
+// closed connection fails at once, so this is only a bound for what cannot happen.
+constexpr std::chrono::milliseconds kWaitAfterClose{5000};
 
 // The library keeps process-wide state and is not made for threads: a display whose worker is
 // still stuck in a call to a hung service when another display starts must not share it at once.
@@ -23,6 +27,8 @@ std::mutex& libraryLock() {
     static std::mutex lock;
     return lock;
 }
+
+std::atomic<int> workersRunning{0};
 
 struct CloseAll {};
 using Job = std::variant<ShownNotification, CloseAll>;
@@ -85,6 +91,10 @@ struct DesktopDisplay::State {
     bool stopped = false;
     bool failureReported = false;
     std::vector<std::string> toReport;
+    // The connection the worker is using for the job in hand, so a closing display can close it
+    // under a call to a service that never answers; and, once it has, that no job is to be started.
+    GDBusConnection* inUse = nullptr;
+    bool abandoned = false;
 
     // Touched by the worker thread alone: the service's ids of what this display showed. The
     // library's notification objects are released before the library shuts down after each job
@@ -155,8 +165,8 @@ struct DesktopDisplay::State {
                 std::unique_lock lock(mutex);
                 busy = false;
                 changed.notify_all();
-                changed.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) break;
+                changed.wait(lock, [&] { return stopping || abandoned || !jobs.empty(); });
+                if (jobs.empty() || abandoned) break;
                 job = std::move(jobs.front());
                 jobs.pop_front();
                 busy = true;
@@ -174,6 +184,10 @@ struct DesktopDisplay::State {
             std::string busFailure;
             if (bus) {
                 g_dbus_connection_set_exit_on_close(bus, FALSE);
+                std::lock_guard lock(mutex);
+                inUse = bus;
+                // The display gave up on this job before it could reach the connection.
+                if (abandoned) g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
             } else {
                 busFailure = busError ? busError->message : "no reason given";
                 if (busError) g_error_free(busError);
@@ -185,6 +199,10 @@ struct DesktopDisplay::State {
             // The library keeps its connection to the service that answered first; a service
             // restarted since (or one that was missing) is found afresh for the next job.
             notify_uninit();
+            if (bus) {
+                std::lock_guard lock(mutex);
+                inUse = nullptr;
+            }
             if (bus) g_object_unref(bus);
         }
         g_main_context_pop_thread_default(context);
@@ -202,15 +220,31 @@ DesktopDisplay::~DesktopDisplay() {
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->changed.notify_all();
-    // A service that never answers keeps the worker in its call; the game still closes, and the
-    // worker, holding its own share of the state, ends with the process.
-    state_->changed.wait_for(lock, kWaitAtExit, [&] { return state_->stopped; });
+    if (!state_->changed.wait_for(lock, kWaitAtExit, [&] { return state_->stopped; })) {
+        // A service that never answers keeps the worker in its call. Closing the connection under
+        // it makes the call fail at once, so the worker ends with the display instead of living on
+        // into the process's exit; what was still queued is dropped.
+        state_->abandoned = true;
+        state_->jobs.clear();
+        if (state_->inUse) g_dbus_connection_close(state_->inUse, nullptr, nullptr, nullptr);
+        state_->changed.notify_all();
+        state_->changed.wait_for(lock, kWaitAfterClose, [&] { return state_->stopped; });
+    }
+    const bool stopped = state_->stopped;
+    lock.unlock();
+    // The worker holds its own share of the state: should it still be stuck, it may finish alone.
+    if (stopped) worker_.join();
+    else worker_.detach();
 }
 
 void DesktopDisplay::start() {
     if (state_) return;
     state_ = std::make_shared<State>();
-    std::thread([state = state_, name = appName_] { state->run(name); }).detach();
+    ++workersRunning;
+    worker_ = std::thread([state = state_, name = appName_] {
+        state->run(name);
+        --workersRunning;
+    });
 }
 
 void DesktopDisplay::show(const ShownNotification& notification) {
@@ -236,6 +270,8 @@ void DesktopDisplay::report(IDeviceLog& log) {
     }
     for (const std::string& line : lines) log.diagnostic(line);
 }
+
+int DesktopDisplay::runningWorkers() { return workersRunning.load(); }
 
 bool DesktopDisplay::failed() const {
     if (!state_) return false;

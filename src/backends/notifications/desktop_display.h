@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "backends/notifications/notification_display.h"
 
@@ -14,7 +15,8 @@ class DesktopDisplay final : public NotificationDisplay {
 public:
     // `appName` names the game to the notification service.
     explicit DesktopDisplay(std::string appName);
-    // Waits briefly for notifications still being handed to the service, then leaves them.
+    // Waits briefly for notifications still being handed to the service, then drops them, closing
+    // the connection under a call the service never answers, and ends its worker thread.
     ~DesktopDisplay() override;
     DesktopDisplay(const DesktopDisplay&) = delete;
     DesktopDisplay& operator=(const DesktopDisplay&) = delete;
@@ -25,12 +27,16 @@ public:
     bool finish(std::chrono::milliseconds limit) override;
     bool failed() const override;
 
+    // Worker threads of any display still running: none once every display is gone.
+    static int runningWorkers();
+
     struct State;
 
 private:
     void start();
     std::string appName_;
     std::shared_ptr<State> state_;
+    std::thread worker_;
 };
 
 }  // namespace br

@@ -302,6 +302,8 @@ TEST(DesktopDisplay, AServiceThatNeverAnswersHoldsUpNothing) {
         ASSERT_TRUE(service.waitFor(1));
         EXPECT_FALSE(display.finish(50ms));
     }
+    // Nothing of the display outlives it, not even the thread that was waiting on the service.
+    EXPECT_EQ(DesktopDisplay::runningWorkers(), 0);
 }
 
 // Titles and texts come from scene files and from notifications.sqlite3: a service that renders body
