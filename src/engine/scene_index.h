@@ -33,7 +33,7 @@ struct ClassLists {
 
 class SceneIndex {
 public:
-    explicit SceneIndex(const std::vector<std::unique_ptr<SceneObject>>& roots) : roots_(roots) {}
+    explicit SceneIndex(const RootObjects& roots) : roots_(roots) {}
     SceneIndex(const SceneIndex&) = delete;
     SceneIndex& operator=(const SceneIndex&) = delete;
 
@@ -92,7 +92,7 @@ private:
         size_t classesSeen = 0;
     };
 
-    const std::vector<std::unique_ptr<SceneObject>>& roots_;
+    const RootObjects& roots_;
     bool keysFresh_ = true;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
     std::unordered_map<std::string, std::unique_ptr<ObjectList>, StringHash, std::equal_to<>> tags_;
