@@ -1,4 +1,4 @@
-// Notifications on the desktop through its notification service over D-Bus (libnotify). A
+// Notifications on the desktop through its notification service over D-Bus (GDBus). A
 // service that is missing or slow never holds up the game: the calls run on a thread of their own,
 // started at the first notification, and what goes wrong is written once, on the main thread.
 #pragma once

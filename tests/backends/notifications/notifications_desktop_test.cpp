@@ -45,7 +45,7 @@ using namespace std::chrono_literals;
 // sanitized one never runs out of it.
 constexpr std::chrono::milliseconds kPatience = 60s;
 
-// One bus for the whole process: libnotify and GLib keep their session-bus connection for good.
+// One bus for the whole process: GLib keeps its session-bus connection for good.
 class PrivateBus {
 public:
     static PrivateBus& get() {
