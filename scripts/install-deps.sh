@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libepoxy-dev libimgui-dev libstb-dev libtinygltf-dev libbullet-dev libglm-dev
-    nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libcli11-dev libnotify-dev dbus-daemon
+    nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libcli11-dev libglib2.0-dev dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core imagemagick
     dpkg-dev

@@ -282,13 +282,12 @@ void BusAdsManager::rewardedLoadFailed() {
 
 void BusAdsManager::grantRewardedAd() {
     IPreferences& prefs = *services().prefs;
-    const int old = prefs.GetInt(keys::kTotalCoins);
     if (isDoReward) {
-        prefs.SetInt(keys::kTotalCoins, old + RewardAmont);
+        prefs.AddInt(keys::kTotalCoins, RewardAmont);
         refreshMoney();
         isDoReward = false;
     } else {
-        prefs.SetInt(keys::kTotalCoins, old + kStandardReward);
+        prefs.AddInt(keys::kTotalCoins, kStandardReward);
         refreshMoney();
     }
     Log("User Earn  Reward");
@@ -341,7 +340,7 @@ void BusAdsManager::showRewardedInterstitial(const std::shared_ptr<ads::IRewarde
 
 void BusAdsManager::grantRewardedInterstitial() {
     IPreferences& prefs = *services().prefs;
-    prefs.SetInt(keys::kTotalCoins, prefs.GetInt(keys::kTotalCoins) + kStandardReward);
+    prefs.AddInt(keys::kTotalCoins, kStandardReward);
     refreshMoney();
 }
 

@@ -15,12 +15,15 @@
 #include "tools/drive/driving_line_check.h"
 #include "session/game_classes.h"
 #include "app/headless_runner.h"
+#include "session/instance_lock.h"
 #include "session/log_file.h"
+#include "session/path_options.h"
 #include "app/notifications_command.h"
 #include "app/replay_command.h"
 #include "session/run_limits.h"
 #include "tools/scenario/scenario_runner.h"
 #include "frontend/gl_window.h"
+#include "frontend/message_box.h"
 #include "frontend/scene_picture.h"
 #include "frontend/replay_window.h"
 #include "frontend/window_runner.h"
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
                               stateLog->filename().string() + ".1), or to busroute.log in the --data-dir folder."
                         : "Playing, the game writes its log to standard output only (HOME is not set).");
 
+    if (const auto problem = br::app::optionLookingPathValue(argc, argv)) {
+        std::cerr << *problem << '\n';
+        return 2;
+    }
     CLI11_PARSE(cli, argc, argv);
 
     const auto content = br::app::resolveContentDir(contentDir, br::app::executablePath(argv[0]));
@@ -195,7 +202,13 @@ int main(int argc, char** argv) {
     }
 
     if (notifications->parsed()) {
-        const auto dir = br::app::notificationDataDir(dataDir);
+        std::filesystem::path dir;
+        try {
+            dir = br::app::notificationDataDir(dataDir);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+            return 2;
+        }
         if (!deliverDue) return br::app::listNotifications(dir, std::cout);
         br::SystemClock clock;
         br::DesktopDisplay display(br::BuildSettings().productName());
@@ -251,10 +264,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The data directory is checked (and the run's lock taken) before anything is written: a refused
+    // path leaves no log file behind, and a second run does not rotate the first one's log.
+    std::filesystem::path gameDataDir;
+    try {
+        gameDataDir = br::resolveDataDir(dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    // Held for the whole run. A directory where not even the lock file can be made cannot take a
+    // save either, so a run there goes on without it (the store says why it keeps changes in memory).
+    const br::app::InstanceLock instanceLock(gameDataDir);
+    if (instanceLock.outcome() == br::app::InstanceLock::Outcome::Taken) {
+        std::cerr << "[busroute] " << instanceLock.message() << std::endl;
+        if (!headless) br::app::window::showErrorBox(br::BuildSettings().productName(), instanceLock.message());
+        return 2;
+    }
+
     // A game started from the desktop's menu shows no terminal; its log is kept in a file too.
     // A run given its own data folder keeps its log with it.
-    const auto logPath =
-        dataDir ? std::optional(std::filesystem::path(*dataDir) / br::app::kLogFileName) : stateLog;
+    const auto logPath = dataDir ? std::optional(gameDataDir / br::app::kLogFileName) : stateLog;
     std::unique_ptr<br::app::LogFile> logFile;
     if (logPath) {
         logFile = std::make_unique<br::app::LogFile>(*logPath, stdout);
@@ -262,6 +292,7 @@ int main(int argc, char** argv) {
     }
 
     br::app::HeadlessOptions options;
+    options.dataDir = gameDataDir;
     if (logFile) options.echoLog = logFile->stream();
     options.ads = *adNetwork;
     options.ads.autoClose = true;  // headless, nobody is there to close an ad
@@ -284,12 +315,6 @@ int main(int argc, char** argv) {
         options.frames = *frames;
     else if (seconds)
         options.frames = std::llround(*seconds * 60.0);
-    try {
-        options.dataDir = br::resolveDataDir(dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-        return 2;
-    }
     if (!headless) {
         std::string whyNot;
         namespace win = br::app::window;

@@ -4,6 +4,7 @@
 
 #include "tools/scenario/scenario_notification_steps.h"
 #include "backends/notifications/notification_store.h"
+#include "backends/sqlite_prefs/data_dir.h"
 #include "backends/notifications/scheduled_notifications.h"
 #include "notifications/round_trip_time.h"
 
@@ -71,7 +72,14 @@ bool absent(const fs::path& dataDir, std::ostream& out) {
 }  // namespace
 
 fs::path notificationDataDir(const std::optional<std::string>& cliDir) {
-    if (cliDir) return fs::absolute(*cliDir);
+    if (cliDir && cliDir->empty())
+        throw DataDirError("--data-dir was given an empty path; pass the directory the game keeps its data in");
+    if (cliDir) {
+        std::error_code ec;
+        fs::path dir = fs::absolute(*cliDir, ec);
+        if (ec) throw DataDirError("cannot make the data directory path absolute: " + ec.message());
+        return dir;
+    }
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "busroute";
     const char* home = std::getenv("HOME");

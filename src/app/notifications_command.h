@@ -13,7 +13,8 @@
 namespace br::app {
 
 // The data directory as the game would use it (--data-dir, else $XDG_DATA_HOME/busroute, else
-// ~/.local/share/busroute), without creating it: a removed install stays removed.
+// ~/.local/share/busroute), without creating it: a removed install stays removed. Throws
+// DataDirError for an empty --data-dir.
 std::filesystem::path notificationDataDir(const std::optional<std::string>& cliDir);
 
 // Lists the channels and the scheduled notifications with their next fire times.

@@ -34,7 +34,7 @@ struct ClassLists {
 
 class SceneIndex {
 public:
-    explicit SceneIndex(const std::vector<std::unique_ptr<SceneObject>>& roots) : roots_(roots) {}
+    explicit SceneIndex(const RootObjects& roots) : roots_(roots) {}
     SceneIndex(const SceneIndex&) = delete;
     SceneIndex& operator=(const SceneIndex&) = delete;
 
@@ -94,7 +94,7 @@ private:
         std::uint64_t askedAtAttach = ~std::uint64_t{0};  // attached_ when `unknown` was last asked
     };
 
-    const std::vector<std::unique_ptr<SceneObject>>& roots_;
+    const RootObjects& roots_;
     bool keysFresh_ = true;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
     // Components attached so far: a class with no member can gain one only by an attachment.

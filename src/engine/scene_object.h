@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct IndexedComponent {
     ClassLists* lists = nullptr;
     std::int32_t position[2] = {-1, -1};  // in all of the class, in those on active objects
 };
+
+class SceneObject;
+// The scene's root objects, in scene order. A deque: roots go from either end in constant time (a
+// closing world removes the last first, a scene change the first first), in order.
+using RootObjects = std::deque<std::unique_ptr<SceneObject>>;
 
 class SceneObject final : public GameObject, public Transform {
 public:

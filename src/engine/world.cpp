@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/describe_tools.h"
 #include "engine/handle_table.h"
@@ -22,6 +23,33 @@ World::World(Services services) : services_(null::withNullServices(services)) {
     if (!services_.input) services_.input = &input_;
     if (!services_.screen) services_.screen = &screen_;
 }
+
+namespace {
+
+// Takes the object with slot `id` out of `list`, keeping the order of the rest. Searched from both
+// ends at once: objects go mostly from one end or the other (a closing world's last first, a scene
+// change's first first), which the search and a deque's erase both reach in constant time.
+template <class List>
+std::unique_ptr<SceneObject> takeFrom(List& list, SlotId id) {
+    std::size_t front = 0, back = list.size();
+    while (front < back) {
+        auto at = list.end();
+        if (list[front]->slot() == id)
+            at = list.begin() + static_cast<std::ptrdiff_t>(front);
+        else if (list[back - 1]->slot() == id)
+            at = list.begin() + static_cast<std::ptrdiff_t>(back - 1);
+        if (at != list.end()) {
+            std::unique_ptr<SceneObject> owned = std::move(*at);
+            list.erase(at);
+            return owned;
+        }
+        ++front;
+        --back;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 World::~World() {
     // Objects go first, with their disabling and destruction steps; then any sequence frames left.
@@ -68,11 +96,22 @@ void World::awaken(const std::vector<SceneObject*>& roots) {
 }
 
 void World::discard(const std::vector<SceneObject*>& roots) {
+    // One pass over each list that loses any, however many go: a refused scene of many roots is
+    // freed in time proportional to its size.
+    const std::unordered_set<const SceneObject*> going(roots.begin(), roots.end());
+    std::unordered_set<SceneObject*> parents;
+    bool fromRoots = false;
     for (SceneObject* r : roots) {
-        if (r->parent_) r->parent_->subtreeChanged();
-        auto& list = r->parent_ ? r->parent_->children_ : roots_;
-        std::erase_if(list, [r](const auto& p) { return p.get() == r; });
+        if (r->parent_) {
+            r->parent_->subtreeChanged();
+            parents.insert(r->parent_);
+        } else {
+            fromRoots = true;
+        }
     }
+    const auto leaving = [&going](const auto& p) { return going.contains(p.get()); };
+    for (SceneObject* parent : parents) std::erase_if(parent->children_, leaving);
+    if (fromRoots) std::erase_if(roots_, leaving);
 }
 
 // ---------------------------------------------------------------- activation
@@ -387,13 +426,9 @@ void World::destroyNow(SceneObject& object) {
     }
     destructionSteps(object);
     forgetSubtree(object);
-    const SlotId id = object.slot_;
     if (object.parent_) object.parent_->subtreeChanged();
-    auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->slot_ == id; });
-    if (it == list.end()) return;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
+    std::unique_ptr<SceneObject> owned =
+        object.parent_ ? takeFrom(object.parent_->children_, object.slot_) : takeFrom(roots_, object.slot_);
     owned.reset();  // every handle to the subtree reads as absent from here on
 }
 

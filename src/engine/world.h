@@ -117,7 +117,7 @@ public:
     void endOverlap(GameObject& body, GameObject& trigger);
 
     // ---- lookup ----
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const RootObjects& roots() const { return roots_; }
     // An object by path from a root ("Canvas/HUD/Coins"), or null.
     SceneObject* findObject(std::string_view path) const;
 
@@ -209,7 +209,7 @@ private:
 
     // Before the roots, so it outlives every object that tells it it is going.
     mutable SceneIndex index_{roots_};
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    RootObjects roots_;
     std::vector<SlotId> startQueue_;
     std::vector<ComponentRecord> records_;  // by the component's slot index
     std::vector<Component*> steps_[3];

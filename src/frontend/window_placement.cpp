@@ -42,6 +42,7 @@ WindowPlacement::WindowPlacement(SDL_Window* window, std::filesystem::path file,
     LoadedWindowSettings loaded = loadWindowSettings(file_);
     if (!loaded.problem.empty()) log_.diagnostic(loaded.problem);
     settings_ = loaded.settings;
+    maySave_ = loaded.maySave;
     const PixelSize size = windowedSize();
     SDL_SetWindowSize(window_, size.width, size.height);
     const auto shown = displays();
@@ -104,6 +105,7 @@ void WindowPlacement::setFullscreen(bool on) {
 }
 
 void WindowPlacement::save() {
+    if (!maySave_) return;  // the file that could not be read is still there, and said so at start
     std::string error;
     if (!saveWindowSettings(file_, settings_, error)) log_.diagnostic(error);
 }

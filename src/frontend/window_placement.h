@@ -46,6 +46,7 @@ private:
     std::filesystem::path file_;
     IDeviceLog& log_;
     WindowSettings settings_;
+    bool maySave_ = true;  // false while an unreadable settings file sits under the name
     std::optional<PixelSize> sizeForThisRun_;
     PixelSize windowedSize() const {
         return sizeForThisRun_.value_or(PixelSize{settings_.width, settings_.height});

@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <system_error>
+
+#include "backends/damaged_files/damaged_file.h"
+#include "engine/scene_file/bounded_read.h"
 
 namespace br::app::window {
 
@@ -12,12 +15,25 @@ namespace {
 
 using nlohmann::json;
 
+// A whole number as written, or nullopt for anything else. A number too large for a signed 64-bit
+// integer is kept as unsigned by the parser and would wrap (18446744073709551615 to -1) if read as
+// one: it is out of every range here, so it reads as none.
+std::optional<long long> wholeNumber(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (value.is_number_integer()) return value.get<long long>();
+    return std::nullopt;
+}
+
 // Reads one whole number in [low, high] into `out`; anything else is named in `bad`.
 void readInt(const json& doc, const char* key, int low, int high, int& out, std::vector<std::string>& bad) {
     const auto it = doc.find(key);
     if (it == doc.end()) return;
-    if (it->is_number_integer() && it->get<long long>() >= low && it->get<long long>() <= high) {
-        out = static_cast<int>(it->get<long long>());
+    if (const auto n = wholeNumber(*it); n && *n >= low && *n <= high) {
+        out = static_cast<int>(*n);
         return;
     }
     bad.push_back(std::string(key) + " " + it->dump() + " (a whole number from " + std::to_string(low) + " to " +
@@ -107,22 +123,43 @@ std::string problemLine(const std::filesystem::path& file, const std::string& wh
     return "window settings " + file.string() + ": " + what;
 }
 
+// A file that exists but cannot be used at all is renamed out of the way rather than left to be
+// overwritten at exit: what is in it may be the player's and readable again once its cause is mended.
+void setAside(const std::filesystem::path& file, std::chrono::system_clock::time_point now, const std::string& why,
+              LoadedWindowSettings& out) {
+    const std::filesystem::path stem = damagedName(file, now);
+    std::filesystem::path target = stem;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+        target = stem.string() + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        out.maySave = false;
+        out.problem = problemLine(file, why + " and cannot be set aside (" + ec.message() +
+                                            "); the window opens as at first start, and the file is left as it is "
+                                            "(nothing is saved over it)");
+        return;
+    }
+    out.setAside = target;
+    out.problem = problemLine(file, why + "; set it aside as " + target.string() +
+                                        " and the window opens as at first start");
+}
+
 }  // namespace
 
-LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file) {
+LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file, std::chrono::system_clock::time_point now) {
     LoadedWindowSettings out;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return out;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        out.problem = problemLine(file, "cannot be read; the window opens as at first start");
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return out;
+    std::string text, problem;
+    if (engine::readCappedFile(file, kMostWindowSettingsBytes, "window settings", text, problem) !=
+        engine::ReadResult::Read) {
+        setAside(file, now, problem, out);
         return out;
     }
-    const json doc = json::parse(text.str(), nullptr, false);
+    const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        out.problem = problemLine(file, "is not a JSON object; the window opens as at first start");
+        setAside(file, now, "is not a JSON object", out);
         return out;
     }
     WindowSettings s;

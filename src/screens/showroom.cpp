@@ -60,7 +60,7 @@ Showroom::Purchase Showroom::buyCurrent() {
     }
     const int balance = prefs_.GetInt(keys::kTotalCoins);
     if (balance < *price) return Purchase::ShortOfCoins;
-    prefs_.SetInt(keys::kTotalCoins, balance - *price);
+    prefs_.AddInt(keys::kTotalCoins, -*price);
     if (Text* caption = fields_.caption.get()) {
         caption->setText("Select");
         caption->setColor(kWhite);

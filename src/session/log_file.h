@@ -2,7 +2,8 @@
 // and see no terminal: $XDG_STATE_HOME/busroute/busroute.log (~/.local/state/busroute when unset),
 // or busroute.log in the folder given by --data-dir.
 // It is kept to a bounded size: past its limit the file becomes busroute.log.1 (replacing the one
-// before) and a fresh one is started, so at most twice the limit is ever kept.
+// before) and a fresh one is started, so at most twice the limit is ever kept. Where that rename
+// fails, the old log is kept and appended to up to twice the limit, and then no more is written to it.
 #pragma once
 
 #include <cstdio>
@@ -38,6 +39,7 @@ public:
 private:
     static ssize_t write(void* self, const char* data, std::size_t size);
     void rotate();
+    void say(const std::string& line);
 
     std::filesystem::path path_;
     std::FILE* alsoTo_;
@@ -45,6 +47,7 @@ private:
     std::FILE* file_ = nullptr;
     std::FILE* tee_ = nullptr;
     std::uintmax_t written_ = 0;
+    bool rotationFailed_ = false;  // the old log is appended to, and no rotation is tried again
     std::string error_;
 };
 

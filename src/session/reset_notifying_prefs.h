@@ -18,6 +18,7 @@ public:
 
     int GetInt(std::string_view key) override { return store_.GetInt(key); }
     void SetInt(std::string_view key, int value) override { store_.SetInt(key, value); }
+    int AddInt(std::string_view key, int delta) override { return store_.AddInt(key, delta); }
     float GetFloat(std::string_view key) override { return store_.GetFloat(key); }
     void SetFloat(std::string_view key, float value) override { store_.SetFloat(key, value); }
     std::string GetString(std::string_view key) override { return store_.GetString(key); }

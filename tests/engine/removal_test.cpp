@@ -181,5 +181,58 @@ TEST_F(RemovalTest, EveryObjectRemovedFromAnAfterFrameStepIncludingTheActor) {
     world.runFrames(2);
 }
 
+std::string nodeName(int i) {
+    std::string name = "N";
+    name += std::to_string(i);
+    return name;
+}
+
+// Whichever roots or children go, and however (removed at the end of a frame, or discarded
+// unawakened), the rest keep their order.
+TEST(RootOrder, WhatStaysKeepsItsOrderWhateverGoes) {
+    const struct {
+        const char* what;
+        std::vector<int> going;
+        bool discard;
+    } cases[] = {
+        {"the first", {0}, false},          {"the last", {5}, false},
+        {"one in the middle", {2}, false},  {"first, last and middle", {0, 5, 3}, false},
+        {"every one, last first", {5, 4, 3, 2, 1, 0}, false},
+        {"discarded: some", {1, 4}, true},  {"discarded: every one", {0, 1, 2, 3, 4, 5}, true},
+    };
+    for (const bool children : {false, true}) {
+        for (const auto& c : cases) {
+            std::string trace = c.what;  // built by appending: GCC 12 warns falsely about a chain of +
+            trace += children ? " (children)" : " (roots)";
+            SCOPED_TRACE(trace);
+            RecordingLog log;
+            World world(Services{.log = &log});
+            SceneObject* parent = children ? &world.createObject("Parent") : nullptr;
+            std::vector<SceneObject*> made;
+            for (int i = 0; i < 6; ++i) made.push_back(&world.createObject(nodeName(i), parent));
+            std::vector<SceneObject*> going;
+            for (int i : c.going) going.push_back(made[static_cast<size_t>(i)]);
+            if (c.discard) {
+                world.discard(going);
+            } else {
+                if (parent) world.awaken({parent});
+                else world.awaken(made);
+                for (SceneObject* g : going) world.destroy(*g);
+                world.step();
+            }
+            std::vector<std::string> expected, left;
+            for (int i = 0; i < 6; ++i)
+                if (std::find(c.going.begin(), c.going.end(), i) == c.going.end())
+                    expected.push_back(nodeName(i));
+            if (parent) {
+                for (const auto& child : parent->children()) left.push_back(child->name());
+            } else {
+                for (const auto& root : world.roots()) left.push_back(root->name());
+            }
+            EXPECT_EQ(left, expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace br::engine::test

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -12,6 +17,11 @@ namespace {
 
 void write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 WindowSettings rebound() {
@@ -81,9 +91,6 @@ TEST_P(WindowSettingsBadFile, FallsBackToDefaultsWithOneLineNamingTheFileAndTheV
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowSettingsBadFile,
     ::testing::Values(
-        BadFile{"{\"width\": 1600, \"heig", WindowSettings{}, "not a JSON object"},
-        BadFile{"", WindowSettings{}, "not a JSON object"},
-        BadFile{"[1280, 720]", WindowSettings{}, "not a JSON object"},
         // What is usable is kept; each unusable value takes its default.
         BadFile{R"({"width": 100, "height": 900})", WindowSettings{1280, 900, {}, {}}, "width 100"},
         BadFile{R"({"width": 1600.5, "height": 900})", WindowSettings{1280, 900, {}, {}}, "width 1600.5"},
@@ -91,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"width": 99999999999999999999})", WindowSettings{}, "width"},
         BadFile{R"({"x": 10, "fullscreen": true})", WindowSettings{1280, 720, {}, {}, true}, "x and y"},
         BadFile{R"({"x": 10, "y": 9000000})", WindowSettings{}, "y 9000000"},
+        // A number past what a signed 64-bit integer holds is out of range too, not wrapped to -1.
+        BadFile{R"({"x": 18446744073709551615, "y": 5})", WindowSettings{}, "x 18446744073709551615"},
+        BadFile{R"({"x": 5, "y": 18446744073709551615})", WindowSettings{}, "y 18446744073709551615"},
+        BadFile{R"({"x": 9223372036854775808, "y": 5})", WindowSettings{}, "x 9223372036854775808"},
+        BadFile{R"({"width": 18446744073709551615})", WindowSettings{}, "width 18446744073709551615"},
         BadFile{R"({"fullscreen": "yes"})", WindowSettings{}, "fullscreen \"yes\""},
         // A key entry that is no key keeps that action's keys; the others are read.
         BadFile{R"({"keys": {"throttle": ["Nokey"], "left": ["J", "Left"]}})", leftOnJ(), "keys.throttle"},
@@ -105,6 +117,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"pad": {"brake": 4}})", WindowSettings{}, "pad.brake 4"},
         BadFile{R"({"pad": {"jump": "a"}})", WindowSettings{}, "pad.jump (no such action)"},
         BadFile{R"({"pad": "x"})", WindowSettings{}, "pad \"x\""}));
+
+// Files that cannot be used at all: each is renamed aside, whole, so the player's window place and keys
+// are not overwritten at exit, and the next save writes a fresh file beside it.
+struct UnusableFile {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> make;
+    const char* named;
+};
+
+const UnusableFile kUnusableFiles[] = {
+    {"cut short", [](const auto& f) { write(f, "{\"width\": 1600, \"heig"); }, "is not a JSON object"},
+    {"empty", [](const auto& f) { write(f, ""); }, "is not a JSON object"},
+    {"an array", [](const auto& f) { write(f, "[1280, 720]"); }, "is not a JSON object"},
+    {"past the size limit",
+     [](const auto& f) { write(f, "{\"width\": 1600}" + std::string(kMostWindowSettingsBytes, ' ')); },
+     "above the limit of 1 MB for window settings"},
+    {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, "is a folder, not a file of its own"},
+    {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+     "is a device, not a file of its own"},
+    {"a pipe", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "is a pipe, not a file of its own"},
+};
+
+TEST(WindowSettingsFile, AFileThatCannotBeUsedIsSetAsideNotOverwritten) {
+    const auto now = std::chrono::sys_days{std::chrono::year{2027} / 1 / 4} + std::chrono::hours{3};
+    for (const auto& c : kUnusableFiles) {
+        SCOPED_TRACE(c.what);
+        br::test::TempDir dir;
+        const auto file = dir.path() / kWindowSettingsFile;
+        c.make(file);
+        const auto kind = std::filesystem::symlink_status(file).type();
+        const std::string bytes =
+            kind == std::filesystem::file_type::regular ? readAll(file) : std::string();
+
+        const LoadedWindowSettings loaded = loadWindowSettings(file, now);
+        EXPECT_EQ(loaded.settings, WindowSettings{});
+        EXPECT_TRUE(loaded.maySave);
+        const auto aside = dir.path() / "window-settings.json.damaged-20270104T030000Z";
+        EXPECT_EQ(loaded.setAside, aside);
+        EXPECT_NE(loaded.problem.find(c.named), std::string::npos) << loaded.problem;
+        EXPECT_NE(loaded.problem.find("set it aside as " + aside.string()), std::string::npos) << loaded.problem;
+        EXPECT_EQ(loaded.problem.find('\n'), std::string::npos) << "one line";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        ASSERT_EQ(std::filesystem::symlink_status(aside).type(), kind);
+        if (kind == std::filesystem::file_type::regular) {
+            EXPECT_TRUE(readAll(aside) == bytes);
+        }
+
+        std::string error;
+        ASSERT_TRUE(saveWindowSettings(file, rebound(), error)) << error;
+        EXPECT_EQ(loadWindowSettings(file, now).settings, rebound());
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), kind) << "the one set aside stays";
+
+        // A second damaged file in the same second takes the next free name.
+        write(file, "not json");
+        EXPECT_EQ(loadWindowSettings(file, now).setAside, aside.string() + "-2");
+    }
+}
 
 TEST(WindowSettingsFile, APadControlNamedForTwoActionsDrivesTheOneNamedLast) {
     br::test::TempDir dir;

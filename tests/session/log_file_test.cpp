@@ -78,6 +78,38 @@ TEST(LogFile, AFileAlreadyPastTheLimitIsSetAsideAtStart) {
     EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), 2000u);
 }
 
+// The rename of a rotation can fail (a data directory the game cannot write, here a folder in the way
+// of busroute.log.1): the old log is then kept and appended to, up to twice the limit, as much as a
+// rotation would ever keep, and the reason is said once, in the log and on standard output.
+TEST(LogFile, ARotationThatCannotRenameKeepsTheOldLogAndSaysWhyOnce) {
+    const std::string old(1500, 'o');
+    const std::string line(99, 'x');
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "past the limit at start" : "past the limit while writing");
+        br::test::TempDir dir;
+        const auto file = dir.path() / kLogFileName;
+        std::ofstream(file) << (atStart ? old : old.substr(0, 950));
+        std::filesystem::create_directories(dir.path() / (std::string(kLogFileName) + ".1") / "in-the-way");
+        std::FILE* out = std::tmpfile();
+        {
+            LogFile log(file, out, 1000);
+            EXPECT_TRUE(log.open()) << log.error();
+            for (int i = 0; i < 30; ++i) std::fprintf(log.stream(), "%s\n", line.c_str());
+        }
+        const std::string kept = read(file);
+        EXPECT_EQ(kept.rfind(atStart ? old : old.substr(0, 950), 0), 0u) << "the old log is kept whole";
+        EXPECT_LE(kept.size(), 2000u + 200u) << "no more than a rotation would keep, and its notes";
+        const std::string said = readAll(out);
+        for (const std::string& where : {kept, said}) {
+            const auto first = where.find("cannot be rotated");
+            ASSERT_NE(first, std::string::npos) << where;
+            EXPECT_EQ(where.find("cannot be rotated", first + 1), std::string::npos) << "said once";
+            EXPECT_NE(where.find(file.string()), std::string::npos);
+        }
+        std::fclose(out);
+    }
+}
+
 TEST(LogFile, AnUnwritablePlaceIsSaidAndTheLogStillReachesStandardOutput) {
     br::test::TempDir dir;
     std::ofstream(dir.path() / "blocker") << "x";

@@ -1,7 +1,8 @@
 #include "backends/notifications/desktop_display.h"
 
-#include <libnotify/notify.h>
+#include <gio/gio.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,13 +17,11 @@ namespace {
 
 // How long a closing game waits for the notification service to take what it was handed.
 constexpr std::chrono::milliseconds kWaitAtExit{2000};
+// How long the worker may take to come back once its call is cancelled; a cancelled call returns at
+// once, so this only bounds what cannot happen.
+constexpr std::chrono::milliseconds kWaitAfterCancel{5000};
 
-// The library keeps process-wide state and is not made for threads: a display whose worker is
-// still stuck in a call to a hung service when another display starts must not share it at once.
-std::mutex& libraryLock() {
-    static std::mutex lock;
-    return lock;
-}
+std::atomic<int> workersRunning{0};
 
 struct CloseAll {};
 using Job = std::variant<ShownNotification, CloseAll>;
@@ -31,11 +30,11 @@ constexpr const char* kServiceName = "org.freedesktop.Notifications";
 constexpr int kBusCallTimeoutMs = 2000;
 
 // Asks the bus itself (which always answers) whether a notification service runs or can be started,
-// so a missing one is found without the library's own attempt, which costs more and keeps memory.
-bool serviceOnBus(GDBusConnection* bus) {
+// so a missing one is found at once rather than by a Notify call that waits out its timeout.
+bool serviceOnBus(GDBusConnection* bus, GCancellable* cancel) {
     auto ask = [&](const char* method, GVariant* args, const GVariantType* type) {
         return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                           method, args, type, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr,
+                                           method, args, type, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, cancel,
                                            nullptr);
     };
     bool found = false;
@@ -57,10 +56,23 @@ bool serviceOnBus(GDBusConnection* bus) {
     return found;
 }
 
-NotifyUrgency urgencyOf(NotificationImportance importance) {
-    return importance == NotificationImportance::None || importance == NotificationImportance::Low
-               ? NOTIFY_URGENCY_LOW
-               : NOTIFY_URGENCY_NORMAL;
+// The title and text come from scene files and from notifications.sqlite3. A service that renders
+// body markup would show a link or a local image where the text holds one, and a bare & or < makes
+// the body malformed: both go out as the text they are.
+std::string asText(const std::string& text) {
+    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out(escaped);
+    g_free(escaped);
+    return out;
+}
+
+// The notification service's urgency levels.
+constexpr guchar kUrgencyLow = 0;
+constexpr guchar kUrgencyNormal = 1;
+
+guchar urgencyOf(NotificationImportance importance) {
+    return importance == NotificationImportance::None || importance == NotificationImportance::Low ? kUrgencyLow
+                                                                                                   : kUrgencyNormal;
 }
 
 }  // namespace
@@ -75,9 +87,15 @@ struct DesktopDisplay::State {
     bool stopped = false;
     bool failureReported = false;
     std::vector<std::string> toReport;
+    // Cancels the worker's call to a service that never answers when the display closes; once
+    // cancelled, no job is started.
+    GCancellable* cancel = g_cancellable_new();
+    bool abandoned = false;
 
-    // Touched by the worker thread alone.
-    std::vector<NotifyNotification*> shown;
+    // Touched by the worker thread alone: the service's ids of what this display showed.
+    std::vector<guint32> shown;
+
+    ~State() { g_object_unref(cancel); }
 
     void fail(const std::string& line) {
         std::lock_guard lock(mutex);
@@ -93,42 +111,53 @@ struct DesktopDisplay::State {
                  "); reminders stay scheduled but are not shown on screen");
             return;
         }
-        if (!serviceOnBus(bus)) {
+        if (!serviceOnBus(bus, cancel)) {
             fail("notifications: no desktop notification service answers (none runs on the session bus); "
                  "reminders stay scheduled but are not shown on screen");
             return;
         }
-        if (!notify_is_initted() && !notify_init(appName.c_str())) {
-            fail("notifications: the desktop notification library cannot start; reminders stay scheduled but "
-                 "are not shown on screen");
-            return;
-        }
-        NotifyNotification* note =
-            notify_notification_new(n.title.c_str(), n.text.c_str(), n.icon.empty() ? nullptr : n.icon.c_str());
-        notify_notification_set_urgency(note, urgencyOf(n.importance));
+        // The Notify call of the notification service, made here rather than through a library
+        // whose call cannot be cancelled: a service that takes it and never answers must not keep
+        // this thread past the display's end.
+        GVariantBuilder hints;
+        g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(urgencyOf(n.importance)));
+        const std::string title = asText(n.title), text = asText(n.text);
         GError* error = nullptr;
-        if (notify_notification_show(note, &error)) {
-            shown.push_back(note);
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, kServiceName, "/org/freedesktop/Notifications", kServiceName, "Notify",
+            g_variant_new("(susss@asa{sv}i)", appName.c_str(), 0u, n.icon.c_str(), title.c_str(), text.c_str(),
+                          g_variant_new_strv(nullptr, 0), &hints, -1),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancel, &error);
+        if (reply) {
+            guint32 id = 0;
+            g_variant_get(reply, "(u)", &id);
+            g_variant_unref(reply);
+            if (id > 0) shown.push_back(id);
             return;
         }
+        const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         const std::string why = error ? error->message : "no reason given";
         if (error) g_error_free(error);
-        g_object_unref(note);
+        if (cancelled) return;  // the display closed; nobody is left to tell
         fail("notifications: no desktop notification service answers (" + why +
              "); reminders stay scheduled but are not shown on screen");
     }
 
-    void closeNow() {
-        for (NotifyNotification* note : shown) {
-            notify_notification_close(note, nullptr);
-            g_object_unref(note);
+    void closeNow(GDBusConnection* bus) {
+        for (guint32 id : shown) {
+            if (!bus) break;
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, kServiceName, "/org/freedesktop/Notifications", kServiceName, "CloseNotification",
+                g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, cancel, nullptr);
+            if (reply) g_variant_unref(reply);
         }
         shown.clear();
     }
 
     void run(const std::string& appName) {
-        // The library's signals (a service that goes and comes back) are dispatched here, between
-        // jobs, and not on whatever context the game's thread may have.
+        // Whatever GDBus queues for this thread (the replies of its calls, its clean-ups) is
+        // dispatched here, between jobs, and not on whatever context the game's thread may have.
         GMainContext* context = g_main_context_new();
         g_main_context_push_thread_default(context);
         for (;;) {
@@ -137,22 +166,17 @@ struct DesktopDisplay::State {
                 std::unique_lock lock(mutex);
                 busy = false;
                 changed.notify_all();
-                changed.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) break;
+                changed.wait(lock, [&] { return stopping || abandoned || !jobs.empty(); });
+                if (jobs.empty() || abandoned) break;
                 job = std::move(jobs.front());
                 jobs.pop_front();
                 busy = true;
             }
-            std::lock_guard library(libraryLock());
-            while (g_main_context_iteration(context, FALSE)) {
-            }
             // GLib's shared session connection raises SIGTERM in the whole process when the bus goes
-            // away, and libnotify uses that same connection. GLib keeps the shared connection only
-            // while someone holds it, so the one told not to end the process is held through the
-            // whole job: a connection made afresh inside the library would end the game with the
-            // desktop session (or with a test's private bus, while a hung call is still waiting).
+            // away unless told not to; it is asked for afresh for each job, so a bus that went and
+            // came back is found again.
             GError* busError = nullptr;
-            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &busError);
+            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancel, &busError);
             std::string busFailure;
             if (bus) {
                 g_dbus_connection_set_exit_on_close(bus, FALSE);
@@ -163,16 +187,12 @@ struct DesktopDisplay::State {
             if (auto* n = std::get_if<ShownNotification>(&job))
                 showNow(appName, *n, bus, busFailure);
             else
-                closeNow();
-            // The library keeps its connection to the service that answered first; a service
-            // restarted since (or one that was missing) is found afresh for the next job.
-            notify_uninit();
+                closeNow(bus);
             if (bus) g_object_unref(bus);
-        }
-        {
-            std::lock_guard library(libraryLock());
-            for (NotifyNotification* note : shown) g_object_unref(note);
-            shown.clear();
+            // Run what the job left queued on this context now: after the last job it would never
+            // run, and what it frees would be lost.
+            while (g_main_context_iteration(context, FALSE)) {
+            }
         }
         g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
@@ -189,15 +209,31 @@ DesktopDisplay::~DesktopDisplay() {
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->changed.notify_all();
-    // A service that never answers keeps the worker in its call; the game still closes, and the
-    // worker, holding its own share of the state, ends with the process.
-    state_->changed.wait_for(lock, kWaitAtExit, [&] { return state_->stopped; });
+    if (!state_->changed.wait_for(lock, kWaitAtExit, [&] { return state_->stopped; })) {
+        // A service that never answers keeps the worker in its call. Cancelling the call makes it
+        // return at once, so the worker ends with the display instead of living on into the
+        // process's exit; what was still queued is dropped.
+        state_->abandoned = true;
+        state_->jobs.clear();
+        g_cancellable_cancel(state_->cancel);
+        state_->changed.notify_all();
+        state_->changed.wait_for(lock, kWaitAfterCancel, [&] { return state_->stopped; });
+    }
+    const bool stopped = state_->stopped;
+    lock.unlock();
+    // The worker holds its own share of the state: should it still be stuck, it may finish alone.
+    if (stopped) worker_.join();
+    else worker_.detach();
 }
 
 void DesktopDisplay::start() {
     if (state_) return;
     state_ = std::make_shared<State>();
-    std::thread([state = state_, name = appName_] { state->run(name); }).detach();
+    ++workersRunning;
+    worker_ = std::thread([state = state_, name = appName_] {
+        state->run(name);
+        --workersRunning;
+    });
 }
 
 void DesktopDisplay::show(const ShownNotification& notification) {
@@ -223,6 +259,8 @@ void DesktopDisplay::report(IDeviceLog& log) {
     }
     for (const std::string& line : lines) log.diagnostic(line);
 }
+
+int DesktopDisplay::runningWorkers() { return workersRunning.load(); }
 
 bool DesktopDisplay::failed() const {
     if (!state_) return false;

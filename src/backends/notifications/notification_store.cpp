@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "backends/notifications/store_aside.h"
+#include "backends/damaged_files/damaged_file.h"
 
 namespace br {
 
@@ -106,6 +106,10 @@ AccentColor unpackColor(std::int64_t v) {
             static_cast<std::uint8_t>(v)};
 }
 
+// The files of one store besides the database: SQLite's rollback journal, or its write-ahead log and
+// the log's index.
+constexpr const char* kStoreCompanions[] = {"-journal", "-wal", "-shm"};
+
 bool isDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -115,6 +119,19 @@ bool isDamage(int code) {
 
 NotificationStore::NotificationStore(const fs::path& dataDir, IDeviceLog& log, Missing missing)
     : log_(log), path_(dataDir / kFileName) {
+    // A move aside that a kill cut short is finished before anything opens the store: whatever still
+    // sits under its names belongs to the damaged set.
+    for (const MoveAsideResult& finished : finishInterruptedMoves(path_, kStoreCompanions)) {
+        if (finished.moved) {
+            log_.diagnostic("notifications: finished setting aside a damaged store that the last run had begun to "
+                            "move; it is in " + quoted(finished.movedTo));
+        } else {
+            openInMemory("a damaged store is only half set aside (" + finished.error +
+                         "); make the data directory writable, or move every file named " + std::string(kFileName) +
+                         "* out of it by hand");
+            return;
+        }
+    }
     std::error_code ec;
     if (missing == Missing::LeaveAbsent && !fs::exists(path_, ec)) return;
 
@@ -122,7 +139,7 @@ NotificationStore::NotificationStore(const fs::path& dataDir, IDeviceLog& log, M
     auto problem = openFile(missing == Missing::Create);
     if (problem && problem->damaged) {
         close();
-        const AsideResult aside = moveStoreAside(path_);
+        const MoveAsideResult aside = moveAside(path_, kStoreCompanions);
         if (!aside.moved) {
             openInMemory("it is damaged (" + problem->reason + ") and could not be moved aside (" + aside.error + ")");
             return;

@@ -1,8 +1,13 @@
 #include "backends/sim_ads/sim_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -72,16 +77,63 @@ std::string applySetting(SimAdSettings& settings, std::string_view name, std::st
            " (known: latency-ms, fill-rate, failure, seed, reward-seconds)";
 }
 
-std::optional<SimAdSettings> readSettingsFile(const std::filesystem::path& file, SimAdSettings base,
-                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+namespace {
+
+// Far above any settings file (a few lines); a file past it is refused unread.
+constexpr std::size_t kMostSettingsBytes = 1024 * 1024;
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole file, or nullopt with `problem` set. Looked at through the descriptor that is read, and
+// opened without waiting: a pipe or a device under the name (/dev/zero never ends) is refused unread.
+std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::string& problem) {
+    const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!S_ISREG(st.st_mode)) {
+        problem = S_ISDIR(st.st_mode)                         ? "is a folder, not a file of its own"
+                  : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "is a device, not a file of its own"
+                  : S_ISFIFO(st.st_mode)                       ? "is a pipe, not a file of its own"
+                                                               : "is not a regular file";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+            return std::nullopt;
+        }
+        if (n == 0) return text;
+        if (text.size() + static_cast<std::size_t>(n) > kMostSettingsBytes) {
+            problem = "is above the limit of 1 MB for ad network settings";
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::optional<SimAdSettings> readSettingsFile(const std::filesystem::path& file, SimAdSettings base,
+                                              std::string& error) {
+    std::string problem;
+    const auto text = readSmallFile(file, problem);
+    if (!text) {
+        error = file.string() + ": " + problem;
+        return std::nullopt;
+    }
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = file.string() + ": not a JSON object of ad network settings";
         return std::nullopt;

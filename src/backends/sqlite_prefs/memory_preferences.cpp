@@ -22,6 +22,12 @@ int MemoryPreferences::GetInt(std::string_view key) { return readPreference<int>
 
 void MemoryPreferences::SetInt(std::string_view key, int value) { store(key, value); }
 
+int MemoryPreferences::AddInt(std::string_view key, int delta) {
+    const int sum = clampedSum(GetInt(key), delta);
+    store(key, sum);
+    return sum;
+}
+
 float MemoryPreferences::GetFloat(std::string_view key) { return readPreference<float>(key, find(key), log_); }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) { store(key, value); }

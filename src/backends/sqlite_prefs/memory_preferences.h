@@ -20,6 +20,7 @@ public:
 
     int GetInt(std::string_view key) override;
     void SetInt(std::string_view key, int value) override;
+    int AddInt(std::string_view key, int delta) override;
     float GetFloat(std::string_view key) override;
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key) override;

@@ -1,5 +1,8 @@
 #include "backends/sqlite_prefs/preference_value.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <cstdio>
 
 namespace br {
@@ -51,6 +54,11 @@ std::string typeMismatchLine(std::string_view key, PreferenceType stored, Prefer
     line += kMissing[static_cast<int>(asked)];
     line += " instead";
     return line;
+}
+
+int clampedSum(int stored, int delta) {
+    const long long sum = static_cast<long long>(stored) + delta;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace br

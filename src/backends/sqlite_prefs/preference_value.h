@@ -29,6 +29,9 @@ std::string quotedKey(std::string_view key);
 // The diagnostic for reading `key` as `asked` while it holds a value of type `stored`.
 std::string typeMismatchLine(std::string_view key, PreferenceType stored, PreferenceType asked);
 
+// `stored + delta`, held to the range of int instead of wrapping: a balance at the top stays there.
+int clampedSum(int stored, int delta);
+
 // The value of `stored` as a T, or T's missing value (0, 0.0f, "") when there is none. A value of
 // another type also reads as missing and writes one diagnostic line to `log` when there is one.
 template <class T>

@@ -1,6 +1,7 @@
 #include "backends/sqlite_prefs/save_format.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace br::save_format {
 namespace {
@@ -25,6 +26,16 @@ std::vector<SchemaObject> objectsOfVersion1() {
     return {{"table", "preferences", "preferences", std::string(kPreferencesTable)}};
 }
 
+// Tables SQLite itself adds to any database: the statistics ANALYZE gathers (what a database tool's
+// "optimise" runs) and the counters of AUTOINCREMENT. They hold no code that could run on a write, and
+// SQLite keeps them for its own use, so they are no sign of damage.
+bool isSqlitesOwn(const SchemaObject& object) {
+    static constexpr std::string_view kOwnTables[] = {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3",
+                                                      "sqlite_stat4", "sqlite_sequence"};
+    if (object.type != "table" || object.tableName != object.name) return false;
+    return std::find(std::begin(kOwnTables), std::end(kOwnTables), object.name) != std::end(kOwnTables);
+}
+
 std::string describe(const SchemaObject& object) { return object.type + " \"" + object.name + "\""; }
 
 }  // namespace
@@ -40,6 +51,7 @@ std::optional<std::string> schemaProblem(int version, const std::vector<SchemaOb
 
     const std::vector<SchemaObject> allowed = objectsOfVersion1();
     for (const SchemaObject& object : objects) {
+        if (isSqlitesOwn(object)) continue;
         const auto same = std::find(allowed.begin(), allowed.end(), object);
         if (same != allowed.end()) continue;
         const bool sameName = std::any_of(allowed.begin(), allowed.end(), [&](const SchemaObject& a) {

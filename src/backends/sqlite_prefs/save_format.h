@@ -1,7 +1,8 @@
 // The layout of the preferences database, by format version. Each version lists every schema object
 // its files may hold; a file whose schema holds anything else (a trigger, a view, an index, another
 // table) is not one of ours and is treated as damaged, so nothing foreign ever runs on the game's
-// writes. A later version adds its list and a migration here; the rule stays the same.
+// writes. SQLite's own tables (the statistics of ANALYZE, the AUTOINCREMENT counters) are allowed in
+// every version. A later version adds its list and a migration here; the rule stays the same.
 #pragma once
 
 #include <optional>

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 #include "backends/sqlite_prefs/save_format.h"
 #include "backends/sqlite_prefs/write_problem.h"
 
@@ -397,19 +397,40 @@ std::optional<PreferenceValue> SqlitePreferences::currentRowValue(std::string_vi
     return std::nullopt;
 }
 
-std::optional<PreferenceValue> SqlitePreferences::lookup(std::string_view key) {
-    if (select_ == nullptr) return std::nullopt;
+int SqlitePreferences::lookupInto(std::string_view key, std::optional<PreferenceValue>& value) {
+    value.reset();
     bindText(select_, 1, key);
-    std::optional<PreferenceValue> value;
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        value = currentRowValue(key);
-    } else if (rc != SQLITE_DONE) {
-        reportError("cannot read key " + quotedKey(key), rc);
-    }
+    if (rc == SQLITE_ROW) value = currentRowValue(key);
     sqlite3_reset(select_);
     sqlite3_clear_bindings(select_);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+std::optional<PreferenceValue> SqlitePreferences::lookup(std::string_view key) {
+    if (select_ == nullptr) return std::nullopt;
+    std::optional<PreferenceValue> value;
+    if (const int rc = lookupInto(key, value); rc != SQLITE_DONE) reportError("cannot read key " + quotedKey(key), rc);
     return value;
+}
+
+// The read and the write under one write lock, taken before the read (BEGIN IMMEDIATE): another
+// process adding to the same key waits for the lock instead of writing in between, so neither
+// update is lost. SQLite's busy timeout bounds that wait.
+int SqlitePreferences::addInOneTransaction(std::string_view key, int delta, int& sum) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    std::optional<PreferenceValue> stored;
+    rc = lookupInto(key, stored);
+    if (rc == SQLITE_DONE) {
+        sum = clampedSum(readPreference<int>(key, stored ? &*stored : nullptr, &log_), delta);
+        rc = bindAndStep(key, sum);
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return SQLITE_DONE;
+    const int failed = rc;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed;
 }
 
 // In autocommit mode the statement is its own transaction: when sqlite3_step returns DONE the write
@@ -460,6 +481,26 @@ int SqlitePreferences::GetInt(std::string_view key) {
 }
 
 void SqlitePreferences::SetInt(std::string_view key, int value) { store(key, value); }
+
+int SqlitePreferences::AddInt(std::string_view key, int delta) {
+    if (upsert_ == nullptr) {
+        log_.diagnostic("preferences: key " + quotedKey(key) + " was not saved: no database is open");
+        return 0;
+    }
+    int sum = 0;
+    int rc = addInOneTransaction(key, delta, sum);
+    if (rc == SQLITE_DONE) return sum;
+    if (!persistent_) {
+        reportError("cannot keep key " + quotedKey(key), rc);
+        return sum;
+    }
+    // Nothing of the failed transaction landed, so the sum is taken again from the values read into memory.
+    switchToMemory("cannot save key " + quotedKey(key), rc);
+    if (upsert_ != nullptr && (rc = addInOneTransaction(key, delta, sum)) != SQLITE_DONE) {
+        reportError("cannot keep key " + quotedKey(key), rc);
+    }
+    return sum;
+}
 
 float SqlitePreferences::GetFloat(std::string_view key) {
     const auto value = lookup(key);

@@ -39,6 +39,7 @@ public:
 
     int GetInt(std::string_view key) override;
     void SetInt(std::string_view key, int value) override;
+    int AddInt(std::string_view key, int delta) override;
     float GetFloat(std::string_view key) override;
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key) override;
@@ -69,6 +70,8 @@ private:
     void close();
 
     std::optional<PreferenceValue> lookup(std::string_view key);
+    int lookupInto(std::string_view key, std::optional<PreferenceValue>& value);
+    int addInOneTransaction(std::string_view key, int delta, int& sum);
     std::optional<PreferenceValue> currentRowValue(std::string_view key);
     int bindAndStep(std::string_view key, const PreferenceValue& value);
     void store(std::string_view key, const PreferenceValue& value);

@@ -1,6 +1,7 @@
 #include "backends/sqlite_prefs/write_problem.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -26,6 +27,18 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool readable(const fs::path& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+// SQLite reports a disk that is already full when it opens a file as an I/O error (it cannot make
+// the log's index there), not as SQLITE_FULL: the free space tells. Less than this is full for a
+// database that needs a page or an index file to go on.
+constexpr unsigned long long kFullBelowBytes = 1024 * 1024;
+
+bool diskFull(const fs::path& folder) {
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0) return false;
+    return static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < kFullBelowBytes;
+}
 
 }  // namespace
 
@@ -55,6 +68,9 @@ WriteProblem whyNotWritable(const fs::path& database, int code, const std::strin
         } else if (!fs::is_regular_file(fs::status(file, ec))) {
             reasons.push_back(quoted(file) + " is not a file");
             fixes.push_back("move " + quoted(file) + " out of the way");
+        } else if (!readable(file)) {
+            reasons.push_back(quoted(file) + " is unreadable");
+            fixes.push_back("make the file " + quoted(file) + " readable and writable");
         } else if (!writable(file)) {
             reasons.push_back(quoted(file) + " is read-only");
             fixes.push_back("make the file " + quoted(file) + " writable");
@@ -66,10 +82,12 @@ WriteProblem whyNotWritable(const fs::path& database, int code, const std::strin
     }
     if (!reasons.empty()) return {joined(reasons), joined(fixes)};
 
-    switch (code & 0xff) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && diskFull(folder)))
+        return {"the disk that holds " + quoted(folder) + " is full", fixForResultCode(SQLITE_FULL)};
+    switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return {"another process holds it locked", fixForResultCode(code)};
-        case SQLITE_FULL: return {"the disk is full", fixForResultCode(code)};
         default: return {message, fixForResultCode(code)};
     }
 }

@@ -1,8 +1,12 @@
 #include "engine/scene_file/bounded_read.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
+#include <cstring>
 
 namespace br::engine {
 
@@ -19,56 +23,91 @@ std::string limitText(std::uintmax_t maxBytes) {
     return std::to_string(maxBytes) + " bytes";
 }
 
-const char* kRaiseIt = " for scene files and the scene list; raise it with --max-scene-file-mb";
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
 
-std::string tooLarge(std::uintmax_t size, std::uintmax_t maxBytes) {
-    return "is " + std::to_string(size) + " bytes (" + megabytes(size) + "), above the limit of " +
-           limitText(maxBytes) + kRaiseIt;
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The one reader behind both entry points. `limitFor` ends the too-large message; `unreadable` is
+// what a file that cannot be read is said to be (with the reason after it when `withReason`).
+ReadResult readAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes, const std::string& limitFor,
+                      bool withReason, std::string& text, std::string& problem) {
+    text.clear();
+    const auto cannot = [&](int error) {
+        problem = "cannot be read";
+        if (withReason) problem += std::string(" (") + std::strerror(error) + ")";
+        return ReadResult::Unreadable;
+    };
+    // Opened without waiting, and looked at through the descriptor that is then read: a pipe or a
+    // device under the name (which would block, or never end) is refused before a byte is read,
+    // and nothing can be swapped in between the look and the read.
+    const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) return cannot(errno);
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) return cannot(errno);
+    if (!S_ISREG(st.st_mode)) {
+        problem = withReason ? "is " + kindOf(st.st_mode) + ", not a file of its own" : "cannot be read";
+        return ReadResult::Unreadable;
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes) {
+        problem = "is " + std::to_string(size) + " bytes (" + megabytes(size) + "), above the limit of " +
+                  limitText(maxBytes) + limitFor;
+        return ReadResult::TooLarge;
+    }
+    text.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    // A file that grew after its size was taken is held to the limit all the same.
+    for (;;) {
+        if (got == text.size()) {
+            if (got > maxBytes) {
+                problem = "grew while it was read to more than the limit of " + limitText(maxBytes) + limitFor;
+                text.clear();
+                return ReadResult::TooLarge;
+            }
+            text.resize(text.size() + 4096);
+        }
+        const ssize_t n = ::read(in.fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            text.clear();
+            return cannot(error);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (text.size() > maxBytes) {
+        problem = "grew while it was read to more than the limit of " + limitText(maxBytes) + limitFor;
+        text.clear();
+        return ReadResult::TooLarge;
+    }
+    return ReadResult::Read;
 }
 
 }  // namespace
 
 ReadResult readBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
-                     std::string& problem) {
-    text.clear();
-    std::error_code ec;
-    // Only a regular file has a size to check first; a folder, a pipe or a device is not content.
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        problem = "cannot be read";
-        return ReadResult::Unreadable;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        problem = "cannot be read";
-        return ReadResult::Unreadable;
-    }
-    if (size > maxBytes) {
-        problem = tooLarge(size, maxBytes);
-        return ReadResult::TooLarge;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-        return ReadResult::Unreadable;
-    }
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        problem = "cannot be read";
-        text.clear();
-        return ReadResult::Unreadable;
-    }
-    // A file that grew after its size was taken is held to the limit all the same.
-    char extra[4096];
-    while (in.read(extra, sizeof extra) || in.gcount() > 0) {
-        if (text.size() + static_cast<std::uintmax_t>(in.gcount()) > maxBytes) {
-            problem = "grew while it was read to more than the limit of " + limitText(maxBytes) + kRaiseIt;
-            text.clear();
-            return ReadResult::TooLarge;
-        }
-        text.append(extra, static_cast<std::size_t>(in.gcount()));
-    }
-    return ReadResult::Read;
+                           std::string& problem) {
+    return readAtMost(file, maxBytes, " for scene files and the scene list; raise it with --max-scene-file-mb",
+                      false, text, problem);
+}
+
+ReadResult readCappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string_view what,
+                          std::string& text, std::string& problem) {
+    return readAtMost(file, maxBytes, " for " + std::string(what), true, text, problem);
 }
 
 }  // namespace br::engine

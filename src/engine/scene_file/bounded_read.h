@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace br::engine {
 
@@ -23,5 +24,12 @@ enum class ReadResult { Read, Unreadable, TooLarge };
 // files and the scene list; raise it with --max-scene-file-mb".
 ReadResult readBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
                      std::string& problem);
+
+// The same for any other file the game reads (settings, scripts), `what` naming its kind in the limit's
+// message: "is 52428800 bytes (50.0 MB), above the limit of 1 MB for window settings". A folder, pipe
+// or device under the name is refused unread ("is a device, not a file of its own"), and a file that
+// cannot be opened says why: "cannot be read (Permission denied)".
+ReadResult readCappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string_view what,
+                          std::string& text, std::string& problem);
 
 }  // namespace br::engine

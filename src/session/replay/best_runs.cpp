@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 
 namespace br::replay {
 

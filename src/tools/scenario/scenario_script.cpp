@@ -1,19 +1,19 @@
 #include "tools/scenario/scenario_script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "engine/scene_file/bounded_read.h"
 
 namespace br::app {
 
 std::optional<std::vector<ScenarioLine>> readScenario(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the scenario file";
+    std::string text, problem;
+    if (engine::readCappedFile(file, kMostScenarioFileBytes, "scenario files", text, problem) !=
+        engine::ReadResult::Read) {
+        error = "the scenario file " + problem;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), error);
+    return parseScenario(text, error);
 }
 
 std::optional<std::vector<ScenarioLine>> parseScenario(const std::string& text, std::string& error) {

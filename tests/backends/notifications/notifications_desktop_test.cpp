@@ -17,7 +17,10 @@
 #include <thread>
 
 #include "backends/notifications/desktop_display.h"
+#include "backends/notifications/notification_store.h"
+#include "notifications/round_trip_time.h"
 #include "platform/null/recording_log.h"
+#include "support/run_busroute.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -42,7 +45,7 @@ using namespace std::chrono_literals;
 // sanitized one never runs out of it.
 constexpr std::chrono::milliseconds kPatience = 60s;
 
-// One bus for the whole process: libnotify and GLib keep their session-bus connection for good.
+// One bus for the whole process: GLib keeps its session-bus connection for good.
 class PrivateBus {
 public:
     static PrivateBus& get() {
@@ -299,6 +302,71 @@ TEST(DesktopDisplay, AServiceThatNeverAnswersHoldsUpNothing) {
         ASSERT_TRUE(service.waitFor(1));
         EXPECT_FALSE(display.finish(50ms));
     }
+    // Nothing of the display outlives it, not even the thread that was waiting on the service.
+    EXPECT_EQ(DesktopDisplay::runningWorkers(), 0);
+}
+
+// Titles and texts come from scene files and from notifications.sqlite3: a service that renders body
+// markup must show them as the text they are, never as a link, an image or a malformed body.
+TEST(DesktopDisplay, TitleAndTextReachTheServiceAsTextNotMarkup) {
+    REQUIRE_BUS();
+    FakeNotificationService service(true);
+    ASSERT_TRUE(service.owned());
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {R"(<a href="http://evil.example/">click me</a> <img src="file:///etc/passwd"/>)",
+         "&lt;a href=&quot;http://evil.example/&quot;&gt;click me&lt;/a&gt; "
+         "&lt;img src=&quot;file:///etc/passwd&quot;/&gt;"},
+        {"Fish & chips < 5 coins", "Fish &amp; chips &lt; 5 coins"},
+        {"<b>bold</b> 'quoted'", "&lt;b&gt;bold&lt;/b&gt; &apos;quoted&apos;"},
+        {"Your bus is waiting!", "Your bus is waiting!"},
+    };
+    {
+        DesktopDisplay display("Bus Route");
+        for (const auto& c : cases) {
+            ShownNotification n = reminder(c.text);
+            n.title = c.text;
+            display.show(n);
+        }
+        ASSERT_TRUE(service.waitFor(std::size(cases)));
+        EXPECT_TRUE(display.finish(kPatience));
+    }
+    const auto got = service.received();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(got.at(i).body, cases[i].escaped);
+        EXPECT_EQ(got.at(i).summary, cases[i].escaped);
+    }
+}
+
+// The command a scheduler of the player's runs: what it prints is its own report, with no warning
+// of the libraries under it (GLib's "no handler with id" came from a notification released after
+// the library that made it had shut down).
+TEST(DesktopDisplay, DeliveringFromTheCommandLinePrintsNoLibraryWarning) {
+    REQUIRE_BUS();
+    FakeNotificationService service(true);
+    ASSERT_TRUE(service.owned());
+    test::TempDir data;
+    {
+        RecordingLog log;
+        NotificationStore store(data.path(), log);
+        NotificationChannel channel;
+        channel.id = "channel_id";
+        channel.name = "Default Channel";
+        store.putChannel(channel);
+        LocalNotification n;
+        n.title = "Bus Route";
+        n.text = "Your bus is waiting!";
+        n.fireTime = *parseRoundTrip("2020-03-06T02:07:09.1234567+00:00");
+        store.addScheduled(n, "channel_id");
+    }
+    const auto run = test::runBusroute({"notifications", "--deliver-due", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("1 notification(s) handed to the desktop"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GLib"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no handler with id"), std::string::npos) << run.output;
+    EXPECT_EQ(service.received().size(), 1u);
 }
 
 TEST(DesktopDisplay, WithNoServiceOnTheBusOneDiagnosticSaysSo) {

@@ -173,6 +173,46 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
     }
 }
 
+// A damaged store goes aside whole, into one folder where its files keep their names and open
+// together, gathered in a ".moving" folder first that one rename names at the end: a kill in between
+// leaves a set that the next start completes, never a database apart from its journal.
+TEST(NotificationStore, ADamagedStoreGoesAsideIntoOneFolderNamedWhenItWasFound) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / NotificationStore::kFileName;
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+    RecordingLog log;
+    NotificationStore store(dir.path(), log);
+    ASSERT_EQ(log.lines().size(), 1u);
+    fs::path aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("notifications.sqlite3.damaged-")) aside = entry.path();
+    ASSERT_TRUE(fs::is_directory(aside)) << aside;
+    EXPECT_NE(log.lines()[0].find(aside.string()), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(fs::file_size(aside / "notifications.sqlite3"), 4096u);
+    EXPECT_TRUE(store.persistent());
+}
+
+TEST(NotificationStore, AMoveAsideCutShortIsFinishedBeforeTheStoreOpens) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / NotificationStore::kFileName;
+    // As a kill after the journal went in and before the database followed leaves it.
+    const fs::path gathering = dir.path() / "notifications.sqlite3.damaged-20270104T030000Z.moving";
+    fs::create_directory(gathering);
+    std::ofstream(gathering / "notifications.sqlite3-journal", std::ios::binary) << "journal";
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+    RecordingLog log;
+    NotificationStore store(dir.path(), log);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines()[0].find("finished setting aside"), std::string::npos) << log.lines()[0];
+    const fs::path aside = dir.path() / "notifications.sqlite3.damaged-20270104T030000Z";
+    EXPECT_TRUE(fs::exists(aside / "notifications.sqlite3"));
+    EXPECT_TRUE(fs::exists(aside / "notifications.sqlite3-journal"));
+    EXPECT_FALSE(fs::exists(gathering));
+    EXPECT_EQ(log.lines().size(), 1u) << "the damaged file went with the set, not through a second move";
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.scheduled().empty());
+}
+
 TEST(NotificationStore, AFileOfALaterFormatIsLeftAsItIsAndTheRunKeepsItsScheduleInMemory) {
     test::TempDir dir;
     const fs::path file = dir.path() / NotificationStore::kFileName;

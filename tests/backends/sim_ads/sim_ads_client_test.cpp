@@ -302,5 +302,27 @@ TEST(SimAdSettings, ReadFromAFileWithErrorsNamingFileAndSetting) {
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 
+// Read whole before it is parsed: one far past any settings, or something that is no file, is
+// refused unread with one line naming it.
+TEST(SimAdSettings, AFileThatIsNoSettingsFileIsRefusedUnread) {
+    test::TempDir dir;
+    const auto big = dir.path() / "big.json";
+    std::ofstream(big) << "{\"seed\": 3}" << std::string(1024 * 1024, ' ');
+    const struct {
+        std::filesystem::path file;
+        const char* says;
+    } cases[] = {
+        {big, "above the limit of 1 MB for ad network settings"},
+        {"/dev/zero", "is a device, not a file of its own"},
+        {dir.path(), "is a folder, not a file of its own"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(readSettingsFile(c.file, {}, error).has_value()) << c.file;
+        EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace br::sim_ads

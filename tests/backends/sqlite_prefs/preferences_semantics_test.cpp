@@ -1,7 +1,9 @@
 // The behaviour every preferences store shares, checked on the SQLite store and its in-memory twin.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/sqlite_prefs/prefs_cases.h"
@@ -125,6 +127,38 @@ TYPED_TEST(PreferencesSemantics, DeleteAllRemovesEveryKeyAndStoreKeepsWorking) {
 
     this->prefs.SetInt("Level", 2);
     EXPECT_EQ(this->prefs.GetInt("Level"), 2);
+}
+
+TYPED_TEST(PreferencesSemantics, AddIntAddsToTheStoredValueAndHoldsToTheRangeOfInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        std::optional<int> stored;
+        int delta;
+        int sum;
+    } cases[] = {
+        {"a missing key counts from 0", std::nullopt, 2, 2},
+        {"a coin", 10, 2, 12},
+        {"a purchase", 500, -300, 200},
+        {"a balance at the top stays there", kMost - 1, 200, kMost},
+        {"and at the bottom", kLeast + 1, -5, kLeast},
+        {"adding nothing", 7, 0, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->prefs.DeleteAll();
+        if (c.stored) this->prefs.SetInt("TotalCoins", *c.stored);
+        EXPECT_EQ(this->prefs.AddInt("TotalCoins", c.delta), c.sum);
+        EXPECT_EQ(this->prefs.GetInt("TotalCoins"), c.sum);
+    }
+    EXPECT_TRUE(this->lines().empty()) << this->lines()[0];
+
+    // A value of another type reads as 0, as GetInt would have it, and is replaced by the int.
+    this->prefs.SetString("LevelContinue", "three");
+    EXPECT_EQ(this->prefs.AddInt("LevelContinue", 1), 1);
+    EXPECT_EQ(this->prefs.GetInt("LevelContinue"), 1);
+    EXPECT_EQ(this->lines().size(), 1u) << "the mismatch is reported as a read's is";
 }
 
 TEST(MemoryPreferences, WithoutLogAMismatchStillReadsMissing) {

@@ -1,5 +1,7 @@
 // Kills at random moments: while the store opens, creates its table, replays a write-ahead log left by
-// the last kill, checkpoints on close, sets a damaged file aside, and while the game itself plays.
+// the last kill, checkpoints on close, sets a damaged file aside, and while the game itself plays;
+// while the notification store sets a damaged set aside; and two instances racing on one data
+// directory, with the instance lock and past it.
 // After every kill SQLite's own integrity check passes on the files as left, the next start reports
 // nothing wrong, and no write that had returned is lost. Rounds are bounded by count and time; the
 // long run is labelled slow.
@@ -18,9 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "backends/notifications/notification_store.h"
 #include "backends/sqlite_prefs/prefs_files.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "platform/null/recording_log.h"
+#include "session/instance_lock.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -248,6 +252,171 @@ void killTheGame(const Budget& budget) {
 TEST(SqlitePreferencesKill, TheGameKilledWhilePlayingKeepsItsProgress) { killTheGame({12, std::chrono::seconds(3)}); }
 
 TEST(SqlitePreferencesKillLong, TheGameKilledWhilePlayingManyTimes) { killTheGame({300, std::chrono::seconds(40)}); }
+
+// ---------------------------------------------------------------- the notification store's move aside
+
+// A damaged notification store whose files say what they are (a log and its index; SQLite itself
+// drops a rollback journal that is no journal when it opens the set).
+void damagedNotificationSet(const fs::path& dir) {
+    const fs::path store = dir / NotificationStore::kFileName;
+    std::string garbage;
+    for (int i = 0; i < 8192; ++i) garbage += static_cast<char>((i * 131 + 7) % 251);
+    writeBytes(store, garbage);
+}
+
+// Opens the store again and again (the first open sets the damaged set aside) until killed.
+[[noreturn]] void openNotificationsUntilKilled(const fs::path& dir, int fd) {
+    for (std::int32_t round = 0;; ++round) {
+        RecordingLog log;
+        NotificationStore store(dir, log);
+        report(fd, round);
+    }
+}
+
+void notificationKillRounds(const Budget& budget) {
+    const std::uint32_t seed = static_cast<std::uint32_t>(Clock::now().time_since_epoch().count());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    test::TempDir root;
+    const auto end = Clock::now() + budget.time;
+    int round = 0;
+    for (; round < budget.rounds && (round < 3 || Clock::now() < end) && !::testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path dir = root.path() / ("store" + std::to_string(round));
+        fs::create_directory(dir);
+        damagedNotificationSet(dir);
+        const auto delay = std::chrono::microseconds(random() % 2000);
+        killAfter(delay, [&](int fd) { openNotificationsUntilKilled(dir, fd); });
+
+        RecordingLog log;
+        {
+            NotificationStore store(dir, log);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_TRUE(store.scheduled().empty());
+        }
+        for (const auto& line : log.lines()) {
+            EXPECT_TRUE(line.find("is damaged") != std::string::npos ||
+                        line.find("finished setting aside") != std::string::npos)
+                << line;
+        }
+        const std::regex folderName(R"(notifications\.sqlite3\.damaged-\d{8}T\d{6}Z)");
+        std::vector<std::string> folders;
+        for (const auto& name : namesIn(dir)) {
+            if (std::regex_match(name, folderName))
+                folders.push_back(name);
+            else
+                EXPECT_TRUE(name.starts_with("notifications.sqlite3") && !name.ends_with(".moving")) << name;
+        }
+        ASSERT_EQ(folders.size(), 1u) << joined(namesIn(dir));
+        EXPECT_EQ(readBytes(dir / folders[0] / "notifications.sqlite3").size(), 8192u) << "the damaged file, whole";
+        fs::remove_all(dir);
+    }
+    EXPECT_GE(round, 3);
+}
+
+TEST(NotificationStoreKill, AMoveAsideKilledAtAnyMomentIsFinishedWholeAtTheNextStart) {
+    notificationKillRounds({60, std::chrono::seconds(3)});
+}
+
+TEST(SqlitePreferencesKillLong, NotificationMoveAsideKilledManyTimes) {
+    notificationKillRounds({1500, std::chrono::seconds(30)});
+}
+
+// ---------------------------------------------------------------- two instances racing
+
+// What one of two racing children reported: whether it held the lock (when it asked for one), and
+// the last of its adds that had returned.
+struct Racer {
+    pid_t pid = 0;
+    int fd = -1;
+    bool held = false;
+    std::int32_t adds = 0;
+};
+
+// Starts a child that takes the instance lock when `locking` (and stops at once without it), then
+// adds 1 to "TotalCoins" until killed, reporting each add that returned.
+Racer startRacer(const fs::path& dir, bool locking) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::optional<app::InstanceLock> lock;
+        if (locking) {
+            lock.emplace(dir);
+            if (lock->outcome() != app::InstanceLock::Outcome::Held) {
+                report(fds[1], -1);
+                _exit(0);
+            }
+        }
+        RecordingLog log;
+        SqlitePreferences prefs(dir, log);
+        report(fds[1], 0);
+        for (std::int32_t i = 1;; ++i) {
+            prefs.AddInt("TotalCoins", 1);
+            report(fds[1], i);
+        }
+    }
+    close(fds[1]);
+    return {child, fds[0]};
+}
+
+void collect(Racer& r) {
+    std::int32_t value = 0;
+    bool first = true;
+    while (read(r.fd, &value, sizeof value) == sizeof value) {
+        if (first) r.held = value >= 0;
+        first = false;
+        if (value > 0) r.adds = value;
+    }
+    close(r.fd);
+    waitpid(r.pid, nullptr, 0);
+}
+
+// Two instances started together on one data directory and killed at a random moment: with the
+// lock, one of them plays and the other is refused; without it, both add; either way every add that
+// returned is in the store, the files are sound, and no lock outlives the kill.
+void raceRounds(const Budget& budget) {
+    const std::uint32_t seed = static_cast<std::uint32_t>(Clock::now().time_since_epoch().count());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    test::TempDir dir;
+    std::int32_t total = 0;
+    const auto end = Clock::now() + budget.time;
+    int round = 0;
+    for (; round < budget.rounds && (round < 2 || Clock::now() < end) && !::testing::Test::HasFailure(); ++round) {
+        const bool locking = round % 2 == 0;
+        SCOPED_TRACE("round " + std::to_string(round) + (locking ? " with the lock" : " past the lock"));
+        Racer a = startRacer(dir.path(), locking);
+        Racer b = startRacer(dir.path(), locking);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
+        kill(a.pid, SIGKILL);
+        kill(b.pid, SIGKILL);
+        collect(a);
+        collect(b);
+        if (locking) {
+            EXPECT_FALSE(a.held && b.held) << "both held the lock";
+        }
+        EXPECT_EQ(integrityOfCopy(databaseIn(dir.path())), "ok");
+        RecordingLog log;
+        {
+            SqlitePreferences prefs(dir.path(), log);
+            const std::int32_t stored = prefs.GetInt("TotalCoins");
+            // The add in flight at each kill may or may not have landed, never one that returned.
+            EXPECT_GE(stored, total + a.adds + b.adds);
+            EXPECT_LE(stored, total + a.adds + b.adds + 2);
+            total = stored;
+        }
+        EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+        EXPECT_EQ(app::InstanceLock(dir.path()).outcome(), app::InstanceLock::Outcome::Held)
+            << "a killed holder left its lock behind";
+    }
+    EXPECT_GE(round, 2);
+}
+
+TEST(SqlitePreferencesKill, TwoInstancesRacingAndKilledLoseNoAdd) { raceRounds({40, std::chrono::seconds(3)}); }
+
+TEST(SqlitePreferencesKillLong, TwoInstancesRacingAndKilledManyTimes) { raceRounds({1000, std::chrono::seconds(30)}); }
 
 }  // namespace
 }  // namespace br

@@ -21,6 +21,7 @@
 
 #include "backends/sqlite_prefs/prefs_cases.h"
 #include "backends/sqlite_prefs/prefs_files.h"
+#include "backends/sqlite_prefs/save_format.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "platform/null/recording_log.h"
 #include "support/temp_dir.h"
@@ -259,6 +260,55 @@ TEST_F(SqlitePreferencesTest, ExistingSavesOfFormatVersionOneOpenWithTheirValues
     EXPECT_EQ(prefs->GetFloat("Volume"), 0.25f);
     EXPECT_EQ(prefs->GetString("NotificationTime"), "2026-12-23T01:02:03.0000000+00:00");
     EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+}
+
+// What database tools run on a file when asked to tidy it up: the save stays the player's, untouched.
+TEST_F(SqlitePreferencesTest, AGoodSaveTidiedByADatabaseToolOpensWithItsValues) {
+    const char* tidyUps[] = {"ANALYZE", "PRAGMA optimize = 0x10002", "VACUUM", "REINDEX", "ANALYZE; VACUUM"};
+    for (const char* tidyUp : tidyUps) {
+        SCOPED_TRACE(tidyUp);
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        {
+            auto prefs = open();
+            prefs->SetInt("TotalCoins", 900);
+            for (int i = 0; i < 50; ++i) prefs->SetInt("Buy" + std::to_string(i), 1);
+        }
+        RawDb(file()).exec(tidyUp);
+        log.clear();
+        auto prefs = open();
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->GetInt("TotalCoins"), 900);
+        EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+        for (const auto& name : namesIn(dir.path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    }
+}
+
+// SQLite's own tables are allowed by name and kind only: anything else under those names is not theirs.
+TEST(SaveFormat, SqlitesOwnTablesAreAllowedAndNothingElse) {
+    using save_format::SchemaObject;
+    const SchemaObject ours{"table", "preferences", "preferences", std::string(save_format::createStatements()[0])};
+    const struct {
+        SchemaObject extra;
+        bool allowed;
+    } cases[] = {
+        {{"table", "sqlite_stat1", "sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)"}, true},
+        {{"table", "sqlite_stat2", "sqlite_stat2", "CREATE TABLE sqlite_stat2(tbl,idx,sampleno,sample)"}, true},
+        {{"table", "sqlite_stat3", "sqlite_stat3", "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)"}, true},
+        {{"table", "sqlite_stat4", "sqlite_stat4", "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"}, true},
+        {{"table", "sqlite_sequence", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"}, true},
+        {{"trigger", "sqlite_stat1", "preferences", "CREATE TRIGGER sqlite_stat1 AFTER INSERT ON preferences "
+                                                    "BEGIN DELETE FROM preferences; END"}, false},
+        {{"view", "sqlite_sequence", "sqlite_sequence", "CREATE VIEW sqlite_sequence AS SELECT 1"}, false},
+        {{"index", "sqlite_stat4", "preferences", "CREATE INDEX sqlite_stat4 ON preferences (type)"}, false},
+        {{"table", "sqlite_stat5", "sqlite_stat5", "CREATE TABLE sqlite_stat5(x)"}, false},
+        {{"table", "sqlite_master2", "sqlite_master2", "CREATE TABLE sqlite_master2(x)"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra.type + " " + c.extra.name);
+        const auto problem = save_format::schemaProblem(1, {ours, c.extra});
+        EXPECT_EQ(!problem.has_value(), c.allowed) << problem.value_or("allowed");
+    }
 }
 
 TEST_F(SqlitePreferencesTest, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {

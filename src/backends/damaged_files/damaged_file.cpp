@@ -1,4 +1,4 @@
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -14,8 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kGathering = ".moving";
-// The database last: while it still sits under its own name, its set is not yet complete elsewhere.
-constexpr const char* kSetMembers[] = {"-wal", "-shm", ""};
 
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     std::string name = path.string();
@@ -53,9 +51,13 @@ bool present(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// Moves what is left of the set under the database's names into `folder`.
-std::string gatherInto(const fs::path& database, const fs::path& folder, const MoveAsideStep& afterStep) {
-    for (const char* member : kSetMembers) {
+// Moves what is left of the set under the database's names into `folder`: the companions first, the
+// database last, since while it still sits under its own name its set is not yet complete elsewhere.
+std::string gatherInto(const fs::path& database, std::span<const char* const> companions, const fs::path& folder,
+                       const MoveAsideStep& afterStep) {
+    std::vector<const char*> members(companions.begin(), companions.end());
+    members.push_back("");
+    for (const char* member : members) {
         const fs::path from = withSuffix(database, member);
         if (present(from)) {
             if (const std::error_code ec = renameNoReplace(from, folder / from.filename())) {
@@ -98,6 +100,11 @@ fs::path damagedName(const fs::path& database, std::chrono::system_clock::time_p
 
 MoveAsideResult moveAside(const fs::path& database, std::chrono::system_clock::time_point now,
                           const MoveAsideStep& afterStep) {
+    return moveAside(database, kWriteAheadCompanions, now, afterStep);
+}
+
+MoveAsideResult moveAside(const fs::path& database, std::span<const char* const> companions,
+                          std::chrono::system_clock::time_point now, const MoveAsideStep& afterStep) {
     MoveAsideResult result;
     if (!present(database)) {
         result.error = "cannot move " + quoted(database) + ": it does not exist";
@@ -117,7 +124,7 @@ MoveAsideResult moveAside(const fs::path& database, std::chrono::system_clock::t
         }
     }
     if (afterStep) afterStep("gathering");
-    if (std::string error = gatherInto(database, gathering, afterStep); !error.empty()) {
+    if (std::string error = gatherInto(database, companions, gathering, afterStep); !error.empty()) {
         result.error = error;
         return result;
     }
@@ -127,7 +134,7 @@ MoveAsideResult moveAside(const fs::path& database, std::chrono::system_clock::t
     return result;
 }
 
-std::vector<MoveAsideResult> finishInterruptedMoves(const fs::path& database) {
+std::vector<MoveAsideResult> finishInterruptedMoves(const fs::path& database, std::span<const char* const> companions) {
     const std::string prefix = database.filename().string() + ".damaged-";
     std::vector<fs::path> found;
     std::error_code ec;
@@ -144,7 +151,7 @@ std::vector<MoveAsideResult> finishInterruptedMoves(const fs::path& database) {
     for (std::size_t i = 0; i < found.size(); ++i) {
         // Only one move can have been under way: the files left behind belong to the earliest.
         if (i == 0) {
-            if (std::string error = gatherInto(database, found[i], {}); !error.empty()) {
+            if (std::string error = gatherInto(database, companions, found[i], {}); !error.empty()) {
                 results.push_back({false, {}, error});
                 continue;
             }

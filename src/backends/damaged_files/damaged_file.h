@@ -6,11 +6,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace br {
+
+// The companions of a database in write-ahead-log mode: its log and the log's index.
+inline constexpr const char* kWriteAheadCompanions[] = {"-wal", "-shm"};
 
 // "<database>.damaged-<UTC time as YYYYMMDDTHHMMSSZ>", e.g. preferences.sqlite3.damaged-20261223T010203Z.
 std::filesystem::path damagedName(const std::filesystem::path& database, std::chrono::system_clock::time_point when);
@@ -33,10 +37,16 @@ using MoveAsideStep = std::function<void(std::string_view step)>;
 MoveAsideResult moveAside(const std::filesystem::path& database,
                           std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
                           const MoveAsideStep& afterStep = {});
+// The same for a database whose set holds other companions (a rollback journal too, say), each named
+// by the suffix of its file; after each step `afterStep` gets that suffix.
+MoveAsideResult moveAside(const std::filesystem::path& database, std::span<const char* const> companions,
+                          std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+                          const MoveAsideStep& afterStep = {});
 
 // Completes every move aside of `database` that a kill cut short: whatever of the set still sits under
 // its own name joins the gathered files (nothing new is created there before a move is complete), and
 // the folder gets its final name. One result per folder found.
-std::vector<MoveAsideResult> finishInterruptedMoves(const std::filesystem::path& database);
+std::vector<MoveAsideResult> finishInterruptedMoves(const std::filesystem::path& database,
+                                                    std::span<const char* const> companions = kWriteAheadCompanions);
 
 }  // namespace br

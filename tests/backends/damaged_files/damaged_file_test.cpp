@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sqlite_prefs/damaged_file.h"
+#include "backends/damaged_files/damaged_file.h"
 #include "support/temp_dir.h"
 
 namespace br {
@@ -77,6 +77,24 @@ TEST(DamagedFile, MovesTheSetIntoOneFolderAndNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(namesIn(result.movedTo), std::vector<std::string>{"preferences.sqlite3"});
     EXPECT_EQ(contentOf(result.movedTo / "preferences.sqlite3"), "two");
     expectWholeSet(dir.path() / kFolder, "one");
+}
+
+// A store in rollback-journal mode names its journal among its companions; it goes with the set, and
+// the database still goes last.
+TEST(DamagedFile, ASetWithARollbackJournalGoesWholeWithTheDatabaseLast) {
+    test::TempDir dir;
+    const fs::path db = dir.path() / "notifications.sqlite3";
+    const char* companions[] = {"-journal", "-wal", "-shm"};
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) touch(fs::path(db.string() + suffix), suffix);
+    std::vector<std::string> steps;
+    const MoveAsideResult result =
+        moveAside(db, companions, kWhen, [&](std::string_view step) { steps.emplace_back(step); });
+    ASSERT_TRUE(result.moved) << result.error;
+    EXPECT_EQ(steps, (std::vector<std::string>{"gathering", "-journal", "-wal", "-shm", "database", "named"}));
+    EXPECT_EQ(namesIn(result.movedTo),
+              (std::vector<std::string>{"notifications.sqlite3", "notifications.sqlite3-journal",
+                                        "notifications.sqlite3-shm", "notifications.sqlite3-wal"}));
+    EXPECT_EQ(contentOf(result.movedTo / "notifications.sqlite3-journal"), "-journal");
 }
 
 TEST(DamagedFile, ReportsAFileThatCannotBeMoved) {
