@@ -182,7 +182,14 @@ void BackOnTheRoad::FixedUpdate() {
 void BackOnTheRoad::follow(pBusProperties& bus) {
     GameManager* gm = GameManager::instance.get();
     LevelProperties* level = gm ? levelPlayed(*gm) : nullptr;
-    const DrivingLine* line = level ? lineOf(level->gameObject()) : nullptr;
+    // The line found for this level last step, while it is still there: looking for it again walks
+    // the whole level, every coin of it, at every step.
+    const DrivingLine* line = nullptr;
+    if (level && level->slot() == level_)
+        if (auto* kept = dynamic_cast<const DrivingLine*>(resolveComponent(line_));
+            kept && kept->enabled() && kept->gameObject().activeInHierarchy())
+            line = kept;
+    if (!line && level) line = lineOf(level->gameObject());
     if (!line) {
         path_ = LinePath({});
         onLine_ = false;
