@@ -22,16 +22,28 @@ RenderSnapshot coinField(int coins, bool far) {
     const Quat upright = Quat::fromEulerDegrees({0, 0, 90});
     for (int i = 0; i < coins; ++i) {
         const Vec3 at{200.0f + 2.0f * static_cast<float>(i % 100), 0.5f, 2.0f * static_cast<float>(i / 100)};
-        s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Cylinder), coin,
-                           app::render::modelFromPose(at, upright, {1, 0.1f, 1}), at, 1, {}});
+        s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Cylinder),
+                           coin,
+                           app::render::modelFromPose(at, upright, {1, 0.1f, 1}),
+                           at,
+                           1,
+                           {}});
     }
     for (int i = 0; i < 300; ++i) {
         const Vec3 at{10.0f * static_cast<float>(i % 30), 2, 10.0f * static_cast<float>(i / 30)};
-        s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box), i % 10 == 0 ? gate : grey,
-                           app::render::modelFromPose(at, {}, {4, 4, 4}), at, 4, {}});
+        s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box),
+                           i % 10 == 0 ? gate : grey,
+                           app::render::modelFromPose(at, {}, {4, 4, 4}),
+                           at,
+                           4,
+                           {}});
     }
-    s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), grey,
-                       app::render::modelFromPose({}, {}, {3000, 1, 3000}), {}, 3000, {}});
+    s.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane),
+                       grey,
+                       app::render::modelFromPose({}, {}, {3000, 1, 3000}),
+                       {},
+                       3000,
+                       {}});
     const Vec3 eye{190, 6, far ? -400.0f : -12.0f};
     s.view = {eye, app::render::lookRotation(Vec3{250, 0, 60} - eye), true};
     return s;

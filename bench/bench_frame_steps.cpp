@@ -40,8 +40,8 @@ void BM_PerFrameStep(benchmark::State& state) {
     for (auto _ : state) world.step();
     state.SetItemsProcessed(state.iterations() * count);
     // Seconds per component step, shown in ns.
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Deactivating and reactivating a root of 100 objects with 10 components each, then a frame: the

@@ -66,8 +66,11 @@ struct OurScene {
         car.maxSuspensionForce = kMaxSuspensionForce;
         car.engineForce = 2000;
         for (int i = 0; i < 4; ++i)
-            car.wheels.push_back({.connection = {kWheelX[i], 0, kWheelZ[i]}, .radius = 0.4f,
-                                  .suspensionRestLength = kRestLength, .suspensionTravel = 0.3f, .driven = true});
+            car.wheels.push_back({.connection = {kWheelX[i], 0, kWheelZ[i]},
+                                  .radius = 0.4f,
+                                  .suspensionRestLength = kRestLength,
+                                  .suspensionTravel = 0.3f,
+                                  .driven = true});
         vehicle = world.addVehicle(car);
         world.setControls(vehicle, {.throttle = 1});
     }
@@ -91,8 +94,8 @@ struct PlainScene {
             const br::Vec3 p = boxPosition(i);
             addBody(unitShape, 1, btVector3(p.x, p.y, p.z), false, kWorldGroup, all);
         }
-        btRigidBody* chassis =
-            addBody(chassisShape, 1500, btVector3(-20, 2, 10), false, kChassisGroup, all & ~btBroadphaseProxy::DefaultFilter);
+        btRigidBody* chassis = addBody(chassisShape, 1500, btVector3(-20, 2, 10), false, kChassisGroup,
+                                       all & ~btBroadphaseProxy::DefaultFilter);
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = kStiffness;
         tuning.m_suspensionCompression = kCompression;

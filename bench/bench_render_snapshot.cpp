@@ -41,6 +41,10 @@ void BM_SnapshotOfCoins(benchmark::State& state) {
     state.counters["coins"] = coins;
 }
 
-BENCHMARK(BM_SnapshotOfCoins)->Args({10'000, 0})->Args({10'000, 1})->ArgNames({"coins", "spin"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotOfCoins)
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->ArgNames({"coins", "spin"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

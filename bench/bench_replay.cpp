@@ -58,8 +58,8 @@ void playHeadless(long long frames, bool record) {
 void BM_HeadlessFrames(benchmark::State& state) {
     for (auto _ : state) playHeadless(kFrames, state.range(0) != 0);
     state.counters["frame_us"] =
-        benchmark::Counter(static_cast<double>(kFrames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(kFrames) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HeadlessFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -74,9 +74,9 @@ void BM_ReplayPlayback(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) frames = br::replay::playHeadless(*read.replay, options).frames;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["frame_us"] =
+        benchmark::Counter(static_cast<double>(frames) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReplayPlayback)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -84,9 +84,9 @@ void BM_PlayingTheSameFrames(benchmark::State& state) {
     const auto read = br::replay::readReplayFile(kLevel2);
     const long long frames = read.replay ? static_cast<long long>(read.replay->frameCount()) : 4689;
     for (auto _ : state) playHeadless(frames, false);
-    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["frame_us"] =
+        benchmark::Counter(static_cast<double>(frames) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayingTheSameFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 

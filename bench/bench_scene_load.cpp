@@ -59,7 +59,8 @@ std::string sceneText() {
             if (i % 2)
                 s += " { \"type\": \"AudioSource\", \"fields\": { \"clip\": \"coin\", \"volume\": 0.5 } }";
             else
-                s += " { \"type\": \"Text\", \"fields\": { \"text\": \"Item\", \"color\": [1, 1, 0], \"fontSize\": 18 } }";
+                s +=
+                    " { \"type\": \"Text\", \"fields\": { \"text\": \"Item\", \"color\": [1, 1, 0], \"fontSize\": 18 } }";
             if (i % 10 == 0)
                 s += ", { \"type\": \"FollowCamera\", \"fields\": { \"target\": \"" + block +
                      "\", \"distance\": 10, \"height\": 4 } }";

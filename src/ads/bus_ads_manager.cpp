@@ -301,11 +301,9 @@ void BusAdsManager::ShowRewardedAd() {
 // ---------------------------------------------------------------- rewarded interstitial
 
 void BusAdsManager::RequestAndLoadRewardedInterstitialAd() {
-    client().LoadRewardedInterstitialAd(
-        rewardInterId, CreateAdRequest(),
-        [this](std::shared_ptr<ads::IRewardedInterstitialAd> ad, const ads::AdError* error) {
-            rIadLoadCallback(std::move(ad), error);
-        });
+    client().LoadRewardedInterstitialAd(rewardInterId, CreateAdRequest(),
+                                        [this](std::shared_ptr<ads::IRewardedInterstitialAd> ad,
+                                               const ads::AdError* error) { rIadLoadCallback(std::move(ad), error); });
 }
 
 void BusAdsManager::rIadLoadCallback(std::shared_ptr<ads::IRewardedInterstitialAd> ad, const ads::AdError*) {

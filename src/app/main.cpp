@@ -49,11 +49,9 @@ int main(int argc, char** argv) {
     bool noAutopilot = false;
     bool autopilot = false;
     long long maxSceneFileMegabytes = 64;
-    auto* headlessOpt =
-        cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "Frames to run (in a window: at a fixed 1/60 s, then quit)")
-            ->check(br::app::wholeNumberIn(0, br::app::kMostRunFrames));
+    auto* headlessOpt = cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time of 1/60 s");
+    auto* framesOpt = cli.add_option("--frames", frames, "Frames to run (in a window: at a fixed 1/60 s, then quit)")
+                          ->check(br::app::wholeNumberIn(0, br::app::kMostRunFrames));
     cli.add_option("--seconds", seconds, "Seconds of game time to run (in a window: as --frames S*60)")
         ->check(br::app::finiteNumberIn(0, br::app::kLongestRunSeconds))
         ->excludes(framesOpt);
@@ -88,12 +86,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--ad", adArguments.settings,
                    "One simulated ad network setting as NAME=VALUE, after the file's (repeatable)");
-    auto* offlineOpt = cli.add_flag("--offline", adArguments.offline, "Take the network as down, whatever the machine says");
-    cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")->excludes(offlineOpt);
+    auto* offlineOpt =
+        cli.add_flag("--offline", adArguments.offline, "Take the network as down, whatever the machine says");
+    cli.add_flag("--online", adArguments.online, "Take the network as up, whatever the machine says")
+        ->excludes(offlineOpt);
 
     std::optional<std::string> recordFile;
     std::optional<std::string> ghostFile;
-    cli.add_option("--ghost", ghostFile, "Window: race this replay as the ghost bus in its level, in place of the best run")
+    cli.add_option("--ghost", ghostFile,
+                   "Window: race this replay as the ghost bus in its level, in place of the best run")
         ->check(CLI::ExistingFile);
     cli.add_option("--record", recordFile,
                    "Write the replay of the run's latest level attempt to this file (to attach to a bug report)");
@@ -123,10 +124,11 @@ int main(int argc, char** argv) {
     std::optional<std::string> classesOutput;
     classes->add_option("--output,-o", classesOutput, "File to write it to (default: standard output)");
     std::string driver = "autopilot";
-    check->add_option("--driver", driver,
-                      "Who drives for --drive: the autopilot, or keys: a keyboard-only driver that reacts late, "
-                      "makes mistakes and must win every level with every bus for every seed with 10% of the "
-                      "time in hand")
+    check
+        ->add_option("--driver", driver,
+                     "Who drives for --drive: the autopilot, or keys: a keyboard-only driver that reacts late, "
+                     "makes mistakes and must win every level with every bus for every seed with 10% of the "
+                     "time in hand")
         ->check(CLI::IsMember({"autopilot", "keys"}));
     int seeds = 20;
     check->add_option("--seeds", seeds, "How many seeds the keyboard driver drives each level and bus with")
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
                     "The keyboard driver without reverse and the lift, to see what they are worth");
     int driveLevels = 0, driveVehicles = 0;
     check->add_option("--levels", driveLevels, "Drive only the first N levels (0: all)")->check(CLI::Range(0, 1000));
-    check->add_option("--vehicles", driveVehicles, "Drive only the first N vehicles (0: all)")->check(CLI::Range(0, 1000));
+    check->add_option("--vehicles", driveVehicles, "Drive only the first N vehicles (0: all)")
+        ->check(CLI::Range(0, 1000));
     auto* notifications = cli.add_subcommand(
         "notifications", "List the scheduled notifications and their channels, kept in the data directory");
     bool deliverDue = false;
@@ -229,8 +232,10 @@ int main(int argc, char** argv) {
         auto window = br::app::window::GlWindow::open(br::BuildSettings().productName() + " replay",
                                                       br::app::window::kDefaultWindowSize, whyNot);
         if (!window) {
-            std::cout << "[busroute] " << whyNot << "; the replay cannot be watched (busroute replay FILE plays it "
-                                                   "headless)" << std::endl;
+            std::cout << "[busroute] " << whyNot
+                      << "; the replay cannot be watched (busroute replay FILE plays it "
+                         "headless)"
+                      << std::endl;
             return 2;
         }
         br::app::window::WatchOptions watch;
@@ -249,8 +254,8 @@ int main(int argc, char** argv) {
         br::app::window::ScenePicture pictures;
         options.picture = [&pictures](br::app::GameSession& session, const std::filesystem::path& file,
                                       std::optional<br::app::PictureSize> size, std::string& error) {
-            const auto window = size ? br::app::window::PixelSize{size->width, size->height}
-                                     : br::app::window::kDefaultWindowSize;
+            const auto window =
+                size ? br::app::window::PixelSize{size->width, size->height} : br::app::window::kDefaultWindowSize;
             return pictures.take(session, file, window, error);
         };
         std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
@@ -288,7 +293,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<br::app::LogFile> logFile;
     if (logPath) {
         logFile = std::make_unique<br::app::LogFile>(*logPath, stdout);
-        if (!logFile->open()) std::cout << "[busroute] " << logFile->error() << "; logging to standard output only" << std::endl;
+        if (!logFile->open())
+            std::cout << "[busroute] " << logFile->error() << "; logging to standard output only" << std::endl;
     }
 
     br::app::HeadlessOptions options;

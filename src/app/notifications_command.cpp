@@ -45,15 +45,15 @@ void printChannel(const NotificationChannel& c, std::ostream& out) {
     }
     out << "channel " << quoted(c.id) << ": " << quoted(c.name) << ", " << quoted(c.description) << ", importance "
         << static_cast<int>(c.importance) << ", bypasses do-not-disturb " << yesNo(c.canBypassDnd) << ", badge "
-        << yesNo(c.canShowBadge) << ", lights " << yesNo(c.enableLights) << ", vibration "
-        << yesNo(c.enableVibration) << ", vibration pattern " << (pattern.empty() ? "none" : pattern)
-        << ", lock-screen visibility " << static_cast<int>(c.lockScreenVisibility) << '\n';
+        << yesNo(c.canShowBadge) << ", lights " << yesNo(c.enableLights) << ", vibration " << yesNo(c.enableVibration)
+        << ", vibration pattern " << (pattern.empty() ? "none" : pattern) << ", lock-screen visibility "
+        << static_cast<int>(c.lockScreenVisibility) << '\n';
 }
 
 void printScheduled(const ScheduledNotification& s, std::ostream& out) {
     const LocalNotification& n = s.notification;
-    out << "notification " << s.id << " on " << quoted(s.channelId) << ": " << quoted(n.title) << " "
-        << quoted(n.text) << ", next at " << formatRoundTrip(n.fireTime);
+    out << "notification " << s.id << " on " << quoted(s.channelId) << ": " << quoted(n.title) << " " << quoted(n.text)
+        << ", next at " << formatRoundTrip(n.fireTime);
     if (n.repeatInterval)
         out << ", repeated every " << scenario::formatSeconds(*n.repeatInterval) << " s";
     else

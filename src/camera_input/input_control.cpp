@@ -25,8 +25,10 @@ void InputControl::FixedUpdate() {
     const float len = look::length(lookInput);
     // A dead zone of 1 or more would leave nothing to rescale into (and divide by zero): all of
     // the stick is then dead.
-    if (len < deadzone || deadzone >= 1) lookInput = {};
-    else lookInput = look::normalised(lookInput) * ((len - deadzone) / (1 - deadzone));
+    if (len < deadzone || deadzone >= 1)
+        lookInput = {};
+    else
+        lookInput = look::normalised(lookInput) * ((len - deadzone) / (1 - deadzone));
     if (mobileInput) {
         lookX = lookInput.x + basicValue(input.axis(lookStringX));
         lookY = lookInput.y + basicValue(input.axis(lookStringY));

@@ -59,7 +59,10 @@ void SmoothMouseLook::Start() {
         auto* follow = GetComponent<smoothFollowPosition>();
         GameObject* target = follow ? follow->target.get() : nullptr;
         // Without a followed object the camera starts from its own heading.
-        if (!target) missingFollow_(*this, "no smoothFollowPosition with a target on this object: the look starts from the camera's own heading");
+        if (!target)
+            missingFollow_(
+                *this,
+                "no smoothFollowPosition with a target on this object: the look starts from the camera's own heading");
         const float yaw = target ? look::pitchYawOf(target->transform().rotation()).yaw : own.yaw;
         originalRotation = Quat::fromEulerDegrees({0, yaw, 0});
     }
@@ -108,7 +111,8 @@ void SmoothMouseLook::Update() {
     Transform& t = turned->transform();
     const Quat goal = originalRotation * xQuaternion * yQuaternion;
     Quat next = goal;
-    if (time.sinceStart() > playerMovedTime + 0.1f) next = look::slerp(t.rotation(), goal, smoothSpeed * smooth * 60 / T);
+    if (time.sinceStart() > playerMovedTime + 0.1f)
+        next = look::slerp(t.rotation(), goal, smoothSpeed * smooth * 60 / T);
     const look::PitchYaw py = look::pitchYawOf(next);
     t.setRotation(Quat::fromEulerDegrees({py.pitch, py.yaw, 0}));
 }

@@ -8,7 +8,8 @@ namespace br {
 void TouchDragForwarder::Update() {
     MovementController* receiver = movementController.get();
     if (!receiver)
-        return missing_(*this, "movementController names no MovementController (unset, or its object is gone): drags go nowhere");
+        return missing_(
+            *this, "movementController names no MovementController (unset, or its object is gone): drags go nowhere");
     forEachTouchUnderLimit(*services().input, touchLimit, [&](const Touch& t) {
         switch (t.phase) {
             case TouchPhase::Began: receiver->OnTapBegain(); break;

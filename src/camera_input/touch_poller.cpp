@@ -8,7 +8,8 @@ namespace br {
 void TouchPoller::Update() {
     InputController* receiver = inputController.get();
     if (!receiver)
-        return missing_(*this, "inputController names no InputController (unset, or its object is gone): touches go nowhere");
+        return missing_(*this,
+                        "inputController names no InputController (unset, or its object is gone): touches go nowhere");
     forEachTouchUnderLimit(*services().input, touchLimit, [&](const Touch& t) {
         switch (t.phase) {
             case TouchPhase::Began: receiver->OnTapBegan(t.position); break;

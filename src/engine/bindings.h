@@ -16,7 +16,7 @@ struct Binding {
     ObjectRef target;       // the object whose component runs the operation
     std::string component;  // its class name; empty means the first component that has the operation
     std::string operation;
-    OpArg argument;         // matches the operation's kind; empty for a float operation takes the event's value
+    OpArg argument;  // matches the operation's kind; empty for a float operation takes the event's value
 };
 
 // A component whose events can be bound in a scene file.

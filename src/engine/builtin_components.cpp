@@ -145,7 +145,8 @@ bool ofABody(const GameObject& o) {
 
 }  // namespace
 
-float ChaseCamera::sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore, float thin) {
+float ChaseCamera::sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore,
+                              float thin) {
     float nearest = 1;
     for (BoxColliderComponent* c : world.activeComponentsOf<BoxColliderComponent>()) {
         if (c->isTrigger()) continue;
@@ -164,7 +165,8 @@ float ChaseCamera::sphereCast(const World& world, Vec3 from, Vec3 to, float radi
         const Vec3 a = back.rotate(from - centre), d = back.rotate(to - from);
         float enter = 0, leave = 1;
         bool missed = false, inside = true;
-        const float pa[3] = {a.x, a.y, a.z}, pd[3] = {d.x, d.y, d.z}, ph[3] = {half.x + radius, half.y + radius, half.z + radius};
+        const float pa[3] = {a.x, a.y, a.z}, pd[3] = {d.x, d.y, d.z},
+                    ph[3] = {half.x + radius, half.y + radius, half.z + radius};
         for (int k = 0; k < 3 && !missed; ++k) {
             if (std::fabs(pa[k]) > ph[k]) inside = false;
             if (std::fabs(pd[k]) < 1e-6f) {

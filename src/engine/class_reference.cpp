@@ -54,9 +54,7 @@ public:
     void field(std::string_view n, bool& v) override { add(n, v ? "true" : "false"); }
     void field(std::string_view n, std::string& v) override { add(n, quoted(v)); }
     void field(std::string_view n, Vec3& v) override { add(n, listText(std::vector{v.x, v.y, v.z}, floatText)); }
-    void field(std::string_view n, Color& v) override {
-        add(n, listText(std::vector{v.r, v.g, v.b, v.a}, floatText));
-    }
+    void field(std::string_view n, Color& v) override { add(n, listText(std::vector{v.r, v.g, v.b, v.a}, floatText)); }
     void field(std::string_view n, ObjectRef& v) override { add(n, refText(v.id())); }
     void field(std::string_view n, std::vector<int>& v) override {
         add(n, listText(v, [](int i) { return std::to_string(i); }));

@@ -14,8 +14,19 @@
 namespace br::engine {
 
 enum class FieldType {
-    Int, Float, Bool, String, Vector, Colour, Object,
-    IntList, FloatList, StringList, ObjectList, Component, ComponentList
+    Int,
+    Float,
+    Bool,
+    String,
+    Vector,
+    Colour,
+    Object,
+    IntList,
+    FloatList,
+    StringList,
+    ObjectList,
+    Component,
+    ComponentList
 };
 
 struct FieldEntry {

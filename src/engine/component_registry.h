@@ -49,7 +49,6 @@ public:
     const ClassTable& tableOf(Component& instance);
 
 private:
-
     std::map<std::string, ComponentClass, std::less<>> classes_;
     std::unordered_map<std::type_index, std::unique_ptr<ClassTable>> tables_;
     std::vector<void (*)()> resets_;

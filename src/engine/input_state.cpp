@@ -108,15 +108,19 @@ bool InputState::knownAxis(std::string_view name) const {
 void InputState::setAxis(std::string_view name, float value) {
     if (!knownAxis(name)) return;
     auto it = axes_.find(name);
-    if (it == axes_.end()) axes_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == axes_.end())
+        axes_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 void InputState::addAxisMotion(std::string_view name, float delta) {
     if (!knownAxis(name)) return;
     auto it = motion_.find(name);
-    if (it == motion_.end()) motion_.emplace(std::string(name), delta);
-    else it->second += delta;
+    if (it == motion_.end())
+        motion_.emplace(std::string(name), delta);
+    else
+        it->second += delta;
 }
 
 float InputState::axisRaw(std::string_view name) const {

@@ -24,7 +24,8 @@ Heard heardFrom(const World& world, Vec3 where, float hearingDistance) {
     const float near = hearingDistance > 0 ? std::clamp(1 - distance / hearingDistance, 0.0f, 1.0f) : 1.0f;
     h.gain = near * near;  // fades faster towards the edge, as a sound thins out
     // The listener's right is its own +X. Close by, a sound is all around rather than to a side.
-    if (distance > 0.5f) h.pan = std::clamp(dot(ear->rotation().rotate({1, 0, 0}), away) / distance, -1.0f, 1.0f) * 0.8f;
+    if (distance > 0.5f)
+        h.pan = std::clamp(dot(ear->rotation().rotate({1, 0, 0}), away) / distance, -1.0f, 1.0f) * 0.8f;
     return h;
 }
 

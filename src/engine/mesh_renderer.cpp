@@ -33,8 +33,7 @@ void MeshRenderer::Awake() {
     primitive_ = PrimitiveMesh::Box;
     if (model.empty())
         runtime().services().log->diagnostic("MeshRenderer on " + gameObject().path() + ": mesh \"" + mesh +
-                                              "\" is none of " + std::string(kPrimitiveMeshNames) +
-                                              "; drawn as a box");
+                                             "\" is none of " + std::string(kPrimitiveMeshNames) + "; drawn as a box");
 }
 
 void MeshRenderer::setTextureOffset(std::string_view property, TextureOffset offset) {

@@ -18,8 +18,8 @@ inline constexpr ContentFolder kModelFiles{"models", ".gltf"};
 inline constexpr ContentFolder kTextureFiles{"models", ".png"};
 
 // Built-in primitives, each filling the unit cube (-0.5..0.5) centred on its object, so the object's
-// scale gives its size: cylinder and capsule stand along Y (the capsule half as wide as high), the plane lies at y = 0 facing +Y, and
-// the wedge is a ramp rising from its -Z edge to its +Z face.
+// scale gives its size: cylinder and capsule stand along Y (the capsule half as wide as high), the plane lies at y = 0
+// facing +Y, and the wedge is a ramp rising from its -Z edge to its +Z face.
 enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Plane, Wedge };
 
 // The primitive a scene names by "box", "cylinder", "sphere", "capsule", "plane" or "wedge".

@@ -18,7 +18,9 @@ Vec3 times(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 std::uint64_t SceneObject::lastStamp_ = 0;
 
 SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
-    : world_(world), name_(std::move(name)), activeInHierarchy_(!parent || parent->activeInHierarchy_),
+    : world_(world),
+      name_(std::move(name)),
+      activeInHierarchy_(!parent || parent->activeInHierarchy_),
       parent_(parent) {
     ownPoseStamp_ = subtreeStamp_ = ++lastStamp_;
     if (parent) parent->subtreeChanged();
@@ -33,9 +35,7 @@ SceneObject::~SceneObject() {
     HandleTable::global().release(slot_);
 }
 
-std::string SceneObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void SceneObject::SetActive(bool active) { world_.setObjectActive(*this, active); }
 

@@ -23,7 +23,8 @@ public:
     // The turn drawn at `seconds` of game time for an object standing at `where`. Each place starts
     // at an angle of its own, so a row of coins does not turn as one plate.
     Quat turnAt(float seconds, Vec3 where) const {
-        const double phase = std::fmod(static_cast<double>(where.x) * 37.0 + static_cast<double>(where.z) * 11.0, 360.0);
+        const double phase =
+            std::fmod(static_cast<double>(where.x) * 37.0 + static_cast<double>(where.z) * 11.0, 360.0);
         const double degrees = std::fmod(static_cast<double>(degreesPerSecond) * seconds + phase, 360.0);
         const double half = degrees * glm::pi<double>() / 360.0;
         return {0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};

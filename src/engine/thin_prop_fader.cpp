@@ -92,7 +92,8 @@ void ThinPropFader::LateUpdate() {
     // Let go of those out of the way, then fade those newly in it.
     for (ObjectRef& p : fadedProps_) {
         GameObject* o = p.get();
-        if (o && std::none_of(now.begin(), now.end(), [&](const ObjectRef& r) { return r.get() == o; })) fade(*o, false);
+        if (o && std::none_of(now.begin(), now.end(), [&](const ObjectRef& r) { return r.get() == o; }))
+            fade(*o, false);
     }
     for (ObjectRef& p : now)
         if (GameObject* o = p.get()) fade(*o, true);

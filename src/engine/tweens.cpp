@@ -18,8 +18,15 @@ float eased(Ease ease, float t) {
 }
 
 void TweenRunner::fadeAlpha(Image& image, float alpha, float seconds, Completion onComplete, Ease ease) {
-    tweens_.push_back({Kind::Alpha, image.slot(), {image.alpha(), 0, 0}, {alpha, 0, 0},
-                       delayToFlicks(std::max(0.0f, seconds)), 0, frame_, ease, std::move(onComplete)});
+    tweens_.push_back({Kind::Alpha,
+                       image.slot(),
+                       {image.alpha(), 0, 0},
+                       {alpha, 0, 0},
+                       delayToFlicks(std::max(0.0f, seconds)),
+                       0,
+                       frame_,
+                       ease,
+                       std::move(onComplete)});
 }
 
 void TweenRunner::moveTo(GameObject& object, Vec3 position, float seconds, Completion onComplete, Ease ease) {

@@ -39,7 +39,7 @@ public:
     // The roots of the built scene, in file order, with no lifecycle step run yet; or nullopt with
     // one line per problem in `errors`.
     virtual std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
-                                                            std::vector<std::string>& errors) = 0;
+                                                           std::vector<std::string>& errors) = 0;
 };
 
 class World final : public IRuntime, public ITime, public ISceneLoader, public IMainThreadQueue {
@@ -223,9 +223,8 @@ private:
     std::vector<std::function<void()>> pointerEvents_;
     std::mutex queueLock_;
     std::vector<std::function<void()>> mainThreadQueue_;
-    TriggerTracker triggers_{[this](GameObject& receiver, GameObject& other, bool enter) {
-        deliverTrigger(receiver, other, enter);
-    }};
+    TriggerTracker triggers_{
+        [this](GameObject& receiver, GameObject& other, bool enter) { deliverTrigger(receiver, other, enter); }};
     PhysicsSceneView physicsScene_{*this, triggers_};
 
     Flicks now_ = 0, unscaledNow_ = 0, delta_ = 0, unscaledDelta_ = 0, fixedAccumulator_ = 0;

@@ -46,10 +46,10 @@ AdRect freeArea(const std::vector<BannerView>& banners, float windowWidth, float
         const float top = std::max(area.y, r.y), bottom = std::min(area.y + area.h, r.y + r.h);
         if (right <= left || bottom <= top) continue;  // already clear of this one
         const AdRect strips[] = {
-            {area.x, area.y, area.w, top - area.y},                       // above it
-            {area.x, bottom, area.w, area.y + area.h - bottom},           // below it
-            {area.x, area.y, left - area.x, area.h},                      // to its left
-            {right, area.y, area.x + area.w - right, area.h},             // to its right
+            {area.x, area.y, area.w, top - area.y},              // above it
+            {area.x, bottom, area.w, area.y + area.h - bottom},  // below it
+            {area.x, area.y, left - area.x, area.h},             // to its left
+            {right, area.y, area.x + area.w - right, area.h},    // to its right
         };
         const AdRect* best = &strips[0];
         for (const AdRect& s : strips)

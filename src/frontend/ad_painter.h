@@ -9,7 +9,6 @@ struct ImFont;
 
 namespace br::app::window {
 
-void paintAds(const AdFrame& frame, float windowWidth, float windowHeight, float scale, ImDrawList& list,
-              ImFont* font);
+void paintAds(const AdFrame& frame, float windowWidth, float windowHeight, float scale, ImDrawList& list, ImFont* font);
 
 }  // namespace br::app::window

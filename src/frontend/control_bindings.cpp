@@ -11,9 +11,9 @@ struct ActionNames {
     const char* shown;
     const char* key;
 };
-constexpr ActionNames kNames[kDrivingActions] = {
-    {"Throttle", "throttle"}, {"Brake", "brake"}, {"Steer left", "left"}, {"Steer right", "right"},
-    {"Hand brake", "handbrake"}, {"Back on the road", "lift"}};
+constexpr ActionNames kNames[kDrivingActions] = {{"Throttle", "throttle"},    {"Brake", "brake"},
+                                                 {"Steer left", "left"},      {"Steer right", "right"},
+                                                 {"Hand brake", "handbrake"}, {"Back on the road", "lift"}};
 }  // namespace
 
 const char* actionName(DrivingAction action) { return kNames[static_cast<int>(action)].shown; }
@@ -33,9 +33,12 @@ ControlBindings ControlBindings::defaults() {
                {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
                {SDL_SCANCODE_SPACE, 0},
                {SDL_SCANCODE_R, 0}}};
-    b.pad = {PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true), PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true),
-             PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, false), PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, true),
-             PadInput::button(SDL_CONTROLLER_BUTTON_X), PadInput::button(SDL_CONTROLLER_BUTTON_Y)};
+    b.pad = {PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true),
+             PadInput::axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true),
+             PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, false),
+             PadInput::axis(SDL_CONTROLLER_AXIS_LEFTX, true),
+             PadInput::button(SDL_CONTROLLER_BUTTON_X),
+             PadInput::button(SDL_CONTROLLER_BUTTON_Y)};
     return b;
 }
 

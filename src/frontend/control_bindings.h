@@ -19,8 +19,8 @@ enum class DrivingAction { Throttle, Brake, Left, Right, Handbrake, Lift };
 inline constexpr int kDrivingActions = 6;
 inline constexpr int kKeysPerAction = 2;
 
-const char* actionName(DrivingAction action);        // as the settings page shows it
-const char* actionKey(DrivingAction action);         // as the settings file names it
+const char* actionName(DrivingAction action);  // as the settings page shows it
+const char* actionKey(DrivingAction action);   // as the settings file names it
 std::optional<DrivingAction> actionFromKey(std::string_view key);
 
 struct ControlBindings {
@@ -34,9 +34,7 @@ struct ControlBindings {
     void bind(DrivingAction action, int slot, int scancode);
     // The action a key drives, if any.
     std::optional<DrivingAction> actionOf(int scancode) const;
-    const std::array<int, kKeysPerAction>& of(DrivingAction action) const {
-        return keys[static_cast<int>(action)];
-    }
+    const std::array<int, kKeysPerAction>& of(DrivingAction action) const { return keys[static_cast<int>(action)]; }
     // The pad control of an action; as with keys, one drives one action only.
     void bindPad(DrivingAction action, PadInput input);
     std::optional<DrivingAction> padActionOf(PadInput input) const;

@@ -56,7 +56,8 @@ void DrivingKeys::liftOnPress(const bool (&now)[kDrivingActions], const ControlB
     liftHeld_ = held;
     // The HUD's hint names the key as it is bound now.
     DrivingHints::liftKeyName = keyName(bindings.of(DrivingAction::Lift)[0]);
-    if (DrivingHints::liftKeyName.empty()) DrivingHints::liftKeyName = padInputName(bindings.padOf(DrivingAction::Lift));
+    if (DrivingHints::liftKeyName.empty())
+        DrivingHints::liftKeyName = padInputName(bindings.padOf(DrivingAction::Lift));
     if (!pressed) return;
     world_.queuePointerEvent([] {
         if (BackOnTheRoad* road = BackOnTheRoad::instance.get()) road->Lift();
@@ -67,7 +68,8 @@ void DrivingKeys::padAnalog(const bool (&keyHeld)[kDrivingActions], const PadDri
     // A key held for the same action gives it fully.
     const bool throttle = !keyHeld[static_cast<int>(DrivingAction::Throttle)];
     const bool brake = !keyHeld[static_cast<int>(DrivingAction::Brake)];
-    const bool steer = !keyHeld[static_cast<int>(DrivingAction::Left)] && !keyHeld[static_cast<int>(DrivingAction::Right)];
+    const bool steer =
+        !keyHeld[static_cast<int>(DrivingAction::Left)] && !keyHeld[static_cast<int>(DrivingAction::Right)];
     const bool analog = pad.throttle > 0 || pad.brake > 0 || pad.steer != 0;
     // Once more after the pad is let go, so what it gave last is let go too.
     if (!analog && !padAnalog_) return;

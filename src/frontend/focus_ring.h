@@ -52,7 +52,7 @@ private:
     ElementHandle focus_;
     PressGuard guard_;
     bool outlined_ = false;
-    std::vector<SlotId> openPanels_;  // the DefaultButton components on active objects last time
+    std::vector<SlotId> openPanels_;      // the DefaultButton components on active objects last time
     Ref<engine::DefaultButton> waiting_;  // opened, its button not yet reachable
 };
 

@@ -27,8 +27,7 @@ void GlWindow::fitFontTo(float scale) {
     if (!imguiGlUp_) return;
     const PixelSize window = windowSize(), drawable = drawableSize();
     const float density = window.width > 0 ? static_cast<float>(drawable.width) / window.width : 1.0f;
-    const float wanted =
-        std::clamp(std::ceil(scale * density / kScaleStep) * kScaleStep, 1.0f, kLargestScale);
+    const float wanted = std::clamp(std::ceil(scale * density / kScaleStep) * kScaleStep, 1.0f, kLargestScale);
     if (wanted == fontBuiltFor_ || !font_) return;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();

@@ -28,7 +28,7 @@ void FrameComposer::paintDifference(const std::string& text, float w, float h) {
     const float pad = size * 0.25f;
     list.AddRectFilled({at.x - pad, at.y - pad * 0.5f}, {at.x + extent.x + pad, at.y + extent.y + pad * 0.5f},
                        IM_COL32(0, 0, 0, 140), pad);
-    const ImU32 colour = text.front() == '-' ? IM_COL32(110, 230, 120, 255)
+    const ImU32 colour = text.front() == '-'   ? IM_COL32(110, 230, 120, 255)
                          : text.front() == '+' ? IM_COL32(240, 110, 100, 255)
                                                : IM_COL32(240, 240, 240, 255);
     list.AddText(font, size, at, colour, text.c_str());

@@ -16,7 +16,7 @@ ScreenRect uiArea(const AdFrame& ads, float windowWidth, float windowHeight);
 
 // `touchControls`: the controls for touch play are shown (not while keys or a pad drive).
 void layoutFrame(const engine::World& world, const std::vector<sim_ads::BannerState>& banners,
-                 const std::optional<sim_ads::ShownAd>& shownAd, float windowWidth, float windowHeight,
-                 ShownFrame& out, bool touchControls = true);
+                 const std::optional<sim_ads::ShownAd>& shownAd, float windowWidth, float windowHeight, ShownFrame& out,
+                 bool touchControls = true);
 
 }  // namespace br::app::window

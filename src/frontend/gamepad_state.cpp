@@ -70,7 +70,8 @@ std::optional<int> nextFocus(const std::vector<ScreenRect>& rects, std::optional
     if (!current || *current < 0 || *current >= n) {
         int best = 0;
         for (int i = 1; i < n; ++i)
-            if (centreY(i) < centreY(best) - 0.5f || (std::abs(centreY(i) - centreY(best)) <= 0.5f && centreX(i) < centreX(best)))
+            if (centreY(i) < centreY(best) - 0.5f ||
+                (std::abs(centreY(i) - centreY(best)) <= 0.5f && centreX(i) < centreX(best)))
                 best = i;
         return best;
     }

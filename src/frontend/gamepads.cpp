@@ -9,7 +9,8 @@ namespace br::app::window {
 
 Gamepads::Gamepads(const std::filesystem::path& extraMappings, IDeviceLog& log) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        log_.diagnostic(std::string("gamepad: controllers cannot be read (") + SDL_GetError() + "); keyboard and mouse only");
+        log_.diagnostic(std::string("gamepad: controllers cannot be read (") + SDL_GetError() +
+                        "); keyboard and mouse only");
         return;
     }
     up_ = true;
@@ -67,8 +68,7 @@ std::optional<PadPress> Gamepads::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_START: return PadPress::Start;
                 default: return std::nullopt;
             }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -76,7 +76,8 @@ PadReading Gamepads::reading() const {
     PadReading r;
     if (pads_.empty()) return r;
     SDL_GameController* pad = pads_.begin()->second;
-    for (int a = 0; a < kPadAxes; ++a) r.axes[a] = SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a));
+    for (int a = 0; a < kPadAxes; ++a)
+        r.axes[a] = SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a));
     for (int b = 0; b < kPadButtons; ++b)
         r.buttons[b] = SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0;
     return r;

@@ -92,9 +92,7 @@ void InputFeed::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            finger(e.tfinger);
-            break;
+        case SDL_FINGERUP: finger(e.tfinger); break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             in.setPointerPosition(pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -143,8 +141,7 @@ void InputFeed::handle(const SDL_Event& e) {
                 default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

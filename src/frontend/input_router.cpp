@@ -63,9 +63,7 @@ void InputRouter::handle(const SDL_Event& e) {
     const bool adUp = adPause_.adShown();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && !pause_.paused() && !adUp) keyNavigation(e.key.keysym);
     switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
+        case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause_.playerAway();
@@ -95,14 +93,11 @@ void InputRouter::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
             if (!pause_.paused()) touchControlsShown_ = true;
             break;
-        case SDL_MOUSEMOTION:
-            pointer_.moved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            break;
+        case SDL_MOUSEMOTION: pointer_.moved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_.up(e.button.x, e.button.y);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -138,15 +133,12 @@ bool InputRouter::capturePadControl(const SDL_Event& e) {
 // focus, B presses a shown "Back".
 void InputRouter::padPress(PadPress press) {
     switch (press) {
-        case PadPress::Start:
-            pause_.start();
-            return;
+        case PadPress::Start: pause_.start(); return;
         case PadPress::Disconnected:
             // The player's controller went: a level in progress waits for them.
             pause_.playerAway();
             return;
-        default:
-            break;
+        default: break;
     }
     if (pause_.paused()) {
         // The UI layer moves through the panel with the D-pad and A; B steps back out of it.

@@ -4,8 +4,8 @@
 // mouse on the UI and the ads, in that order. While paused the panel, drawn by the UI layer, takes
 // the keys, the pad and the pointer: only Escape and Start still reach the game's side, to step back
 // out. A full-screen ad takes the keys and the pad as it takes the pointer: Escape and B close it,
-// as its X does, and nothing reaches the game under it. Each frame the keys and the pad then press the scene's driving buttons (driving_keys.h).
-// Knows no window or GL, so it is driven by synthetic events in tests.
+// as its X does, and nothing reaches the game under it. Each frame the keys and the pad then press the scene's driving
+// buttons (driving_keys.h). Knows no window or GL, so it is driven by synthetic events in tests.
 #pragma once
 
 #include <cstdint>

@@ -85,7 +85,8 @@ MinimapView collectMinimap(const engine::World& world, const ScreenRect& area) {
     for (Vec3 p : line) view.route.push_back(toMap(p));
     const GameObject* next = props ? props->_checkpoint.get() : nullptr;
     const BackOnTheRoad* road = BackOnTheRoad::instance.get();
-    const auto nextKind = road && road->missedCheckpoint() ? MapMark::Kind::MissedCheckpoint : MapMark::Kind::NextCheckpoint;
+    const auto nextKind =
+        road && road->missedCheckpoint() ? MapMark::Kind::MissedCheckpoint : MapMark::Kind::NextCheckpoint;
     for (GameObject* g : gates) {
         const MapPoint at = toMap(g->transform().position());
         view.marks.push_back({g == next ? nextKind : MapMark::Kind::Checkpoint, at.x, at.y});
@@ -117,9 +118,7 @@ void paintMinimap(const MinimapView& view, ImDrawList& list) {
     for (const MapMark& m : view.marks) {
         const ImVec2 c(m.x, m.y);
         switch (m.kind) {
-            case MapMark::Kind::Checkpoint:
-                list.AddCircleFilled(c, 5 * unit, IM_COL32(60, 220, 100, 255));
-                break;
+            case MapMark::Kind::Checkpoint: list.AddCircleFilled(c, 5 * unit, IM_COL32(60, 220, 100, 255)); break;
             case MapMark::Kind::NextCheckpoint:
                 list.AddCircleFilled(c, 6 * unit, IM_COL32(60, 220, 100, 255));
                 list.AddCircle(c, 10 * unit, IM_COL32(255, 255, 255, 255), 0, 2 * unit);

@@ -29,9 +29,9 @@ struct MapMark {
 
 struct MinimapView {
     bool shown = false;
-    ScreenRect plate;                // window pixels
-    std::vector<MapPoint> route;     // the driving line, window pixels
-    std::vector<MapMark> marks;      // in drawing order: checkpoints, the finish, the bus last
+    ScreenRect plate;             // window pixels
+    std::vector<MapPoint> route;  // the driving line, window pixels
+    std::vector<MapMark> marks;   // in drawing order: checkpoints, the finish, the bus last
 };
 
 // Its size and place in reference pixels (1280x720), scaled as the UI is.

@@ -5,7 +5,8 @@
 namespace br::app::window {
 
 static_assert(kPadAxes == SDL_CONTROLLER_AXIS_MAX && kPadButtons == SDL_CONTROLLER_BUTTON_MAX);
-static_assert(kLeftTriggerAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT && kRightTriggerAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(kLeftTriggerAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT &&
+              kRightTriggerAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 namespace {
 
@@ -13,14 +14,25 @@ bool isTrigger(int axis) { return axis == kLeftTriggerAxis || axis == kRightTrig
 
 // The six axes, each way: sticks by the way they are pushed (SDL's y grows downward).
 constexpr const char* kAxisNames[kPadAxes][2] = {
-    {"Left stick left", "Left stick right"},  {"Left stick up", "Left stick down"},
+    {"Left stick left", "Left stick right"},   {"Left stick up", "Left stick down"},
     {"Right stick left", "Right stick right"}, {"Right stick up", "Right stick down"},
     {"Left trigger", "Left trigger"},          {"Right trigger", "Right trigger"}};
 
-constexpr const char* kButtonNames[] = {"A",         "B",           "X",          "Y",
-                                        "Back",      "Guide",       "Start",      "Left stick press",
-                                        "Right stick press", "Left shoulder", "Right shoulder", "D-pad up",
-                                        "D-pad down", "D-pad left", "D-pad right"};
+constexpr const char* kButtonNames[] = {"A",
+                                        "B",
+                                        "X",
+                                        "Y",
+                                        "Back",
+                                        "Guide",
+                                        "Start",
+                                        "Left stick press",
+                                        "Right stick press",
+                                        "Left shoulder",
+                                        "Right shoulder",
+                                        "D-pad up",
+                                        "D-pad down",
+                                        "D-pad left",
+                                        "D-pad right"};
 
 }  // namespace
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kPanelWidth = 460;     // reference pixels
 constexpr float kSettingsWidth = 900;  // the controls table needs room
-constexpr float kTextPixels = 26;   // reference pixels
+constexpr float kTextPixels = 26;      // reference pixels
 constexpr float kSettingsTextPixels = 20;
 
 constexpr const char* kEraseQuestion = "Erase all progress? Coins, buses and levels will be lost.";
@@ -164,9 +164,9 @@ void PausePanel::draw(float windowWidth, float windowHeight, float scale, ImFont
     ImGui::SetNextWindowSize(ImVec2(std::min((onSettings_ ? kSettingsWidth : kPanelWidth) * scale, free.w), 0),
                              ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(free.w, free.h * 0.95f));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_AlwaysAutoResize;
     pushGameStyle(scale);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * scale, 20 * scale));
     // The settings page's controls table needs its rows close to fit above a banner.
@@ -281,7 +281,9 @@ void PausePanel::drawSettings() {
                 ImGui::TableNextColumn();
                 const bool waiting = capture_ && capture_->action == action && capture_->slot == slot;
                 const std::string name = keyName(keys_.of(action)[slot]);
-                const std::string label = (waiting ? std::string("...") : name.empty() ? std::string("-") : name) +
+                const std::string label = (waiting        ? std::string("...")
+                                           : name.empty() ? std::string("-")
+                                                          : name) +
                                           "##key" + std::to_string(i) + "_" + std::to_string(slot);
                 if (gameButton(label.c_str(), 0, false)) {
                     padCapture_.reset();

@@ -71,7 +71,7 @@ private:
     PausePanelHooks hooks_;
     bool onSettings_ = false;
     std::function<void()> erase_;  // while asking
-    bool focusFirst_ = true;  // a freshly shown page puts its first item in focus
+    bool focusFirst_ = true;       // a freshly shown page puts its first item in focus
     bool wasPaused_ = false;
     ControlBindings& keys_;
     struct KeyPlace {

@@ -28,16 +28,16 @@ void handle(const SDL_Event& e, Watching& w) {
     if (e.type == SDL_QUIT) w.stop = true;
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     switch (e.key.keysym.sym) {
-    case SDLK_ESCAPE: w.stop = true; break;
-    case SDLK_SPACE: w.paused = !w.paused; break;
-    case SDLK_RIGHT:
-    case SDLK_PLUS:
-    case SDLK_KP_PLUS:
-    case SDLK_EQUALS: w.speed = std::min(kFastest, w.speed + 1); break;
-    case SDLK_LEFT:
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: w.speed = std::max(kSlowest, w.speed - 1); break;
-    default: break;
+        case SDLK_ESCAPE: w.stop = true; break;
+        case SDLK_SPACE: w.paused = !w.paused; break;
+        case SDLK_RIGHT:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+        case SDLK_EQUALS: w.speed = std::min(kFastest, w.speed + 1); break;
+        case SDLK_LEFT:
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: w.speed = std::max(kSlowest, w.speed - 1); break;
+        default: break;
     }
 }
 

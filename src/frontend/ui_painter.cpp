@@ -63,8 +63,7 @@ void paintPlate(ImDrawList& list, ImVec2 min, ImVec2 max, Color c, bool pressed)
     const float lip = std::max(2.0f, h * 0.12f);
     list.AddRectFilled(ImVec2(min.x, max.y - lip), max, toImColor(shaded(c, 0.7f)), rounding,
                        ImDrawFlags_RoundCornersBottom);
-    list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(80 * c.a)), rounding, 0,
-                 std::max(1.0f, h / 45));
+    list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(80 * c.a)), rounding, 0, std::max(1.0f, h / 45));
 }
 
 // The HUD's icons, drawn from circles and bars so they stay sharp at any size.
@@ -128,8 +127,8 @@ void paintCaption(ImDrawList& list, ImFont* font, float pixels, const ScreenRect
 
 void paintFocusOutline(ImDrawList& list, const ScreenRect& r, float scale) {
     const float s = std::max(2.0f, 3 * scale);
-    list.AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s), IM_COL32(255, 220, 60, 255), 4 * s,
-                 0, s);
+    list.AddRect(ImVec2(r.x - s, r.y - s), ImVec2(r.x + r.w + s, r.y + r.h + s), IM_COL32(255, 220, 60, 255), 4 * s, 0,
+                 s);
 }
 
 void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintState& state) {
@@ -138,12 +137,8 @@ void paintUi(const UiFrame& frame, ImDrawList& list, ImFont* font, const PaintSt
         const ImVec2 min(item.rect.x, item.rect.y);
         const ImVec2 max(item.rect.x + item.rect.w, item.rect.y + item.rect.h);
         switch (item.kind) {
-            case UiItem::Kind::Fill:
-                list.AddRectFilled(min, max, toImColor(item.color));
-                break;
-            case UiItem::Kind::Icon:
-                paintIcon(list, item.rect, item.color, item.icon);
-                break;
+            case UiItem::Kind::Fill: list.AddRectFilled(min, max, toImColor(item.color)); break;
+            case UiItem::Kind::Icon: paintIcon(list, item.rect, item.color, item.icon); break;
             case UiItem::Kind::Text:
                 centredText(list, font, item.fontPixels, item.rect, toImColor(item.color), item.text);
                 break;

@@ -36,8 +36,7 @@ struct Collector {
         for (const auto& c : o.components())
             if (auto* image = dynamic_cast<engine::ImageWidget*>(c.get()); image && image->enabled()) {
                 UiItem item;
-                item.rect =
-                    image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, area);
+                item.rect = image->fullScreen ? fullWindow(width, height) : layoutRect(image->rect, area);
                 item.color = image->color();
                 frame.items.push_back(item);
                 // A visible picture hides what is under it from the pointer; an invisible one does not.
@@ -79,8 +78,7 @@ struct Collector {
             }
         }
         for (const auto& c : o.components())
-            if (auto* t = dynamic_cast<engine::TextLabel*>(c.get());
-                t && t->enabled() && !t->text().empty()) {
+            if (auto* t = dynamic_cast<engine::TextLabel*>(c.get()); t && t->enabled() && !t->text().empty()) {
                 UiItem item;
                 item.kind = UiItem::Kind::Text;
                 item.rect = layoutRect(t->rect, area);

@@ -21,7 +21,7 @@ struct UiItem {
     std::string text;      // a label's text, or the caption a button draws itself
     float fontPixels = 0;  // text height in window pixels
     bool interactable = true;
-    float fraction = 0;    // a slider's value between its minimum (0) and maximum (1)
+    float fraction = 0;  // a slider's value between its minimum (0) and maximum (1)
     engine::IconShape icon = engine::IconShape::Coin;
     Ref<engine::ButtonWidget> button;
     Ref<engine::SliderWidget> slider;

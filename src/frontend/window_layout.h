@@ -29,9 +29,7 @@ ScreenRect layoutRect(const engine::UiRect& rect, float windowWidth, float windo
 // The same inside `area` of the window (the part the ads leave free): the anchor is a fraction of
 // the area and the scale is the area's.
 ScreenRect layoutRect(const engine::UiRect& rect, const ScreenRect& area);
-inline ScreenRect fullWindow(float windowWidth, float windowHeight) {
-    return {0, 0, windowWidth, windowHeight};
-}
+inline ScreenRect fullWindow(float windowWidth, float windowHeight) { return {0, 0, windowWidth, windowHeight}; }
 
 // Something drawn that takes the pointer: a button (or slider) with its index in the caller's list,
 // or an opaque-enough picture that hides what is below it (`target` empty).

@@ -84,16 +84,15 @@ void WindowPlacement::follow(const SDL_Event& event) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
 void WindowPlacement::setFullscreen(bool on) {
     if (on == settings_.fullscreen) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log_.diagnostic(std::string("window: cannot switch fullscreen ") + (on ? "on" : "off") + " (" +
-                        SDL_GetError() + ")");
+        log_.diagnostic(std::string("window: cannot switch fullscreen ") + (on ? "on" : "off") + " (" + SDL_GetError() +
+                        ")");
         return;
     }
     settings_.fullscreen = on;

@@ -48,9 +48,7 @@ private:
     WindowSettings settings_;
     bool maySave_ = true;  // false while an unreadable settings file sits under the name
     std::optional<PixelSize> sizeForThisRun_;
-    PixelSize windowedSize() const {
-        return sizeForThisRun_.value_or(PixelSize{settings_.width, settings_.height});
-    }
+    PixelSize windowedSize() const { return sizeForThisRun_.value_or(PixelSize{settings_.width, settings_.height}); }
 };
 
 // True when a window at this place and size would show at least a corner of itself on one of the

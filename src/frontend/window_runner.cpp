@@ -162,8 +162,8 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
                 SDL_Delay(static_cast<Uint32>((minTicks - spent) * 1000 / ticksPerSecond));
             const Uint64 now = SDL_GetPerformanceCounter();
             if (frame > 0)
-                frameTime = engine::secondsToFlicks(static_cast<double>(now - last) /
-                                                    static_cast<double>(ticksPerSecond));
+                frameTime =
+                    engine::secondsToFlicks(static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
             last = now;
         }
         front.tellKeys();
@@ -171,8 +171,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
             // A run that plays itself keeps the headless timing, ads and all.
             front.followAds();
             front.driveFromKeyboard();
-        }
-        else if (!front.paused())
+        } else if (!front.paused())
             autopilot->act();
         const PixelSize size = window.windowSize();
         window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));

@@ -141,8 +141,8 @@ void setAside(const std::filesystem::path& file, std::chrono::system_clock::time
         return;
     }
     out.setAside = target;
-    out.problem = problemLine(file, why + "; set it aside as " + target.string() +
-                                        " and the window opens as at first start");
+    out.problem =
+        problemLine(file, why + "; set it aside as " + target.string() + " and the window opens as at first start");
 }
 
 }  // namespace
@@ -198,7 +198,9 @@ LoadedWindowSettings loadWindowSettings(const std::filesystem::path& file, std::
 }
 
 bool saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
-    json doc = {{"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen},
+    json doc = {{"width", settings.width},
+                {"height", settings.height},
+                {"fullscreen", settings.fullscreen},
                 {"ghost", settings.ghost}};
     json keys = json::object();
     for (int i = 0; i < kDrivingActions; ++i) {

@@ -18,12 +18,11 @@ GameObject* requireObject(const Component& who, const ObjectRef& ref, std::strin
 }
 
 std::string outOfRangeMessage(std::string_view field, int index, std::size_t size) {
-    return std::string(field) + " has no entry " + std::to_string(index) + " (it holds " +
-           std::to_string(size) + (size == 1 ? " entry)" : " entries)");
+    return std::string(field) + " has no entry " + std::to_string(index) + " (it holds " + std::to_string(size) +
+           (size == 1 ? " entry)" : " entries)");
 }
 
-GameObject* objectAt(const Component& who, const std::vector<ObjectRef>& list, int index,
-                     std::string_view field) {
+GameObject* objectAt(const Component& who, const std::vector<ObjectRef>& list, int index, std::string_view field) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
         reportProblem(who, outOfRangeMessage(field, index, list.size()));
         return nullptr;
@@ -38,8 +37,7 @@ void setShown(const Component& who, const ObjectRef& ref, bool shown, std::strin
     if (GameObject* o = requireObject(who, ref, field)) o->SetActive(shown);
 }
 
-void setAllShown(const Component& who, const std::vector<ObjectRef>& list, bool shown,
-                 std::string_view field) {
+void setAllShown(const Component& who, const std::vector<ObjectRef>& list, bool shown, std::string_view field) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (GameObject* o = objectAt(who, list, static_cast<int>(i), field)) o->SetActive(shown);
 }

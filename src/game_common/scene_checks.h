@@ -29,8 +29,7 @@ T* requireComponent(const Component& who, const Ref<T>& ref, std::string_view fi
 }
 
 // Entry `index` of a list field, or null after a diagnostic line (out of range, or an empty entry).
-GameObject* objectAt(const Component& who, const std::vector<ObjectRef>& list, int index,
-                     std::string_view field);
+GameObject* objectAt(const Component& who, const std::vector<ObjectRef>& list, int index, std::string_view field);
 
 // Entry `index` of a list of component references, or null after a diagnostic line.
 template <class T>
@@ -40,8 +39,7 @@ T* entryAt(const Component& who, const std::vector<Ref<T>>& list, int index, std
 void setShown(const Component& who, const ObjectRef& ref, bool shown, std::string_view field);
 
 // Shows or hides every object of a list field in list order; missing entries are reported and skipped.
-void setAllShown(const Component& who, const std::vector<ObjectRef>& list, bool shown,
-                 std::string_view field);
+void setAllShown(const Component& who, const std::vector<ObjectRef>& list, bool shown, std::string_view field);
 
 // Writes a label's text; a missing label is reported and skipped.
 void setLabelText(const Component& who, const Ref<Text>& label, std::string text, std::string_view field);

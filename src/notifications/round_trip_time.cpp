@@ -17,17 +17,17 @@ struct Field {
     std::size_t at;
     std::size_t digits;
 };
-constexpr Field kYear{0, 4}, kMonth{5, 2}, kDay{8, 2}, kHour{11, 2}, kMinute{14, 2}, kSecond{17, 2},
-    kFraction{20, 7}, kOffsetHours{28, 2}, kOffsetMinutes{31, 2};
+constexpr Field kYear{0, 4}, kMonth{5, 2}, kDay{8, 2}, kHour{11, 2}, kMinute{14, 2}, kSecond{17, 2}, kFraction{20, 7},
+    kOffsetHours{28, 2}, kOffsetMinutes{31, 2};
 
 struct Separator {
     std::size_t at;
     char what;
     const char* name;
 };
-constexpr Separator kSeparators[] = {{4, '-', "'-' after the year"},       {7, '-', "'-' after the month"},
+constexpr Separator kSeparators[] = {{4, '-', "'-' after the year"},         {7, '-', "'-' after the month"},
                                      {10, 'T', "'T' between date and time"}, {13, ':', "':' after the hours"},
-                                     {16, ':', "':' after the minutes"},    {19, '.', "'.' before the fraction"},
+                                     {16, ':', "':' after the minutes"},     {19, '.', "'.' before the fraction"},
                                      {30, ':', "':' inside the offset"}};
 
 bool readDigits(std::string_view text, Field f, std::int64_t& value) {
@@ -84,8 +84,8 @@ std::optional<LocalDateTime> parseRoundTrip(std::string_view text, std::string* 
     if (sign != '+' && sign != '-') return refuse(why, "expected the offset's sign, '+' or '-'");
 
     std::int64_t y, mo, d, h, mi, s, frac, oh, om;
-    const std::pair<Field, std::int64_t*> fields[] = {{kYear, &y},   {kMonth, &mo},    {kDay, &d},
-                                                      {kHour, &h},   {kMinute, &mi},   {kSecond, &s},
+    const std::pair<Field, std::int64_t*> fields[] = {{kYear, &y},        {kMonth, &mo},       {kDay, &d},
+                                                      {kHour, &h},        {kMinute, &mi},      {kSecond, &s},
                                                       {kFraction, &frac}, {kOffsetHours, &oh}, {kOffsetMinutes, &om}};
     for (auto [field, value] : fields)
         if (!readDigits(text, field, *value))
@@ -98,8 +98,8 @@ std::optional<LocalDateTime> parseRoundTrip(std::string_view text, std::string* 
     if (om > 59 || oh * 60 + om > kLongestOffsetMinutes) return refuse(why, "the offset is beyond 14:00");
 
     const int offset = static_cast<int>((sign == '-' ? -1 : 1) * (oh * 60 + om));
-    const Ticks local = duration_cast<Ticks>(sys_days(date).time_since_epoch() + hours(h) + minutes(mi) + seconds(s)) +
-                        Ticks(frac);
+    const Ticks local =
+        duration_cast<Ticks>(sys_days(date).time_since_epoch() + hours(h) + minutes(mi) + seconds(s)) + Ticks(frac);
     return LocalDateTime{local - minutes(offset), offset};
 }
 

@@ -168,8 +168,7 @@ public:
     // the main thread.
     virtual void RunOnClientThreadAfter(std::chrono::milliseconds delay, std::function<void()> action) = 0;
 
-    virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                          int adPosition) = 0;
+    virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size, int adPosition) = 0;
     virtual std::shared_ptr<IInterstitialAd> CreateInterstitialAd(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<IRewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
     virtual void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,

@@ -46,10 +46,10 @@ using ClassCall = std::function<std::optional<CallArg>(Component& self, const st
 
 // A reference field to a component of some type, seen without its type.
 struct ComponentRefSlot {
-    const char* typeName;                    // for messages
-    bool (*accepts)(Component*);             // is this component of the field's type?
-    std::function<void(SlotId)> assign;      // store a checked handle
-    std::function<SlotId()> current;         // the handle held now
+    const char* typeName;                // for messages
+    bool (*accepts)(Component*);         // is this component of the field's type?
+    std::function<void(SlotId)> assign;  // store a checked handle
+    std::function<SlotId()> current;     // the handle held now
 };
 
 // A list of component references, seen without its type.
@@ -176,25 +176,23 @@ public:
 
     template <class T>
     void field(std::string_view name, Ref<T>& ref) {
-        componentField(name, ComponentRefSlot{
-                                 T::kTypeName, &accepts<T>,
-                                 [&ref](SlotId id) { ref = Ref<T>::fromCheckedId(id); },
-                                 [&ref] { return ref.id(); }});
+        componentField(
+            name, ComponentRefSlot{T::kTypeName, &accepts<T>, [&ref](SlotId id) { ref = Ref<T>::fromCheckedId(id); },
+                                   [&ref] { return ref.id(); }});
     }
 
     template <class T>
     void field(std::string_view name, std::vector<Ref<T>>& list) {
-        componentList(name, ComponentRefListSlot{
-                                T::kTypeName, &accepts<T>,
-                                [&list](std::vector<SlotId> ids) {
-                                    list.clear();
-                                    for (SlotId id : ids) list.push_back(Ref<T>::fromCheckedId(id));
-                                },
-                                [&list] {
-                                    std::vector<SlotId> ids;
-                                    for (const auto& r : list) ids.push_back(r.id());
-                                    return ids;
-                                }});
+        componentList(name, ComponentRefListSlot{T::kTypeName, &accepts<T>,
+                                                 [&list](std::vector<SlotId> ids) {
+                                                     list.clear();
+                                                     for (SlotId id : ids) list.push_back(Ref<T>::fromCheckedId(id));
+                                                 },
+                                                 [&list] {
+                                                     std::vector<SlotId> ids;
+                                                     for (const auto& r : list) ids.push_back(r.id());
+                                                     return ids;
+                                                 }});
     }
 
     // Every op() lands here with the instance being described. By default the operation is handed
@@ -204,7 +202,8 @@ public:
     }
 
     // Every call() lands here; only the class table keeps it (`args` always match `params`).
-    virtual void classCall(std::string_view name, std::vector<ParamKind> params, Component& self, const ClassCall& run) {
+    virtual void classCall(std::string_view name, std::vector<ParamKind> params, Component& self,
+                           const ClassCall& run) {
         (void)name, (void)params, (void)self, (void)run;
     }
 
@@ -218,10 +217,11 @@ public:
         });
     }
     void call(std::string_view name, Component* self, float (*fn)(float, float, float)) {
-        classCall(name, {ParamKind::Float, ParamKind::Float, ParamKind::Float}, *self,
-                  [fn](Component&, const std::vector<CallArg>& a) {
-                      return std::optional<CallArg>(fn(std::get<float>(a[0]), std::get<float>(a[1]), std::get<float>(a[2])));
-                  });
+        classCall(
+            name, {ParamKind::Float, ParamKind::Float, ParamKind::Float}, *self,
+            [fn](Component&, const std::vector<CallArg>& a) {
+                return std::optional<CallArg>(fn(std::get<float>(a[0]), std::get<float>(a[1]), std::get<float>(a[2])));
+            });
     }
 
     // op("Name", this, &Class::Name) for operations taking nothing, a bool, an int, a float or a
@@ -247,9 +247,8 @@ public:
     }
     template <class C>
     void op(std::string_view name, C* self, void (C::*fn)(std::string)) {
-        classOperation(name, ArgKind::String, *self, [fn](Component& c, const OpArg& a) {
-            (static_cast<C&>(c).*fn)(std::get<std::string>(a));
-        });
+        classOperation(name, ArgKind::String, *self,
+                       [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<std::string>(a)); });
     }
 
 private:

@@ -22,8 +22,8 @@ struct Touch {
     int fingerId = 0;  // the lowest number free when the finger went down
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;
-    Vec2 deltaPosition;      // movement since the last frame
-    float deltaTime = 0;     // seconds since its last change
+    Vec2 deltaPosition;   // movement since the last frame
+    float deltaTime = 0;  // seconds since its last change
     int tapCount = 1;
 };
 

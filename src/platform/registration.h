@@ -29,7 +29,8 @@ public:
     // Registers T under its scene name (T::kTypeName unless given). Registering again is harmless.
     template <class T>
     void add(const char* name = T::kTypeName) {
-        addClass(name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, stepsOf<T>());
+        addClass(
+            name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, stepsOf<T>());
     }
     virtual void addClass(const char* name, Factory create, std::uint8_t steps) = 0;
 

@@ -22,8 +22,8 @@ class IRuntime;
 struct Services;
 
 // Declares a component class's scene name; the same name is used by scene files and bindings.
-#define BR_COMPONENT_TYPE(NAME)                     \
-    static constexpr const char* kTypeName = NAME;  \
+#define BR_COMPONENT_TYPE(NAME)                    \
+    static constexpr const char* kTypeName = NAME; \
     const char* typeName() const override { return kTypeName; }
 
 class Transform {

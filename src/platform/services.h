@@ -34,8 +34,8 @@ struct Services {
     ads::IAdClient* ads = nullptr;
     INetworkProbe* network = nullptr;
     IMainThreadQueue* mainThread = nullptr;  // always the runtime's own queue
-    IInput* input = nullptr;    // the runtime's own unless given (engine/input_state.h)
-    IScreen* screen = nullptr;  // the runtime's own unless given (engine/screen_state.h)
+    IInput* input = nullptr;                 // the runtime's own unless given (engine/input_state.h)
+    IScreen* screen = nullptr;               // the runtime's own unless given (engine/screen_state.h)
 };
 
 }  // namespace br

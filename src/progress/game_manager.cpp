@@ -82,8 +82,8 @@ void GameManager::loadSavedProgress() {
     if (count > 0 && (LevelNumber < 0 || LevelNumber >= count)) {
         const int wrapped = ((LevelNumber % count) + count) % count;
         reportProblem(*this, "stored \"Level\" " + std::to_string(LevelNumber) + " is outside the " +
-                                 std::to_string(count) + " levels of this scene; level " +
-                                 std::to_string(wrapped) + " is played instead");
+                                 std::to_string(count) + " levels of this scene; level " + std::to_string(wrapped) +
+                                 " is played instead");
         LevelNumber = wrapped;
     }
     // A stored vehicle this scene lacks would spawn nothing; vehicle 0 is always owned.
@@ -97,10 +97,8 @@ void GameManager::loadSavedProgress() {
 
 void GameManager::StartLevelLoads() {
     for (int i = 0; i < static_cast<int>(levels.size()); ++i)
-        if (LevelProperties* level = entryAt(*this, levels, i, "levels"))
-            level->gameObject().SetActive(false);
-    if (LevelProperties* level = entryAt(*this, levels, LevelNumber, "levels"))
-        level->gameObject().SetActive(true);
+        if (LevelProperties* level = entryAt(*this, levels, i, "levels")) level->gameObject().SetActive(false);
+    if (LevelProperties* level = entryAt(*this, levels, LevelNumber, "levels")) level->gameObject().SetActive(true);
     Log(std::to_string(LevelNumber) + " in levels");
     Log(std::to_string(tIndex) + "  t index");
 }
@@ -118,9 +116,7 @@ Sequence GameManager::CompleteCor() {
 
     setShown(*this, victoryFX, true, "victoryFX");
     GameScreen* hud = GameScreen::current();
-    if (!hud)
-        reportProblem(*this,
-                      "the scene has no GamePlayUIManager; the complete overlay and coins are not shown");
+    if (!hud) reportProblem(*this, "the scene has no GamePlayUIManager; the complete overlay and coins are not shown");
     if (hud) setShown(*hud, hud->completeOverlay, true, "completeOverlay");
 
     IPreferences& prefs = *services().prefs;

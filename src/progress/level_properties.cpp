@@ -72,8 +72,7 @@ void LevelProperties::Update() {
     GameScreen* hud = GameScreen::current();
     if (!hud && !reportedNoScreen_) {
         reportedNoScreen_ = true;
-        reportProblem(
-            *this, "the scene has no GamePlayUIManager; the clock shows nothing and cannot fail the level");
+        reportProblem(*this, "the scene has no GamePlayUIManager; the clock shows nothing and cannot fail the level");
     }
     if (_starttime <= timedata) {
         _starttime += runtime().time().deltaTime();
@@ -81,8 +80,7 @@ void LevelProperties::Update() {
             if (Text* text = hud->timeText.get()) {
                 text->setText(formatClockText(timedata - _starttime));
                 showClockUrgency(*text, timedata - _starttime);
-            }
-            else if (!reportedNoScreen_) {
+            } else if (!reportedNoScreen_) {
                 reportedNoScreen_ = true;
                 reportProblem(*hud, "timeText names no Text; the level clock is not shown");
             }

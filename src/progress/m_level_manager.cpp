@@ -38,8 +38,7 @@ int M_LevelManager::storedLevelIndex(bool report) {
     return 0;
 }
 
-void M_LevelManager::placeAt(GameObject& object, const std::vector<ObjectRef>& poses, int index,
-                             const char* field) {
+void M_LevelManager::placeAt(GameObject& object, const std::vector<ObjectRef>& poses, int index, const char* field) {
     if (GameObject* pose = objectAt(*this, poses, index, field)) {
         object.transform().setPosition(pose->transform().position());
         object.transform().setRotation(pose->transform().rotation());

@@ -130,8 +130,8 @@ Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farP
     return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
 }
 
-void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground, CoarseModels coarse) {
+void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect, int shadowMapSize,
+                   DrawList& out, std::optional<GroundPlane> ground, CoarseModels coarse) {
     out.instances.clear();
     out.opaque.clear();
     out.translucent.clear();
@@ -155,8 +155,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     // r * height / (d * tan(fov / 2)) pixels.
     const float coarseBelow =
         coarse.windowHeight > 0 && coarse.boxes
-            ? kCoarsePixels / static_cast<float>(coarse.windowHeight) *
-                  engine::tanHalfDegrees(scene.view.fieldOfView)
+            ? kCoarsePixels / static_cast<float>(coarse.windowHeight) * engine::tanHalfDegrees(scene.view.fieldOfView)
             : 0.0f;
     const float pointBelow = coarseBelow * kPointPixels / kCoarsePixels;
     const size_t boxKeyMesh = static_cast<size_t>(meshIndexOf(engine::PrimitiveMesh::Box));
@@ -182,8 +181,7 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     for (size_t i = 0; i < scene.items.size(); ++i) {
         const RenderItem& item = scene.items[i];
         const size_t mesh = static_cast<size_t>(item.mesh);
-        const float radius =
-            item.scale * (mesh < meshRadius.size() ? meshRadius[mesh] : kUnitCubeRadius);
+        const float radius = item.scale * (mesh < meshRadius.size() ? meshRadius[mesh] : kUnitCubeRadius);
         // The mesh's origin is the object's; its bounding sphere is centred there.
         const Vec3 c{item.model[3][0], item.model[3][1], item.model[3][2]};
         const bool translucent = scene.materials[static_cast<size_t>(item.material)].translucent();
@@ -192,7 +190,8 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             s.seenBy[i] = 0;
             continue;
         }
-        const float depth = (c.x - out.eye.x) * forward.x + (c.y - out.eye.y) * forward.y + (c.z - out.eye.z) * forward.z;
+        const float depth =
+            (c.x - out.eye.x) * forward.x + (c.y - out.eye.y) * forward.y + (c.z - out.eye.z) * forward.z;
         if (depth - radius <= kHazeStart + kHazeDepth && camera.mayHoldSphere(c, radius)) seen |= kSeenByCamera;
         if (shadows && item.castsShadow && !translucent && sun.mayHoldSphere(c, radius)) seen |= kSeenBySun;
         s.seenBy[i] = seen;
@@ -222,7 +221,8 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
             s.depth[i] = nearest;
             if (drawnAs == 0 && radius > largeBeyond * std::max(depth, kNearPlane)) {
                 s.coarse[i] = kOnItsOwn;
-                s.onItsOwn.push_back({low ? kLowOnItsOwn : kTallOnItsOwn, mirrored, nearest, static_cast<std::uint32_t>(i)});
+                s.onItsOwn.push_back(
+                    {low ? kLowOnItsOwn : kTallOnItsOwn, mirrored, nearest, static_cast<std::uint32_t>(i)});
             } else {
                 ++s.count[viewKey];
                 if (mirrored) s.mirrored[viewKey] = 1;

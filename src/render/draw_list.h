@@ -67,8 +67,8 @@ struct DrawList {
     bool viewShowsClockwise = false;
     bool sunShowsClockwise = false;
     std::vector<Instance> instances;
-    std::vector<Batch> opaque;       // nearest first, each batch's items too (up to a few thousand)
-    std::vector<Batch> translucent;  // back to front; neighbours of one mesh and material merged
+    std::vector<Batch> opaque;         // nearest first, each batch's items too (up to a few thousand)
+    std::vector<Batch> translucent;    // back to front; neighbours of one mesh and material merged
     std::vector<Batch> shadowCasters;  // opaque items inside the shadow map's box
     // Solid items seen kPointPixels wide or less, one batch per material, each instance the box
     // over its item's mesh (mesh: the box primitive), drawn as one point per instance.
@@ -76,8 +76,8 @@ struct DrawList {
 
     // Kept between frames so a frame allocates nothing once the scene has settled.
     struct Scratch {
-        std::vector<std::uint8_t> seenBy;  // per item: 1 the camera, 2 the sun
-        std::vector<std::uint8_t> coarse;  // per item: drawn in the view as its box (1) or a point (2)
+        std::vector<std::uint8_t> seenBy;        // per item: 1 the camera, 2 the sun
+        std::vector<std::uint8_t> coarse;        // per item: drawn in the view as its box (1) or a point (2)
         std::vector<std::uint32_t> count, next;  // per mesh and material
         std::vector<float> nearest;              // per mesh and material: its nearest item's depth
         std::vector<float> depth;                // per item: its nearest depth along the view
@@ -121,9 +121,8 @@ struct CoarseModels {
 // kPointPixels wide or less as a point over that box (a primitive's box is the unit cube); the
 // shadow of either keeps its mesh.
 // `out` is reused from frame to frame, so its storage is kept.
-void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect,
-                   int shadowMapSize, DrawList& out, std::optional<GroundPlane> ground = std::nullopt,
-                   CoarseModels coarse = {});
+void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRadius, float aspect, int shadowMapSize,
+                   DrawList& out, std::optional<GroundPlane> ground = std::nullopt, CoarseModels coarse = {});
 
 // Moves the batch of `mesh` and `material`, if any, to the back of `batches`, the others keeping
 // their order: drawn last, a surface everything else stands on (the ground) is shaded only where

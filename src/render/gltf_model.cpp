@@ -36,10 +36,22 @@ Matrix nodeMatrix(const tinygltf::Node& n) {
         for (int i = 0; i < 3; ++i) t[12 + i] = n.translation[i];
     if (n.rotation.size() == 4) {
         const double x = n.rotation[0], y = n.rotation[1], z = n.rotation[2], w = n.rotation[3];
-        r = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,
-             2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,
-             2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0,
-             0, 0, 0, 1};
+        r = {1 - 2 * (y * y + z * z),
+             2 * (x * y + z * w),
+             2 * (x * z - y * w),
+             0,
+             2 * (x * y - z * w),
+             1 - 2 * (x * x + z * z),
+             2 * (y * z + x * w),
+             0,
+             2 * (x * z + y * w),
+             2 * (y * z - x * w),
+             1 - 2 * (x * x + y * y),
+             0,
+             0,
+             0,
+             0,
+             1};
     }
     if (n.scale.size() == 3)
         for (int i = 0; i < 3; ++i) s[i * 5] = n.scale[i];
@@ -125,8 +137,9 @@ private:
             return nullptr;
         }
         const auto& data = model_.buffers[static_cast<size_t>(view.buffer)].data;
-        const size_t size = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType))) *
-                            static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)));
+        const size_t size =
+            static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType))) *
+            static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)));
         const size_t stride = view.byteStride ? view.byteStride : size;
         const size_t at = view.byteOffset + a.byteOffset + i * stride;
         if (i >= a.count || size == 0 || at + size > view.byteOffset + view.byteLength || at + size > data.size()) {
@@ -141,7 +154,8 @@ private:
 
 const tinygltf::Accessor* accessorOf(const tinygltf::Model& m, const tinygltf::Primitive& p, const char* name) {
     const auto it = p.attributes.find(name);
-    if (it == p.attributes.end() || it->second < 0 || static_cast<size_t>(it->second) >= m.accessors.size()) return nullptr;
+    if (it == p.attributes.end() || it->second < 0 || static_cast<size_t>(it->second) >= m.accessors.size())
+        return nullptr;
     return &m.accessors[static_cast<size_t>(it->second)];
 }
 
@@ -160,7 +174,8 @@ bool addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const 
         if (uvs && !read.floats(*uvs, i, 2, uv)) return false;
         Vertex v{};
         for (int r = 0; r < 3; ++r) {
-            v.position[r] = static_cast<float>(place[r] * pos[0] + place[4 + r] * pos[1] + place[8 + r] * pos[2] + place[12 + r]);
+            v.position[r] =
+                static_cast<float>(place[r] * pos[0] + place[4 + r] * pos[1] + place[8 + r] * pos[2] + place[12 + r]);
             v.normal[r] = static_cast<float>(place[r] * n[0] + place[4 + r] * n[1] + place[8 + r] * n[2]);
         }
         const float len = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
@@ -171,10 +186,12 @@ bool addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const 
     }
     const auto count = static_cast<std::uint32_t>(positions->count);
     if (p.indices < 0) {
-        for (std::uint32_t i = 0; i + 2 < count; i += 3) out.indices.insert(out.indices.end(), {base + i, base + i + 1, base + i + 2});
+        for (std::uint32_t i = 0; i + 2 < count; i += 3)
+            out.indices.insert(out.indices.end(), {base + i, base + i + 1, base + i + 2});
         return true;
     }
-    if (static_cast<size_t>(p.indices) >= m.accessors.size()) return read.fail("a primitive's indices name no accessor");
+    if (static_cast<size_t>(p.indices) >= m.accessors.size())
+        return read.fail("a primitive's indices name no accessor");
     const auto& indices = m.accessors[static_cast<size_t>(p.indices)];
     for (size_t i = 0; i < indices.count - indices.count % 3; ++i) {
         std::uint32_t v = 0;
@@ -186,7 +203,8 @@ bool addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const 
 }
 
 bool addNode(const tinygltf::Model& m, int node, const Matrix& parent, Reader& read, MeshData& out, int depth) {
-    if (node < 0 || static_cast<size_t>(node) >= m.nodes.size()) return read.fail("a scene names node " + std::to_string(node) + ", which does not exist");
+    if (node < 0 || static_cast<size_t>(node) >= m.nodes.size())
+        return read.fail("a scene names node " + std::to_string(node) + ", which does not exist");
     if (depth > 64) return read.fail("the node tree is more than 64 deep (a cycle?)");
     const tinygltf::Node& n = m.nodes[static_cast<size_t>(node)];
     const Matrix place = multiply(parent, nodeMatrix(n));
@@ -213,7 +231,8 @@ std::variant<MeshData, std::string> readGltfModel(const fs::path& file, const fs
     const std::string where = "model " + file.string() + ": ";
     if (!fence.inside(file.string())) return where + "lies outside the models folder";
     if (!loader.LoadASCIIFromFile(&model, &err, &warn, file.string()))
-        return where + (err.empty() ? std::string("not a glTF 2.0 file") : err.substr(0, err.find_last_not_of('\n') + 1));
+        return where +
+               (err.empty() ? std::string("not a glTF 2.0 file") : err.substr(0, err.find_last_not_of('\n') + 1));
     MeshData mesh;
     Reader read(model);
     std::vector<int> roots;

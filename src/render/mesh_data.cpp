@@ -12,7 +12,6 @@ namespace br::app::render {
 
 namespace {
 
-
 class Builder {
 public:
     std::uint32_t vertex(Vec3 p, Vec3 n, float u, float v) {
@@ -21,7 +20,9 @@ public:
         mesh_.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}});
         return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
     // A flat four-sided face a b c d, counter-clockwise seen from where `n` points.
     void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
         const auto i = vertex(a, n, 0, 0), j = vertex(b, n, 1, 0), k = vertex(c, n, 1, 1), l = vertex(d, n, 0, 1);
@@ -85,8 +86,9 @@ MeshData lathe(const std::vector<std::pair<float, float>>& profile, const std::v
             const float c = std::cos(a), si = std::sin(a);
             const auto [radius, y] = profile[r];
             const Vec3 n{normals[r].x * c, normals[r].y, normals[r].x * si};
-            const auto i = b.vertex({radius * c, y, radius * si}, n, static_cast<float>(s) / static_cast<float>(segments),
-                                    static_cast<float>(r) / static_cast<float>(rings - 1));
+            const auto i =
+                b.vertex({radius * c, y, radius * si}, n, static_cast<float>(s) / static_cast<float>(segments),
+                         static_cast<float>(r) / static_cast<float>(rings - 1));
             if (s == 0) first[r] = i;
         }
     for (int r = 0; r + 1 < rings; ++r)
@@ -112,9 +114,7 @@ MeshData lathe(const std::vector<std::pair<float, float>>& profile, const std::v
     return b.take();
 }
 
-MeshData cylinder(int segments) {
-    return lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0, 0}, {1, 0, 0}}, segments, true);
-}
+MeshData cylinder(int segments) { return lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0, 0}, {1, 0, 0}}, segments, true); }
 
 // Rings from the bottom pole to the top pole; `straight` is the height of the middle between the
 // hemispheres (0 for a sphere).
@@ -125,7 +125,9 @@ MeshData rounded(int segments, float straight) {
     std::vector<Vec3> normals;
     for (int hemi = 0; hemi < 2; ++hemi)
         for (int i = 0; i <= half; ++i) {
-            const float a = -glm::half_pi<float>() + glm::half_pi<float>() * (static_cast<float>(i) / static_cast<float>(half) + static_cast<float>(hemi));
+            const float a =
+                -glm::half_pi<float>() +
+                glm::half_pi<float>() * (static_cast<float>(i) / static_cast<float>(half) + static_cast<float>(hemi));
             const float y = radius * std::sin(a) + (hemi == 0 ? -straight / 2 : straight / 2);
             profile.emplace_back(std::max(0.0f, radius * std::cos(a)), y);
             normals.push_back({std::cos(a), std::sin(a), 0});
@@ -138,7 +140,8 @@ MeshData rounded(int segments, float straight) {
 float MeshData::radius() const {
     float r2 = 0;
     for (const auto& v : vertices)
-        r2 = std::max(r2, v.position[0] * v.position[0] + v.position[1] * v.position[1] + v.position[2] * v.position[2]);
+        r2 =
+            std::max(r2, v.position[0] * v.position[0] + v.position[1] * v.position[1] + v.position[2] * v.position[2]);
     return std::sqrt(r2);
 }
 
@@ -163,7 +166,7 @@ bool MeshData::makeClosedOutward() {
         id[v] = welded.try_emplace(key, static_cast<std::uint32_t>(welded.size())).first->second;
     }
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed edge: how many triangles
-    double volume = 0;  // six times the signed volume enclosed
+    double volume = 0;                                             // six times the signed volume enclosed
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const std::uint32_t a = id[indices[t]], b = id[indices[t + 1]], c = id[indices[t + 2]];
         if (a == b || b == c || c == a) continue;  // a sliver at a pole adds no edge

@@ -13,8 +13,7 @@ namespace {
 
 float largestStretch(const Mat4& m) {
     float s2 = 0;
-    for (int col = 0; col < 3; ++col)
-        s2 = std::max(s2, glm::dot(glm::vec3(m[col]), glm::vec3(m[col])));
+    for (int col = 0; col < 3; ++col) s2 = std::max(s2, glm::dot(glm::vec3(m[col]), glm::vec3(m[col])));
     return std::sqrt(s2);
 }
 

@@ -13,7 +13,6 @@
 
 namespace br::app::render {
 
-
 // A mesh by what it is made from: a primitive, or a glTF model under content/models/.
 struct MeshSource {
     engine::PrimitiveMesh primitive = engine::PrimitiveMesh::Box;
@@ -33,9 +32,9 @@ struct RenderItem {
     int mesh = 0;      // into RenderSnapshot::meshes
     int material = 0;  // into RenderSnapshot::materials
     Mat4 model{1.0f};
-    Vec3 centre;            // the object's origin in the world
-    float scale = 1;        // the largest stretch of `model`, to scale the mesh's bounding radius
-    TextureOffset offset;   // of the base texture
+    Vec3 centre;              // the object's origin in the world
+    float scale = 1;          // the largest stretch of `model`, to scale the mesh's bounding radius
+    TextureOffset offset;     // of the base texture
     bool castsShadow = true;  // the ground only receives them
 };
 

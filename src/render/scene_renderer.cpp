@@ -32,19 +32,19 @@ namespace {
 // What both vertex shaders of the 3D view read and hand on: the instance's model columns at 3..6
 // and its texture offset at 7, as GpuMesh lays them out, the view's and the sun's uniforms, and
 // the sun's light and the shadow map's place for the fragment shader.
-#define BR_INSTANCE_INPUTS \
+#define BR_INSTANCE_INPUTS                    \
     "layout(location = 3) in vec4 aModel0;\n" \
     "layout(location = 4) in vec4 aModel1;\n" \
     "layout(location = 5) in vec4 aModel2;\n" \
     "layout(location = 6) in vec4 aModel3;\n" \
     "layout(location = 7) in vec4 aOffset;\n" \
-    "uniform mat4 uViewProj;\n" \
-    "uniform mat4 uLightViewProj;\n" \
-    "uniform vec3 uEye;\n" \
-    "uniform vec3 uTowardsSun;\n" \
-    "uniform float uShadowTexel;\n" \
-    "out vec2 vUv;\n" \
-    "out vec3 vShadowAt;\n" \
+    "uniform mat4 uViewProj;\n"               \
+    "uniform mat4 uLightViewProj;\n"          \
+    "uniform vec3 uEye;\n"                    \
+    "uniform vec3 uTowardsSun;\n"             \
+    "uniform float uShadowTexel;\n"           \
+    "out vec2 vUv;\n"                         \
+    "out vec3 vShadowAt;\n"                   \
     "out float vSun;\n" BR_SHADOW_AT
 
 // The sun's light is worked out per vertex (the game's meshes are flat-faced). Haze and the reach
@@ -217,7 +217,8 @@ unsigned makeTexture(int width, int height, const unsigned char* rgba) {
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    std::vector<unsigned char> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), smaller;
+    std::vector<unsigned char> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4),
+        smaller;
     for (int l = 1; width > 1 || height > 1; ++l) {
         const int w = std::max(1, width / 2), h = std::max(1, height / 2);
         smaller.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -342,9 +343,13 @@ void SceneRenderer::draw(const engine::World& world, PixelSize drawable, Color v
     if (ghost_) addGhostItems(*ghost_, scene);
     const Material ground{kGround, {0, 0, 0, 1}, {}};
     const int groundMaterial = scene.materialIndex(ground);
-    scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane), groundMaterial,
-                           modelFromPose({}, {}, {2 * kGroundHalfSize, 1, 2 * kGroundHalfSize}), {},
-                           2 * kGroundHalfSize, {}, false});
+    scene.items.push_back({meshIndexOf(engine::PrimitiveMesh::Plane),
+                           groundMaterial,
+                           modelFromPose({}, {}, {2 * kGroundHalfSize, 1, 2 * kGroundHalfSize}),
+                           {},
+                           2 * kGroundHalfSize,
+                           {},
+                           false});
 
     frameMeshes_.clear();
     meshRadius_.clear();
@@ -459,8 +464,8 @@ void SceneRenderer::useLitProgram(const GlProgram& program, float pixelsPerUnit)
 }
 
 void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
-    const float pixelsPerUnit = static_cast<float>(drawable.height) /
-                                (2 * engine::tanHalfDegrees(scene.view.fieldOfView));
+    const float pixelsPerUnit =
+        static_cast<float>(drawable.height) / (2 * engine::tanHalfDegrees(scene.view.fieldOfView));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);

@@ -25,7 +25,9 @@ VehicleController* activeVehicle(const engine::World& world) {
 
 namespace {
 
-const engine::SceneObject& objectOf(const Component& c) { return static_cast<const engine::SceneObject&>(c.gameObject()); }
+const engine::SceneObject& objectOf(const Component& c) {
+    return static_cast<const engine::SceneObject&>(c.gameObject());
+}
 
 }  // namespace
 

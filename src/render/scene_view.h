@@ -17,7 +17,7 @@ namespace br::app::render {
 
 struct ViewPose {
     Vec3 position;
-    Quat rotation;  // the camera looks along its +Z
+    Quat rotation;                 // the camera looks along its +Z
     bool fromSceneCamera = false;  // false: a fixed overview of the scene
     float fieldOfView = 60;        // vertical, degrees
 };

@@ -3,10 +3,10 @@
 // The scene counts +X right, +Y up and +Z forward (an object's forward axis is +Z), while OpenGL's
 // eye space looks down -Z; the view matrix turns one into the other, so the picture is not mirrored.
 //
-// The matrix product is glm's, which rounds as the hand-written one did. The perspective, view and model matrices keep their own formulas:
-// glm's perspective divides 1 by aspect × tan where this one divides 1/tan by the aspect, and
-// glm's quaternion-to-matrix formula rounds otherwise than turning the axes by the platform's
-// Quat::rotate, and the pictures are checked to the pixel.
+// The matrix product is glm's, which rounds as the hand-written one did. The perspective, view and model matrices keep
+// their own formulas: glm's perspective divides 1 by aspect × tan where this one divides 1/tan by the aspect, and glm's
+// quaternion-to-matrix formula rounds otherwise than turning the axes by the platform's Quat::rotate, and the pictures
+// are checked to the pixel.
 #pragma once
 
 #include <glm/mat4x4.hpp>

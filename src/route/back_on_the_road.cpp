@@ -213,7 +213,8 @@ void BackOnTheRoad::follow(pBusProperties& bus) {
     const Vec3 at = bus.transform().position();
     const bool placed = fresh || (at - lastAt_).length() > kJump;
     lastAt_ = at;
-    LinePlace place = placed ? path_.nearest(at) : path_.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
+    LinePlace place =
+        placed ? path_.nearest(at) : path_.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
     if (place.offset > kLost) place = path_.nearest(at);
     segment_ = place.segment;
     along_ = place.along;
@@ -291,8 +292,10 @@ bool BackOnTheRoad::tryLift() {
         footprint.z = p.z + std::cos(heading) * offset;
         footprint.halfA = std::fabs(size.x) / 2;
         footprint.halfB = std::fabs(size.z) / 2;
-        const bool inGuards = std::all_of(guards.begin(), guards.end(), [&](const GroundBox& g) { return containsBox(g, footprint); });
-        const bool onNothing = std::none_of(clear.begin(), clear.end(), [&](const GroundBox& v) { return overlap(v, footprint); });
+        const bool inGuards =
+            std::all_of(guards.begin(), guards.end(), [&](const GroundBox& g) { return containsBox(g, footprint); });
+        const bool onNothing =
+            std::none_of(clear.begin(), clear.end(), [&](const GroundBox& v) { return overlap(v, footprint); });
         if (!inGuards || !onNothing) continue;
         busObject.transform().setPosition(p);
         busObject.transform().setRotation(yawTurn(heading));

@@ -11,8 +11,7 @@ void BoxChecker::OnTriggerExit(GameObject& other) {
     if (GameScreen* hud = GameScreen::current()) {
         FailReason::note(FailReason::leftArea(gameObject().name()));
         hud->LevelFail();
-    }
-    else
+    } else
         reportProblem(*this, "the scene has no GamePlayUIManager; leaving the guarded area fails nothing");
     isChecked = true;
 }

@@ -32,7 +32,8 @@ void DrivingButton::feedback(bool shown) {
     GameManager* gm = GameManager::require(*this, "the driving button's pulse and effect");
     if (!gm) return;
     gm->Vibrate();
-    pBusProperties* vehicle = entryAt(*this, gm->VehicleModels, GameManager::VehicleNumber, "GameManager.VehicleModels");
+    pBusProperties* vehicle =
+        entryAt(*this, gm->VehicleModels, GameManager::VehicleNumber, "GameManager.VehicleModels");
     if (!vehicle) return;
     if (GameObject* effect = vehicle->gameObject().child(0))
         effect->SetActive(shown);

@@ -127,10 +127,9 @@ Sequence pBusProperties::TriggerEnterCor(ObjectRef other) {
         board(pickup);
         co_return;
     }
-    runtime().tweens().fadeAlpha(*fade, kFadeAlpha, kFadeSeconds,
-                                 [self = Ref<pBusProperties>(this), pickup] {
-                                     if (pBusProperties* bus = self.get()) bus->board(pickup);
-                                 });
+    runtime().tweens().fadeAlpha(*fade, kFadeAlpha, kFadeSeconds, [self = Ref<pBusProperties>(this), pickup] {
+        if (pBusProperties* bus = self.get()) bus->board(pickup);
+    });
 }
 
 void pBusProperties::passCheckpoint() {
@@ -224,7 +223,8 @@ void pBusProperties::board(Ref<PickupProperties> pickup) {
     setShown(*p, p->pickupPoint, false, "pickupPoint");
     GameScreen* hud = GameScreen::current();
     if (hud)
-        if (Image* fade = requireComponent(*hud, hud->fadeObj, "fadeObj")) runtime().tweens().fadeAlpha(*fade, 0, kFadeSeconds);
+        if (Image* fade = requireComponent(*hud, hud->fadeObj, "fadeObj"))
+            runtime().tweens().fadeAlpha(*fade, 0, kFadeSeconds);
 
     if (GameObject* pose = requireObject(*p, p->newPos, "newPos")) {
         transform().setPosition(pose->transform().position());
@@ -255,11 +255,11 @@ void pBusProperties::board(Ref<PickupProperties> pickup) {
         }
         passenger->SetTrigger("walk");
         if (auto* face = passenger->GetComponent<lookAt>()) face->setEnabled(true);
-        runtime().tweens().moveTo(passenger->gameObject(), target, kWalkSeconds,
-                                  [self = Ref<pBusProperties>(this), who = passenger->gameObject().ref(), boarded,
-                                   passengers] {
-                                      if (pBusProperties* bus = self.get()) bus->arrive(who, boarded, passengers);
-                                  });
+        runtime().tweens().moveTo(
+            passenger->gameObject(), target, kWalkSeconds,
+            [self = Ref<pBusProperties>(this), who = passenger->gameObject().ref(), boarded, passengers] {
+                if (pBusProperties* bus = self.get()) bus->arrive(who, boarded, passengers);
+            });
     }
 }
 
@@ -270,8 +270,7 @@ void pBusProperties::arrive(ObjectRef passenger, std::shared_ptr<int> boarded, i
 }
 
 void pBusProperties::returnControl() {
-    if (GameScreen* hud = GameScreen::current())
-        setShown(*hud, hud->instructionPanel2, true, "instructionPanel2");
+    if (GameScreen* hud = GameScreen::current()) setShown(*hud, hud->instructionPanel2, true, "instructionPanel2");
     isCheck = false;
     if (Rigidbody* body = vehicleBody.get()) body->setFreezes(kFreezeNone);
     setShown(*this, sitiedPassangers, true, "sitiedPassangers");

@@ -35,8 +35,8 @@ public:
     ObjectRef busCamera;
 
     void describe(Describer& d) override;
-    void OnEnable() override;      // prepares the route of the current level
-    void FixedUpdate() override;   // turns the arrow to the target
+    void OnEnable() override;     // prepares the route of the current level
+    void FixedUpdate() override;  // turns the arrow to the target
     void OnTriggerEnter(GameObject& other) override;
 
     Sequence TriggerEnterCor(ObjectRef other);

@@ -33,7 +33,8 @@ void DrivingHints::describe(Describer& d) {
 void DrivingHints::LateUpdate() {
     GameManager* gm = GameManager::instance.get();
     pBusProperties* bus = gm ? gm->pBusProperties.get() : nullptr;
-    const VehicleController* vehicle = bus && bus->gameObject().activeInHierarchy() ? bus->vehicleController.get() : nullptr;
+    const VehicleController* vehicle =
+        bus && bus->gameObject().activeInHierarchy() ? bus->vehicleController.get() : nullptr;
     const bool playing = vehicle && gm && !gm->levelComplete && !gm->levelFailed;
     say(gearText.get(), playing && vehicle->inReverse(), "R");
     const BackOnTheRoad* road = BackOnTheRoad::instance.get();

@@ -89,8 +89,7 @@ void GamePlayUIManager::Start() {
     UpdateMoney();
     AudioOnOff(audioCheck);
     VibrationOnOff(vibrationCheck);
-    setLabelText(*this, currentLevel, "Level " + std::to_string(GameManager::LevelNumberContinue + 1),
-                 "currentLevel");
+    setLabelText(*this, currentLevel, "Level " + std::to_string(GameManager::LevelNumberContinue + 1), "currentLevel");
     ChangeToSpecific(0);
     ActivateCar();
     setShown(*this, gamePanel, false, "gamePanel");
@@ -99,8 +98,7 @@ void GamePlayUIManager::Start() {
 }
 
 void GamePlayUIManager::vibrate(const char* operation) {
-    if (GameManager* gm = GameManager::require(*this, std::string(operation) + "'s haptic pulse"))
-        gm->Vibrate();
+    if (GameManager* gm = GameManager::require(*this, std::string(operation) + "'s haptic pulse")) gm->Vibrate();
 }
 
 // ---------------------------------------------------------------- HUD and toggles
@@ -168,8 +166,7 @@ void GamePlayUIManager::LevelFail() {
         Log(" not fail");
         return;
     }
-    if (!gm)
-        reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
+    if (!gm) reportProblem(*this, "the scene has no GameManager; the failure is shown without a completion test");
     if (gm) {
         // A level fails once, by whichever cause comes first, and its clock stays stopped.
         if (gm->levelFailed) return;
@@ -232,8 +229,7 @@ void GamePlayUIManager::ActivateCar() {
     showroom().showCurrent();
 
     if (GameManager* gm = GameManager::require(*this, "the showroom's camera switch and pulse")) {
-        if (!gm->followCamera)
-            gm->followCamera = Ref<FollowCamera>(runtime().FindObjectOfType<FollowCamera>());
+        if (!gm->followCamera) gm->followCamera = Ref<FollowCamera>(runtime().FindObjectOfType<FollowCamera>());
         if (FollowCamera* camera = requireComponent(*this, gm->followCamera, "GameManager.followCamera"))
             camera->gameObject().SetActive(false);
         gm->Vibrate();

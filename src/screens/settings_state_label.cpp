@@ -13,7 +13,7 @@ namespace br {
 void SettingsStateLabel::OnEnable() {
     // Without a sound device the toggle changes nothing a player hears: say so, not "on".
     const IAudio* audio = services().audio;
-    const std::string sound = audio && !audio->available() ? "Sound: unavailable"
+    const std::string sound = audio && !audio->available()    ? "Sound: unavailable"
                               : GamePlayUIManager::audioCheck ? "Sound: off"
                                                               : "Sound: on";
     const std::string vibration = GamePlayUIManager::vibrationCheck ? "Vibration: off" : "Vibration: on";

@@ -54,8 +54,8 @@ Showroom::Purchase Showroom::buyCurrent() {
     const int current = fields_.current;
     const auto price = purchasePrice(side_, current);
     if (!price) {
-        reportProblem(owner_, "vehicle " + std::to_string(current) +
-                                  " has no price in this showroom and cannot be bought");
+        reportProblem(owner_,
+                      "vehicle " + std::to_string(current) + " has no price in this showroom and cannot be bought");
         return Purchase::NoPrice;
     }
     const int balance = prefs_.GetInt(keys::kTotalCoins);

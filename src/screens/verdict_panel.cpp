@@ -25,8 +25,7 @@ void VerdictPanel::MoveArrow(bool right) {
     Ref<Animator>& played = right ? rightArrow : leftArrow;
     if (Animator* a = requireComponent(*this, hidden, right ? "leftArrow" : "rightArrow"))
         a->gameObject().SetActive(false);
-    if (Animator* a = requireComponent(*this, played, right ? "rightArrow" : "leftArrow"))
-        a->Play(kArrowState);
+    if (Animator* a = requireComponent(*this, played, right ? "rightArrow" : "leftArrow")) a->Play(kArrowState);
 }
 
 void VerdictPanel::EnableAllStuff() {

@@ -27,13 +27,15 @@ CLI::Validator refusedBy(Read read, std::string description) {
 }  // namespace
 
 CLI::Validator wholeNumberIn(long long least, long long most) {
-    return refusedBy([=](const std::string& text, std::string& problem) { readWholeNumber(text, least, most, problem); },
-                     std::to_string(least) + " to " + std::to_string(most));
+    return refusedBy(
+        [=](const std::string& text, std::string& problem) { readWholeNumber(text, least, most, problem); },
+        std::to_string(least) + " to " + std::to_string(most));
 }
 
 CLI::Validator finiteNumberIn(double least, double most) {
-    return refusedBy([=](const std::string& text, std::string& problem) { readFiniteNumber(text, least, most, problem); },
-                     fixed(least) + " to " + fixed(most));
+    return refusedBy(
+        [=](const std::string& text, std::string& problem) { readFiniteNumber(text, least, most, problem); },
+        fixed(least) + " to " + fixed(most));
 }
 
 std::optional<TypedSize> readSize(std::string_view text, long long least, long long most, std::string& problem) {

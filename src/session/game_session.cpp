@@ -60,8 +60,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
         network_ = std::make_unique<KernelNetworkProbe>(log_);
     }
     sim_ads::Clock adClock;
-    if (config.ads.stepped)
-        adClock = [this] { return sim_ads::Ticks{world_ ? world_->unscaledNowFlicks() : 0}; };
+    if (config.ads.stepped) adClock = [this] { return sim_ads::Ticks{world_ ? world_->unscaledNowFlicks() : 0}; };
     ads_ = std::make_unique<sim_ads::SimAdClient>(config.ads.settings, log_, std::move(adClock));
     ads_->setAutoClose(config.ads.autoClose);
 

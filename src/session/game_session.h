@@ -44,7 +44,7 @@ struct AdNetworkConfig {
 struct SessionConfig {
     std::filesystem::path contentDir;
     engine::SceneFileLimits sceneFiles;  // scene files and the scene list above it are refused unread
-    std::filesystem::path dataDir;  // where the preferences database lives
+    std::filesystem::path dataDir;       // where the preferences database lives
     unsigned seed = 1;
     // Real sound, rumble and link opening (a played game); otherwise recording stand-ins that
     // tests and scenario runs can read back.

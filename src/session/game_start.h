@@ -18,9 +18,9 @@ struct GameStart {
     unsigned seed = 1;
     int scene = 1;  // build index of the first scene
     AdNetworkConfig ads;
-    std::FILE* echoLog = stdout;  // where the device log's lines are echoed as written
+    std::FILE* echoLog = stdout;         // where the device log's lines are echoed as written
     replay::RecordingOptions recording;  // every level attempt is recorded; where the replays go
-    bool keepRecords = true;      // whether the session keeps them, and what the devices were asked
+    bool keepRecords = true;             // whether the session keeps them, and what the devices were asked
 };
 
 enum class Devices { Recording, Real };

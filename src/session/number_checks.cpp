@@ -28,8 +28,7 @@ std::string_view withoutPlus(std::string_view text) {
 
 }  // namespace
 
-std::optional<long long> readWholeNumber(std::string_view text, long long least, long long most,
-                                         std::string& problem) {
+std::optional<long long> readWholeNumber(std::string_view text, long long least, long long most, std::string& problem) {
     const std::string range = "give a whole number from " + std::to_string(least) + " to " + std::to_string(most);
     const std::string_view digits = withoutPlus(text);
     long long value = 0;

@@ -13,8 +13,7 @@ namespace br::app {
 // The whole number `text` holds (decimal digits with an optional sign) when it lies from `least` to
 // `most`; else nullopt with `problem` set: "\"1e3\" is not a whole number; give a whole number from 0
 // to 100".
-std::optional<long long> readWholeNumber(std::string_view text, long long least, long long most,
-                                         std::string& problem);
+std::optional<long long> readWholeNumber(std::string_view text, long long least, long long most, std::string& problem);
 
 // The finite decimal number `text` holds when it lies from `least` to `most`; else nullopt with
 // `problem` set: "\"nan\" is not a finite number; give a number from 0 to 1000000000".

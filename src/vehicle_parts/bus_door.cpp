@@ -22,7 +22,8 @@ void BusDoor::LateUpdate() {
     if (openness_ == wanted) return;
     if (wanted != heading_) {
         heading_ = wanted;
-        if (!sound.empty()) services().audio->playHeard(sound, 1.0f, engine::heardFrom(*this, engine::kHearingDistance));
+        if (!sound.empty())
+            services().audio->playHeard(sound, 1.0f, engine::heardFrom(*this, engine::kHearingDistance));
     }
     const float step = seconds > 0 ? runtime().time().deltaTime() / seconds : 1.0f;
     openness_ = wanted > openness_ ? std::min(wanted, openness_ + step) : std::max(wanted, openness_ - step);

@@ -29,9 +29,9 @@ public:
 
     ObjectRef openWhile;  // open while this object is active in the hierarchy; none: always closed
     float openDegrees = 0;
-    Vec3 openSlide;       // in the parent's frame, metres
+    Vec3 openSlide;  // in the parent's frame, metres
     float seconds = 0.6f;
-    std::string sound;    // played as the door starts to open or to close; empty: none
+    std::string sound;  // played as the door starts to open or to close; empty: none
 
     // 0 closed .. 1 open.
     float openness() const { return openness_; }

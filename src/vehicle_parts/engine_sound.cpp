@@ -27,8 +27,7 @@ void EngineSound::LateUpdate() {
 
     const Heard heard = engine::heardFrom(*this, hearingDistance);
     pan_ = heard.pan;
-    loop_.shape(*services().audio, running ? volume * (0.45f + 0.55f * std::max(throttle, revs)) : 0.0f, pitch_,
-                heard);
+    loop_.shape(*services().audio, running ? volume * (0.45f + 0.55f * std::max(throttle, revs)) : 0.0f, pitch_, heard);
 }
 
 }  // namespace br::vehicle

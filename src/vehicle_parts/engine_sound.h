@@ -32,10 +32,10 @@ public:
     void LateUpdate() override;
 
     std::string clip = "engine";
-    float volume = 0.5f;           // at full throttle, heard from close by
-    float idlePitch = 0.7f;        // standing
-    float topPitch = 1.9f;         // at topSpeed and above
-    float topSpeed = 90;           // km/h
+    float volume = 0.5f;                               // at full throttle, heard from close by
+    float idlePitch = 0.7f;                            // standing
+    float topPitch = 1.9f;                             // at topSpeed and above
+    float topSpeed = 90;                               // km/h
     float hearingDistance = engine::kHearingDistance;  // metres at which it has faded away
 
     // As last given to the audio.

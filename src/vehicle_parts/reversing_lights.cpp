@@ -15,7 +15,8 @@ void ReversingLights::LateUpdate() {
     if (!glow) return;
     const VehicleController* vehicle = vehicleAbove(gameObject());
     if (!vehicle) return;
-    const bool reversing = vehicle->canControl() && (vehicle->inReverse() || vehicle->driverControls().throttle < -kPedalDown);
+    const bool reversing =
+        vehicle->canControl() && (vehicle->inReverse() || vehicle->driverControls().throttle < -kPedalDown);
     if (switched_ && reversing == lit_) return;
     lit_ = reversing;
     switched_ = true;

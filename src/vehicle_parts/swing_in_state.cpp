@@ -37,8 +37,8 @@ void SwingInState::LateUpdate() {
         // Kept within one swing, so a passenger left walking for a long time swings as smoothly as at first.
         if (swingsPerSecond > 0) inState_ = std::fmod(inState_, 1 / swingsPerSecond);
         const double half = static_cast<double>(angleAt(inState_)) * kPi / 360.0;
-        transform().setLocalRotation(restRotation_ *
-                                     Quat{static_cast<float>(std::sin(half)), 0, 0, static_cast<float>(std::cos(half))});
+        transform().setLocalRotation(
+            restRotation_ * Quat{static_cast<float>(std::sin(half)), 0, 0, static_cast<float>(std::cos(half))});
         swung_ = true;
         return;
     }

@@ -28,8 +28,8 @@ public:
     void LateUpdate() override;
 
     std::string state;
-    float degrees = 25;          // the peak of the swing either way; its sign picks the first way
-    float swingsPerSecond = 1;   // whole to-and-fro swings
+    float degrees = 25;         // the peak of the swing either way; its sign picks the first way
+    float swingsPerSecond = 1;  // whole to-and-fro swings
 
     // The turn about the local X axis, in degrees, `seconds` after the state was entered.
     float angleAt(float seconds) const;

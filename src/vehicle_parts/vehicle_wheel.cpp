@@ -58,12 +58,14 @@ void VehicleWheel::LateUpdate() {
         }
     }
     // A standing bus journals nothing.
-    const Quat q = engine::angleAxis(engine::radians(steerDegrees_), {0, 1, 0}) * engine::angleAxis(spinRadians_, {1, 0, 0}) * rest_;
+    const Quat q = engine::angleAxis(engine::radians(steerDegrees_), {0, 1, 0}) *
+                   engine::angleAxis(spinRadians_, {1, 0, 0}) * rest_;
     if (!(q == shown_)) {
         shown_ = q;
         transform().setLocalRotation(q);
     }
-    const Vec3 at = travel_ == 0 ? restPosition_ : restPosition_ + upInParentOf(gameObject(), vehicle->gameObject()) * travel_;
+    const Vec3 at =
+        travel_ == 0 ? restPosition_ : restPosition_ + upInParentOf(gameObject(), vehicle->gameObject()) * travel_;
     if (!(at == shownPosition_)) {
         shownPosition_ = at;
         transform().setLocalPosition(at);

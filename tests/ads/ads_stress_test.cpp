@@ -124,8 +124,8 @@ protected:
         RecordProperty("rewards", ads->rewardsPaid());
         RecordProperty("grants", static_cast<int>(coinsGranted()));
         EXPECT_TRUE(reached(targets)) << "in " << targets.bound.count() << " s: " << counts.loads << " loads, "
-                                      << counts.events << " events, " << coinsGranted() << " grants, " << counts.interstitials
-                                      << " interstitials shown";
+                                      << counts.events << " events, " << coinsGranted() << " grants, "
+                                      << counts.interstitials << " interstitials shown";
         EXPECT_EQ(prefs.GetInt("TotalCoins"), 50 * ads->rewardsPaid())
             << counts.unhandledRewards << " rewards paid to an ad with no reward handler";
         // Both grant paths were taken: the rewarded ad's (its line) and the rewarded interstitial's.

@@ -12,7 +12,8 @@ protected:
         SceneObject& o = world->createObject("AdPanel", world->findObject("Canvas"));
         o.setActiveFlag(false);
         auto& panel = world->addComponent<CustomAdPanel>(o);
-        for (int i = 0; i < buttons; ++i) panel.btns.push_back(world->createObject("Btn" + std::to_string(i), &o).ref());
+        for (int i = 0; i < buttons; ++i)
+            panel.btns.push_back(world->createObject("Btn" + std::to_string(i), &o).ref());
         return panel;
     }
 };

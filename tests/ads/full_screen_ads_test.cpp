@@ -200,7 +200,7 @@ TEST_F(FullScreenAds, EachEventLoadsTheKindItNames) {
              ads->deliverDue();
              world->step();
              ads->closeShownAd();
-             play(0.5);  // dismissed, and its replacement loaded
+             play(0.5);                              // dismissed, and its replacement loaded
              used->Show([](const ads::Reward&) {});  // shown once already: refused
          },
          Rewarded},

@@ -17,11 +17,21 @@ TEST(ClampAngle, TakesTheSignedRemainderBy360ThenClamps) {
         float angle, min, max, expected;
     };
     const Case cases[] = {
-        {370, -360, 360, 10}, {-370, -360, 360, -10}, {360, -360, 360, 0}, {-360, -360, 360, -0.0f},
-        {725, -360, 360, 5},  {90, -85, 85, 85},      {-90, -85, 85, -85}, {90, -90, 80, 80},
-        {-100, -90, 80, -90}, {450, -85, 85, 85},     {12.5f, -85, 85, 12.5f},
+        {370, -360, 360, 10},
+        {-370, -360, 360, -10},
+        {360, -360, 360, 0},
+        {-360, -360, 360, -0.0f},
+        {725, -360, 360, 5},
+        {90, -85, 85, 85},
+        {-90, -85, 85, -85},
+        {90, -90, 80, 80},
+        {-100, -90, 80, -90},
+        {450, -85, 85, 85},
+        {12.5f, -85, 85, 12.5f},
         // Limits the wrong way round (a scene's or a caller's): defined, never the angle itself.
-        {10, 50, -50, 50},    {60, 50, -50, -50},     {-60, 50, -50, 50},
+        {10, 50, -50, 50},
+        {60, 50, -50, -50},
+        {-60, 50, -50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -63,7 +73,7 @@ TEST_F(FreeLookTest, YawWrapsAtAFullTurnWithoutAJumpInTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         LookRig r;
-        r.frames();  // starts the rig: base orientation along the followed object
+        r.frames();                     // starts the rig: base orientation along the followed object
         r.look.playerMovedTime = 1e9f;  // within the forced-move window: the view takes the goal at once
         r.look.rotationX = c.from;
         r.turnBy(0, 0);
@@ -110,7 +120,7 @@ TEST_F(FreeLookTest, SettlesAThirdOfTheWayAndMoreEachFrameAtAnyTimeScale) {
         SCOPED_TRACE(scale);
         LookRig r;
         r.world.setTimeScale(scale);
-        r.frames(30);  // past the first 0.1 s, in which the view takes its goal at once
+        r.frames(30);           // past the first 0.1 s, in which the view takes its goal at once
         r.look.rotationX = 20;  // the goal is 20 degrees to the right; no new input
         r.turnBy(0, 0);
         r.frames();

@@ -124,8 +124,7 @@ TEST_F(ActivationTest, EnablingStepMayDeactivateItsOwnObject) {
     EXPECT_FALSE(panel->activeSelf());
     rec(*panel).onEnable = nullptr;
     panel->SetActive(true);
-    EXPECT_THAT(journal.take(),
-                ElementsAre("Panel:OnEnable", "Item:Awake", "Item:OnEnable", "Ix:Awake"));
+    EXPECT_THAT(journal.take(), ElementsAre("Panel:OnEnable", "Item:Awake", "Item:OnEnable", "Ix:Awake"));
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST_F(AudioSourceTest, ASourceOfTheWorldFadesWithDistanceAndPansToItsSide) {
         float leastGain, mostGain;
         int side;  // -1 left, 0 middle, 1 right
     };
-    for (const Case& c : {Case{{0, 0, 0.2f}, 0.99f, 1, 0}, Case{{20, 0, 5}, 0.4f, 0.8f, 1},
-                          Case{{-20, 0, 5}, 0.4f, 0.8f, -1}, Case{{0, 0, 60}, 0.01f, 0.1f, 0},
-                          Case{{0, 0, 200}, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{{0, 0, 0.2f}, 0.99f, 1, 0}, Case{{20, 0, 5}, 0.4f, 0.8f, 1}, Case{{-20, 0, 5}, 0.4f, 0.8f, -1},
+          Case{{0, 0, 60}, 0.01f, 0.1f, 0}, Case{{0, 0, 200}, 0, 0, 0}}) {
         sounds->transform().setPosition(c.at);
         const auto p = play();
         ASSERT_TRUE(p.heard) << c.at.x << "," << c.at.z << ": played as a sound of the world";
@@ -92,7 +92,9 @@ TEST_F(AudioSourceTest, ASourceNotOfTheWorldPlaysInTheMiddleAtItsVolume) {
 // Recording audio that places no sounds: a placed play takes the interface's own playHeard.
 class UnplacedAudio final : public RecordingAudio {
 public:
-    void playHeard(std::string_view clip, float volume, Heard heard) override { IAudio::playHeard(clip, volume, heard); }
+    void playHeard(std::string_view clip, float volume, Heard heard) override {
+        IAudio::playHeard(clip, volume, heard);
+    }
 };
 
 TEST(AudioSourceRecorded, AudioThatPlacesNoSoundsRecordsAPlacedPlayAtItsSourceVolume) {

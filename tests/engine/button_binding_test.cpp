@@ -47,9 +47,8 @@ TEST_F(ButtonBindingTest, ClickRunsEveryBindingInOrderWithItsArgument) {
     bind(*receiver, "Recorder", "Ping");
     bind(*popup, "", "SetActive", false);
     button->click();
-    EXPECT_THAT(journal.entries(),
-                ElementsAre("Receiver:Say(go)", "Receiver:Count(3)", "Receiver:Toggle(false)", "Receiver:Ping",
-                            "Popup:OnDisable"));
+    EXPECT_THAT(journal.entries(), ElementsAre("Receiver:Say(go)", "Receiver:Count(3)", "Receiver:Toggle(false)",
+                                               "Receiver:Ping", "Popup:OnDisable"));
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_THAT(log.lines(), IsEmpty());
 }
@@ -75,13 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     States, IgnoredClickTest,
     ::testing::Values(
         IgnoredClickCase{"ButtonObjectInactive",
-                         [](SceneObject&, SceneObject&, ButtonWidget& b) {
-                             b.gameObject().SetActive(false);
-                         }},
-        IgnoredClickCase{"PanelInactive",
-                         [](SceneObject&, SceneObject& p, ButtonWidget&) { p.SetActive(false); }},
-        IgnoredClickCase{"CanvasInactive",
-                         [](SceneObject& c, SceneObject&, ButtonWidget&) { c.SetActive(false); }},
+                         [](SceneObject&, SceneObject&, ButtonWidget& b) { b.gameObject().SetActive(false); }},
+        IgnoredClickCase{"PanelInactive", [](SceneObject&, SceneObject& p, ButtonWidget&) { p.SetActive(false); }},
+        IgnoredClickCase{"CanvasInactive", [](SceneObject& c, SceneObject&, ButtonWidget&) { c.SetActive(false); }},
         IgnoredClickCase{"ButtonComponentDisabled",
                          [](SceneObject&, SceneObject&, ButtonWidget& b) { b.setEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -120,10 +115,10 @@ TEST_F(ButtonBindingTest, BindingWhoseTargetWasRemovedWritesOneLineAndTheOthersS
 }
 
 TEST_F(ButtonBindingTest, BindingWhoseArgumentDoesNotFitWritesOneLineAndTheOthersStillRun) {
-    bind(*receiver, "Recorder", "Count");                        // an int operation without an int
-    bind(*receiver, "Recorder", "Say", true);                    // a string operation given a bool
-    bind(*receiver, "Recorder", "Ping", 7);                      // no argument taken, one given
-    bind(*popup, "", "SetActive", std::string("yes"));           // SetActive needs a bool
+    bind(*receiver, "Recorder", "Count");               // an int operation without an int
+    bind(*receiver, "Recorder", "Say", true);           // a string operation given a bool
+    bind(*receiver, "Recorder", "Ping", 7);             // no argument taken, one given
+    bind(*popup, "", "SetActive", std::string("yes"));  // SetActive needs a bool
     bind(*receiver, "Recorder", "Toggle", true);
     button->click();
     EXPECT_THAT(journal.entries(), ElementsAre("Receiver:Toggle(true)"));
@@ -147,9 +142,8 @@ TEST_F(ButtonBindingTest, ClickThatActivatesALevelRunsTheWholeChainOfStepsInside
     bind(level, "GameObject", "SetActive", true);
     bind(*receiver, "Recorder", "Say", std::string("after"));
     button->click();
-    EXPECT_THAT(journal.entries(),
-                ElementsAre("Level:Awake", "Level:OnEnable", "Bus:Awake", "Checkpoint:Awake", "Checkpoint:OnEnable",
-                            "Bus:OnEnable", "Receiver:Say(after)"));
+    EXPECT_THAT(journal.entries(), ElementsAre("Level:Awake", "Level:OnEnable", "Bus:Awake", "Checkpoint:Awake",
+                                               "Checkpoint:OnEnable", "Bus:OnEnable", "Receiver:Say(after)"));
     journal.clear();
     world.step();
     EXPECT_EQ(journal.count("Level:Start") + journal.count("Bus:Start") + journal.count("Checkpoint:Start"), 3);
@@ -163,7 +157,8 @@ TEST_F(SliderTest, HoldsItsValueBetweenItsLimitsEvenWhenTheyAreTheWrongWayRound)
     struct Case {
         float min, max, value, held;
     };
-    const Case cases[] = {{0, 1, 0.5f, 0.5f}, {0, 1, 2, 1}, {0, 1, -1, 0}, {1, 0, 0.5f, 1}, {1, 0, 2, 0}, {1, 0, -1, 1}};
+    const Case cases[] = {{0, 1, 0.5f, 0.5f}, {0, 1, 2, 1}, {0, 1, -1, 0},
+                          {1, 0, 0.5f, 1},    {1, 0, 2, 0}, {1, 0, -1, 1}};
     SceneObject& o = object("Slider");
     auto& slider = world.addComponent<SliderWidget>(o);
     world.awaken({&o});

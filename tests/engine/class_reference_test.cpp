@@ -60,8 +60,9 @@ TEST_P(StaleReferenceTest, NamesTheFirstDifferingLineAndTheCommand) {
         return;
     }
     ASSERT_TRUE(stale);
-    EXPECT_EQ(*stale, c.message + "; write it afresh with `busroute classes --output docs/classes.md` from the "
-                                  "source folder");
+    EXPECT_EQ(*stale, c.message +
+                          "; write it afresh with `busroute classes --output docs/classes.md` from the "
+                          "source folder");
 }
 
 const StaleCase kStaleCases[] = {

@@ -47,9 +47,8 @@ protected:
 TEST_F(CreationOrderTest, ParentsBeforeChildrenInFileOrderComponentByComponent) {
     awakenAll();
     EXPECT_THAT(journal.entries(),
-                ElementsAre("R1:Awake", "R1:OnEnable", "R2:Awake", "R2:OnEnable", "A:Awake", "A:OnEnable",
-                            "A1:Awake", "A1:OnEnable", "C:Awake", "C:OnEnable", "Cx:Awake", "S:Awake",
-                            "S:OnEnable"));
+                ElementsAre("R1:Awake", "R1:OnEnable", "R2:Awake", "R2:OnEnable", "A:Awake", "A:OnEnable", "A1:Awake",
+                            "A1:OnEnable", "C:Awake", "C:OnEnable", "Cx:Awake", "S:Awake", "S:OnEnable"));
 }
 
 TEST_F(CreationOrderTest, EveryCreationStepOfALoadPrecedesEveryFirstFrameStep) {
@@ -64,8 +63,7 @@ TEST_F(CreationOrderTest, EveryCreationStepOfALoadPrecedesEveryFirstFrameStep) {
     const auto first = journal.take();
     ASSERT_EQ(first.size(), 21u);
     EXPECT_THAT(std::vector<std::string>(first.begin(), first.begin() + 7),
-                UnorderedElementsAre("R1:Start", "R2:Start", "A:Start", "A1:Start", "C:Start", "S:Start",
-                                     "T:Start"));
+                UnorderedElementsAre("R1:Start", "R2:Start", "A:Start", "A1:Start", "C:Start", "S:Start", "T:Start"));
 }
 
 TEST_F(CreationOrderTest, LoadOfASceneBuiltOnTheFlyRunsCreationStepsBeforeItsFirstFrameSteps) {
@@ -84,9 +82,8 @@ TEST_F(CreationOrderTest, LoadOfASceneBuiltOnTheFlyRunsCreationStepsBeforeItsFir
     world.step();
     EXPECT_THAT(only(journal.entries(), "Spawned"),
                 ElementsAre("Spawned:Awake", "Spawned:OnEnable", "SpawnedChild:Awake", "SpawnedChild:OnEnable",
-                            "Spawned:Start", "SpawnedChild:Start", "Spawned:FixedUpdate",
-                            "SpawnedChild:FixedUpdate", "Spawned:Update", "SpawnedChild:Update",
-                            "Spawned:LateUpdate", "SpawnedChild:LateUpdate"));
+                            "Spawned:Start", "SpawnedChild:Start", "Spawned:FixedUpdate", "SpawnedChild:FixedUpdate",
+                            "Spawned:Update", "SpawnedChild:Update", "Spawned:LateUpdate", "SpawnedChild:LateUpdate"));
 }
 
 struct InactiveCase {
@@ -116,15 +113,13 @@ TEST_P(InactiveObjectTest, GetsItsCreationStepAtItsFirstActivationOnly) {
     EXPECT_THAT(journal.take(), ElementsAreArray(tc.again));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InactiveObjectTest,
-    ::testing::Values(
-        InactiveCase{"InactiveRoot", "T", {"T:Awake", "T:OnEnable"}, {"T:OnEnable"}},
-        InactiveCase{"InactiveChildOfActiveParent",
-                     "Root/B",
-                     {"B:Awake", "B:OnEnable", "B1:Awake", "B1:OnEnable"},
-                     {"B:OnEnable", "B1:OnEnable"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InactiveObjectTest,
+                         ::testing::Values(InactiveCase{"InactiveRoot", "T", {"T:Awake", "T:OnEnable"}, {"T:OnEnable"}},
+                                           InactiveCase{"InactiveChildOfActiveParent",
+                                                        "Root/B",
+                                                        {"B:Awake", "B:OnEnable", "B1:Awake", "B1:OnEnable"},
+                                                        {"B:OnEnable", "B1:OnEnable"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreationOrderTest, ActiveChildOfAnInactiveParentWaitsForTheParent) {
     awakenAll();

@@ -24,7 +24,7 @@ public:
 
     bool has(int buildIndex) const override { return scenes_.count(buildIndex) != 0; }
     std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
-                                                    std::vector<std::string>& errors) override {
+                                                   std::vector<std::string>& errors) override {
         ++builds;
         const Scene& scene = scenes_.at(buildIndex);
         std::vector<SceneObject*> roots;

@@ -76,19 +76,19 @@ TEST_F(FrameOrderTest, PhasesRunInTheOrderOfTheFrameContract) {
     world.setDrawHook([&] { journal.add("drawing"); });
     world.step();
 
-    EXPECT_THAT(journal.entries(),
-                ElementsAre(
-                    // pending scene load: the old scene goes, the new one is created and enabled
-                    "Old:OnDisable", "Old:OnDestroy", "New:Awake", "New:OnEnable",
-                    // first-frame steps
-                    "New:Start",
-                    // one fixed step: physics-step callbacks, the physics engine, trigger callbacks
-                    "A:FixedUpdate", "New:FixedUpdate", "physics:step", "A:OnTriggerEnter(Zone)",
-                    "Zone:OnTriggerEnter(Keeper)",
-                    // pointer events, delayed calls, per-frame steps, sequences, main-thread queue
-                    "pointer event", "A:Ping", "A:Update", "New:Update", "timed sequence", "main-thread queue",
-                    // after-frame steps, drawing, end-of-frame removal
-                    "A:LateUpdate", "New:LateUpdate", "drawing", "Doomed:OnDisable", "Doomed:OnDestroy"));
+    EXPECT_THAT(
+        journal.entries(),
+        ElementsAre(
+            // pending scene load: the old scene goes, the new one is created and enabled
+            "Old:OnDisable", "Old:OnDestroy", "New:Awake", "New:OnEnable",
+            // first-frame steps
+            "New:Start",
+            // one fixed step: physics-step callbacks, the physics engine, trigger callbacks
+            "A:FixedUpdate", "New:FixedUpdate", "physics:step", "A:OnTriggerEnter(Zone)", "Zone:OnTriggerEnter(Keeper)",
+            // pointer events, delayed calls, per-frame steps, sequences, main-thread queue
+            "pointer event", "A:Ping", "A:Update", "New:Update", "timed sequence", "main-thread queue",
+            // after-frame steps, drawing, end-of-frame removal
+            "A:LateUpdate", "New:LateUpdate", "drawing", "Doomed:OnDisable", "Doomed:OnDestroy"));
     EXPECT_EQ(world.activeSceneBuildIndex(), 1);
 }
 
@@ -129,20 +129,20 @@ TEST_P(FixedStepCountTest, AccumulatesScaledFrameTimeIntoWholeStepsUpToAThirdOfA
 
 constexpr Flicks kSecond = kFlicksPerSecond;
 
-INSTANTIATE_TEST_SUITE_P(
-    FrameTimes, FixedStepCountTest,
-    ::testing::Values(FixedStepCase{"At60Fps", kSecond / 60, 1, {0, 1, 1, 1, 1, 1, 0, 1}},
-                      FixedStepCase{"At50Fps", kSecond / 50, 1, {1, 1, 1, 1}},
-                      FixedStepCase{"At30Fps", kSecond / 30, 1, {1, 2, 2, 1, 2}},
-                      FixedStepCase{"At20Fps", kSecond / 20, 1, {2, 3, 2, 3}},
-                      FixedStepCase{"At4Fps", kSecond / 4, 1, {12, 13, 12, 13}},
-                      FixedStepCase{"ZeroFrameTime", 0, 1, {0, 0}},
-                      FixedStepCase{"LongFramesAreCappedAtAThirdOfASecond", kSecond, 1, {16, 16, 16, 16}},
-                      FixedStepCase{"DoubleTimeScale", kSecond / 60, 2, {1, 2, 2, 1, 2}},
-                      FixedStepCase{"HalfTimeScale", kSecond / 30, 0.5f, {0, 1, 1, 1, 1, 1, 0, 1}},
-                      FixedStepCase{"ZeroTimeScale", kSecond / 60, 0, {0, 0, 0, 0}},
-                      FixedStepCase{"FastTimeScaleIsCappedToo", kSecond / 3, 3, {16, 16, 16}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedStepCountTest,
+                         ::testing::Values(FixedStepCase{"At60Fps", kSecond / 60, 1, {0, 1, 1, 1, 1, 1, 0, 1}},
+                                           FixedStepCase{"At50Fps", kSecond / 50, 1, {1, 1, 1, 1}},
+                                           FixedStepCase{"At30Fps", kSecond / 30, 1, {1, 2, 2, 1, 2}},
+                                           FixedStepCase{"At20Fps", kSecond / 20, 1, {2, 3, 2, 3}},
+                                           FixedStepCase{"At4Fps", kSecond / 4, 1, {12, 13, 12, 13}},
+                                           FixedStepCase{"ZeroFrameTime", 0, 1, {0, 0}},
+                                           FixedStepCase{
+                                               "LongFramesAreCappedAtAThirdOfASecond", kSecond, 1, {16, 16, 16, 16}},
+                                           FixedStepCase{"DoubleTimeScale", kSecond / 60, 2, {1, 2, 2, 1, 2}},
+                                           FixedStepCase{"HalfTimeScale", kSecond / 30, 0.5f, {0, 1, 1, 1, 1, 1, 0, 1}},
+                                           FixedStepCase{"ZeroTimeScale", kSecond / 60, 0, {0, 0, 0, 0}},
+                                           FixedStepCase{"FastTimeScaleIsCappedToo", kSecond / 3, 3, {16, 16, 16}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace br::engine::test

@@ -41,8 +41,10 @@ TEST(InputState, ATapOrCancelShorterThanAFrameIsSeenInTwoFrames) {
         InputState in;
         in.fingerDown(0, {10, 20});
         in.fingerMove(0, {12, 20});
-        if (cancel) in.fingerCancel(0);
-        else in.fingerUp(0, {14, 20});
+        if (cancel)
+            in.fingerCancel(0);
+        else
+            in.fingerUp(0, {14, 20});
         EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
         in.nextFrame();
         EXPECT_EQ(in.touch(0).phase, cancel ? TouchPhase::Canceled : TouchPhase::Ended);
@@ -133,7 +135,8 @@ TEST(ScreenState, TheMainCameraIsTheOneDrawnThroughAndRaysFanOutByItsView) {
         Vec2 pixel;
         Vec3 direction;  // before normalising; a 90 degree view spans 1 up and down, 2 across
     };
-    const Case cases[] = {{{100, 50}, {0, 0, 1}}, {{200, 100}, {2, 1, 1}}, {{0, 0}, {-2, -1, 1}}, {{150, 50}, {1, 0, 1}}};
+    const Case cases[] = {
+        {{100, 50}, {0, 0, 1}}, {{200, 100}, {2, 1, 1}}, {{0, 0}, {-2, -1, 1}}, {{150, 50}, {1, 0, 1}}};
     for (const Case& c : cases) {
         const Ray ray = screen.screenPointToRay(highCam, c.pixel);
         const Vec3 want = c.direction * (1 / c.direction.length());

@@ -114,10 +114,23 @@ TEST_F(PhysicsSceneViewTest, EachStepNamesOnceEveryObjectChangedSinceThePrevious
         std::vector<std::string> named;
     };
     const std::vector<Case> cases = {
-        {"moved twice", [&] { pad->setPosition({1, 0, 0}); pad->setRotation({0, 0.6f, 0, 0.8f}); }, {"Pad"}},
-        {"scaled", [&] { pad->setLocalScale({2, 2, 2}); }, {"Pad"}},
+        {"moved twice",
+         [&] {
+             pad->setPosition({1, 0, 0});
+             pad->setRotation({0, 0.6f, 0, 0.8f});
+         },
+         {"Pad"}},
+        {"scaled",
+         [&] {
+             pad->setLocalScale({2, 2, 2});
+         },
+         {"Pad"}},
         {"layer", [&] { pad->setLayer(4); }, {"Pad"}},
-        {"collider resized", [&] { busCollider->setSize({3, 3, 3}); }, {"Bus"}},
+        {"collider resized",
+         [&] {
+             busCollider->setSize({3, 3, 3});
+         },
+         {"Bus"}},
         {"collider switched off", [&] { door.GetComponent<BoxColliderComponent>()->setEnabled(false); }, {"Door"}},
         {"collider added", [&] { world.addComponent<BoxColliderComponent>(door); }, {"Door"}},
         {"deactivated with its child", [&] { bus->SetActive(false); }, {"Bus", "Door"}},

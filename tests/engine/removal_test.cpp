@@ -48,10 +48,9 @@ TEST_F(RemovalTest, RemovedObjectStaysUsableUntilTheEndOfTheFrameThenEveryHandle
     world.step(kFixedStep);
 
     EXPECT_TRUE(usableInAfterFrameStep);
-    EXPECT_THAT(journal.entries(),
-                ElementsAre("Bus:FixedUpdate", "Wheel:FixedUpdate", "Bus:Update", "Wheel:Update", "Bus:LateUpdate",
-                            "Wheel:LateUpdate", "Bus:OnDisable", "Wheel:OnDisable", "Bus:OnDestroy",
-                            "Wheel:OnDestroy"));
+    EXPECT_THAT(journal.entries(), ElementsAre("Bus:FixedUpdate", "Wheel:FixedUpdate", "Bus:Update", "Wheel:Update",
+                                               "Bus:LateUpdate", "Wheel:LateUpdate", "Bus:OnDisable", "Wheel:OnDisable",
+                                               "Bus:OnDestroy", "Wheel:OnDestroy"));
     EXPECT_FALSE(busRef);
     EXPECT_FALSE(wheelRef);
     EXPECT_EQ(busRec.get(), nullptr);
@@ -90,14 +89,14 @@ TEST_P(InactiveRemovalTest, RunsOnlyTheStepsThatMatchWhatTheComponentWentThrough
     EXPECT_THAT(only(journal.entries(), "Bus:"), ::testing::ElementsAreArray(tc.steps));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, InactiveRemovalTest,
-    ::testing::Values(
-        InactiveRemovalCase{"Deactivated", [](SceneObject& b, Recorder&) { b.SetActive(false); }, {"Bus:OnDestroy"}},
-        InactiveRemovalCase{"ComponentDisabled",
-                            [](SceneObject&, Recorder& r) { r.setEnabled(false); },
-                            {"Bus:OnDestroy"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, InactiveRemovalTest,
+                         ::testing::Values(InactiveRemovalCase{"Deactivated",
+                                                               [](SceneObject& b, Recorder&) { b.SetActive(false); },
+                                                               {"Bus:OnDestroy"}},
+                                           InactiveRemovalCase{"ComponentDisabled",
+                                                               [](SceneObject&, Recorder& r) { r.setEnabled(false); },
+                                                               {"Bus:OnDestroy"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemovalTest, RemovingAnObjectThatWasNeverActivatedRunsNoStepAtAll) {
     SceneObject& dormant = recorded("Dormant");
@@ -112,8 +111,8 @@ TEST_F(RemovalTest, RemovingAnObjectThatWasNeverActivatedRunsNoStepAtAll) {
 TEST_F(RemovalTest, DeactivatingALaterObjectDuringAWalkSkipsItsStep) {
     actInNextUpdate([&] { bus->SetActive(false); });
     world.step();
-    EXPECT_THAT(journal.entries(), ElementsAre("Bus:FixedUpdate", "Wheel:FixedUpdate", "Bus:OnDisable",
-                                               "Wheel:OnDisable"));
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("Bus:FixedUpdate", "Wheel:FixedUpdate", "Bus:OnDisable", "Wheel:OnDisable"));
 }
 
 TEST_F(RemovalTest, ObjectCreatedDuringAWalkIsCreatedAtOnceAndStepsFromTheNextFrame) {
@@ -124,9 +123,9 @@ TEST_F(RemovalTest, ObjectCreatedDuringAWalkIsCreatedAtOnceAndStepsFromTheNextFr
     });
     world.step();
     world.step();
-    EXPECT_THAT(only(journal.entries(), "Spawned:"), ElementsAre("Spawned:Awake", "Spawned:OnEnable", "Spawned:Start",
-                                                                 "Spawned:FixedUpdate", "Spawned:Update",
-                                                                 "Spawned:LateUpdate"));
+    EXPECT_THAT(only(journal.entries(), "Spawned:"),
+                ElementsAre("Spawned:Awake", "Spawned:OnEnable", "Spawned:Start", "Spawned:FixedUpdate",
+                            "Spawned:Update", "Spawned:LateUpdate"));
     EXPECT_LT(journal.indexOf("Spawned:OnEnable"), journal.indexOf("Actor:spawned"));
     EXPECT_EQ(rec(*world.findObject("Spawned")).updates, 1);
 }
@@ -195,10 +194,13 @@ TEST(RootOrder, WhatStaysKeepsItsOrderWhateverGoes) {
         std::vector<int> going;
         bool discard;
     } cases[] = {
-        {"the first", {0}, false},          {"the last", {5}, false},
-        {"one in the middle", {2}, false},  {"first, last and middle", {0, 5, 3}, false},
+        {"the first", {0}, false},
+        {"the last", {5}, false},
+        {"one in the middle", {2}, false},
+        {"first, last and middle", {0, 5, 3}, false},
         {"every one, last first", {5, 4, 3, 2, 1, 0}, false},
-        {"discarded: some", {1, 4}, true},  {"discarded: every one", {0, 1, 2, 3, 4, 5}, true},
+        {"discarded: some", {1, 4}, true},
+        {"discarded: every one", {0, 1, 2, 3, 4, 5}, true},
     };
     for (const bool children : {false, true}) {
         for (const auto& c : cases) {
@@ -215,15 +217,16 @@ TEST(RootOrder, WhatStaysKeepsItsOrderWhateverGoes) {
             if (c.discard) {
                 world.discard(going);
             } else {
-                if (parent) world.awaken({parent});
-                else world.awaken(made);
+                if (parent)
+                    world.awaken({parent});
+                else
+                    world.awaken(made);
                 for (SceneObject* g : going) world.destroy(*g);
                 world.step();
             }
             std::vector<std::string> expected, left;
             for (int i = 0; i < 6; ++i)
-                if (std::find(c.going.begin(), c.going.end(), i) == c.going.end())
-                    expected.push_back(nodeName(i));
+                if (std::find(c.going.begin(), c.going.end(), i) == c.going.end()) expected.push_back(nodeName(i));
             if (parent) {
                 for (const auto& child : parent->children()) left.push_back(child->name());
             } else {

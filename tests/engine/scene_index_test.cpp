@@ -100,8 +100,7 @@ TEST_F(SceneIndexTest, ComponentsOfABaseClassMergeItsClassesInSceneOrder) {
     world.addComponent<Seat>(bus);
     world.awaken({&bus});
 
-    EXPECT_THAT(names(world.componentsOf<Part>()),
-                ElementsAre("Bus:Seat", "Front:Wheel", "Back:Seat", "Back:Wheel"));
+    EXPECT_THAT(names(world.componentsOf<Part>()), ElementsAre("Bus:Seat", "Front:Wheel", "Back:Seat", "Back:Wheel"));
     EXPECT_THAT(names(world.componentsOf<Wheel>()), ElementsAre("Front:Wheel", "Back:Wheel"));
     EXPECT_EQ(world.FindObjectOfType<Wheel>(), front.GetComponent<Wheel>());
     EXPECT_EQ(world.FindObjectOfType<Lamp>(), back.GetComponent<Lamp>());
@@ -110,8 +109,7 @@ TEST_F(SceneIndexTest, ComponentsOfABaseClassMergeItsClassesInSceneOrder) {
     // activeComponentsOf only.
     front.SetActive(false);
     back.GetComponent<Seat>()->setEnabled(false);
-    EXPECT_THAT(names(world.componentsOf<Part>()),
-                ElementsAre("Bus:Seat", "Front:Wheel", "Back:Seat", "Back:Wheel"));
+    EXPECT_THAT(names(world.componentsOf<Part>()), ElementsAre("Bus:Seat", "Front:Wheel", "Back:Seat", "Back:Wheel"));
     EXPECT_THAT(names(world.componentsOnActiveObjects<Part>()), ElementsAre("Bus:Seat", "Back:Seat", "Back:Wheel"));
     EXPECT_THAT(names(world.activeComponentsOf<Part>()), ElementsAre("Bus:Seat", "Back:Wheel"));
     // FindObjectOfType finds inactive ones too.

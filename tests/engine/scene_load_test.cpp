@@ -88,9 +88,9 @@ TEST_F(SceneLoadTest, LoadAskedForDuringAFrameTakesEffectAtTheStartOfTheNext) {
     frame();
     EXPECT_THAT(journal.entries(),
                 ElementsAre("frame 3", "Menu:OnDisable", "Button:OnDisable", "Menu:OnDestroy", "Button:OnDestroy",
-                            "Level:Awake", "Level:OnEnable", "Bus:Awake", "Bus:OnEnable", "Level:Start",
-                            "Bus:Start", "Level:FixedUpdate", "Bus:FixedUpdate", "Level:Update", "Bus:Update",
-                            "Level:LateUpdate", "Bus:LateUpdate"));
+                            "Level:Awake", "Level:OnEnable", "Bus:Awake", "Bus:OnEnable", "Level:Start", "Bus:Start",
+                            "Level:FixedUpdate", "Bus:FixedUpdate", "Level:Update", "Bus:Update", "Level:LateUpdate",
+                            "Bus:LateUpdate"));
     EXPECT_EQ(world.activeSceneBuildIndex(), 1);
     EXPECT_FALSE(menu);
     EXPECT_FALSE(button);

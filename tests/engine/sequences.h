@@ -36,8 +36,7 @@ inline Sequence ticking(Recorder& host, float seconds, std::string label, int* f
 
 // Waits `seconds`, runs `act` (which may deactivate or remove the host), then waits again and
 // notes "label:resumed" if it is ever resumed.
-inline Sequence waitActWait(Recorder& host, float seconds, std::function<void()> act, std::string label,
-                            int* freed) {
+inline Sequence waitActWait(Recorder& host, float seconds, std::function<void()> act, std::string label, int* freed) {
     DestructionCounter guard{freed};
     co_await Wait{seconds};
     host.note(label + ":acting");

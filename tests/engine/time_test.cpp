@@ -32,8 +32,8 @@ TEST_P(TimeValuesTest, ComponentsReadTheFrameTimeScaledAndClamped) {
     } seen{};
     rec(o).onUpdate = [&seen](Recorder& self) {
         const ITime& time = self.runtime().time();
-        seen = {time.deltaTime(),  time.unscaledDeltaTime(), time.sinceStart(), time.unscaledSinceStart(),
-                time.fixedDeltaTime(), time.timeScale(),     time.frameCount()};
+        seen = {time.deltaTime(),      time.unscaledDeltaTime(), time.sinceStart(), time.unscaledSinceStart(),
+                time.fixedDeltaTime(), time.timeScale(),         time.frameCount()};
     };
     world.runFrames(tc.frames, tc.frameTime);
     EXPECT_FLOAT_EQ(seen.dt, tc.deltaTime);
@@ -97,8 +97,8 @@ std::vector<std::string> scriptedRun() {
         auto stamp = [&journal](Recorder& self, const char* what) {
             const ITime& t = self.runtime().time();
             char text[160];
-            std::snprintf(text, sizeof text, "%s frame=%lld t=%a dt=%a smooth=%a", what, t.frameCount(),
-                          t.sinceStart(), t.deltaTime(), t.smoothDeltaTime());
+            std::snprintf(text, sizeof text, "%s frame=%lld t=%a dt=%a smooth=%a", what, t.frameCount(), t.sinceStart(),
+                          t.deltaTime(), t.smoothDeltaTime());
             journal.add(text);
         };
         r.journalFrameSteps = false;

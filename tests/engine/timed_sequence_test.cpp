@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"PointSixAt60", 60, 0.6f, 36}, WaitCase{"OnePointTwoAt60", 60, 1.2f, 72},
                       WaitCase{"ThreeSecondsAt60", 60, 3.0f, 180}, WaitCase{"TenthAt50", 50, 0.1f, 5},
                       WaitCase{"OnePointTwoAt50", 50, 1.2f, 60}, WaitCase{"TenthAt30", 30, 0.1f, 3},
-                      WaitCase{"LessThanAFrameAt60", 60, 0.01f, 1},
-                      WaitCase{"JustOverAFrameAt60", 60, 0.02f, 2}),
+                      WaitCase{"LessThanAFrameAt60", 60, 0.01f, 1}, WaitCase{"JustOverAFrameAt60", 60, 0.02f, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimedSequenceTest, RunsAtOnceUpToItsFirstWait) {
@@ -115,7 +114,8 @@ TEST_P(SequenceActingOnItsHostTest, IsNeverResumedAgainAndItsFrameIsFreedOnce) {
     int freed = 0;
     Recorder& h = hostRec();
     const ObjectRef hostRef = host->ref();
-    h.StartSequence(waitActWait(h, 0.1f, [&h, act = tc.act] { act(h); }, "S", &freed));
+    h.StartSequence(waitActWait(
+        h, 0.1f, [&h, act = tc.act] { act(h); }, "S", &freed));
     world.runFrames(5);
     EXPECT_EQ(freed, 0);
     // Frame 6 after the start: the sequence acts inside its phase.
@@ -140,19 +140,19 @@ TEST_P(SequenceActingOnItsHostTest, IsNeverResumedAgainAndItsFrameIsFreedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Acts, SequenceActingOnItsHostTest,
-    ::testing::Values(
-        SelfActCase{"DeactivatesItsObject", [](Recorder& h) { h.gameObject().SetActive(false); }, true},
-        SelfActCase{"DeactivatesItsObjectsParent",
-                    [](Recorder& h) { h.gameObject().parent()->SetActive(false); }, true},
-        SelfActCase{"RemovesItsObject", [](Recorder& h) { h.runtime().destroy(h.gameObject()); }, false},
-        SelfActCase{"RemovesItsObjectsParent",
-                    [](Recorder& h) { h.runtime().destroy(*h.gameObject().parent()); }, false}),
+    ::testing::Values(SelfActCase{"DeactivatesItsObject", [](Recorder& h) { h.gameObject().SetActive(false); }, true},
+                      SelfActCase{"DeactivatesItsObjectsParent",
+                                  [](Recorder& h) { h.gameObject().parent()->SetActive(false); }, true},
+                      SelfActCase{"RemovesItsObject", [](Recorder& h) { h.runtime().destroy(h.gameObject()); }, false},
+                      SelfActCase{"RemovesItsObjectsParent",
+                                  [](Recorder& h) { h.runtime().destroy(*h.gameObject().parent()); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimedSequenceTest, SequenceThatDeactivatesItsHostAsItsLastActIsFreedOnce) {
     int freed = 0;
     Recorder& h = hostRec();
-    h.StartSequence(waitThenRun(0.1f, [&h] { h.gameObject().SetActive(false); }, &freed));
+    h.StartSequence(waitThenRun(
+        0.1f, [&h] { h.gameObject().SetActive(false); }, &freed));
     world.runFrames(6);
     EXPECT_FALSE(host->activeSelf());
     EXPECT_EQ(freed, 1);
@@ -164,7 +164,8 @@ TEST_F(TimedSequenceTest, SequenceThatDeactivatesItsHostAsItsLastActIsFreedOnce)
 TEST_F(TimedSequenceTest, SequenceThatDeactivatesItsHostBeforeItsFirstWaitIsFreedInsideTheStart) {
     int freed = 0;
     Recorder& h = hostRec();
-    h.StartSequence(actThenWait(h, [&h] { h.gameObject().SetActive(false); }, "S", &freed));
+    h.StartSequence(actThenWait(
+        h, [&h] { h.gameObject().SetActive(false); }, "S", &freed));
     EXPECT_EQ(freed, 1);
     host->SetActive(true);
     world.runFrames(5);

@@ -44,13 +44,13 @@ protected:
 TEST_F(TriggerTest, EntryAndExitReachEveryEnabledComponentOfBothObjects) {
     world.beginOverlap(*bus, *pad);
     world.beginOverlap(*bus, *pad);  // reported twice, entered once
-    EXPECT_THAT(journal.take(), ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)",
-                                            "PadSound:OnTriggerEnter(Bus)"));
+    EXPECT_THAT(journal.take(),
+                ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)", "PadSound:OnTriggerEnter(Bus)"));
     world.runFrames(5);
     EXPECT_THAT(triggerEntries(), IsEmpty());
     world.endOverlap(*bus, *pad);
-    EXPECT_THAT(journal.take(), ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)",
-                                            "PadSound:OnTriggerExit(Bus)"));
+    EXPECT_THAT(journal.take(),
+                ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)", "PadSound:OnTriggerExit(Bus)"));
     world.endOverlap(*bus, *pad);
     EXPECT_THAT(journal.entries(), IsEmpty());
 }
@@ -85,32 +85,26 @@ TEST_P(SwitchedOffWhileOverlappingTest, SwitchingBackOnWhileOverlappingSendsANew
     set(true);
     EXPECT_THAT(triggerEntries(), IsEmpty());
     world.step(kFixedStep);
-    EXPECT_THAT(triggerEntries(), ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)",
-                                              "PadSound:OnTriggerEnter(Bus)"));
+    EXPECT_THAT(triggerEntries(),
+                ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)", "PadSound:OnTriggerEnter(Bus)"));
     journal.clear();
     world.runFrames(3);
     world.endOverlap(*bus, *pad);
-    EXPECT_THAT(triggerEntries(), ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)",
-                                              "PadSound:OnTriggerExit(Bus)"));
+    EXPECT_THAT(triggerEntries(),
+                ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)", "PadSound:OnTriggerExit(Bus)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, SwitchedOffWhileOverlappingTest,
     ::testing::Values(
-        SwitchCase{"BodyObject",
-                   [](SceneObject& b, SceneObject&, SceneObject&, bool on) { b.SetActive(on); }},
-        SwitchCase{"TriggerObject",
-                   [](SceneObject&, SceneObject&, SceneObject& p, bool on) { p.SetActive(on); }},
+        SwitchCase{"BodyObject", [](SceneObject& b, SceneObject&, SceneObject&, bool on) { b.SetActive(on); }},
+        SwitchCase{"TriggerObject", [](SceneObject&, SceneObject&, SceneObject& p, bool on) { p.SetActive(on); }},
         SwitchCase{"TriggerObjectsParent",
                    [](SceneObject&, SceneObject& r, SceneObject&, bool on) { r.SetActive(on); }},
-        SwitchCase{"BodyCollider",
-                   [](SceneObject& b, SceneObject&, SceneObject&, bool on) {
-                       b.GetComponent<BoxColliderComponent>()->setEnabled(on);
-                   }},
-        SwitchCase{"TriggerCollider",
-                   [](SceneObject&, SceneObject&, SceneObject& p, bool on) {
-                       p.GetComponent<BoxColliderComponent>()->setEnabled(on);
-                   }}),
+        SwitchCase{"BodyCollider", [](SceneObject& b, SceneObject&, SceneObject&,
+                                      bool on) { b.GetComponent<BoxColliderComponent>()->setEnabled(on); }},
+        SwitchCase{"TriggerCollider", [](SceneObject&, SceneObject&, SceneObject& p,
+                                         bool on) { p.GetComponent<BoxColliderComponent>()->setEnabled(on); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, OverlapBegunWhileSwitchedOffEntersOnceSwitchedOn) {
@@ -130,8 +124,8 @@ TEST_F(TriggerTest, TriggerThatRemovesItselfOnEntrySendsNoExitAndIsGoneAtTheEndO
     world.step(kFixedStep);
     EXPECT_FALSE(padRef);
     world.runFrames(5);
-    EXPECT_THAT(triggerEntries(), ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)",
-                                              "PadSound:OnTriggerEnter(Bus)"));
+    EXPECT_THAT(triggerEntries(),
+                ElementsAre("Bus:OnTriggerEnter(Pad)", "Pad:OnTriggerEnter(Bus)", "PadSound:OnTriggerEnter(Bus)"));
     EXPECT_EQ(journal.count("Pad:OnDestroy"), 1);
 }
 

@@ -33,8 +33,8 @@ TEST_F(TweenTest, CompletesOnTheFrameItsDurationIsReached) {
         float seconds;
         int frames;  // at 60 frames per second
     };
-    for (const Case c : {Case{0.5f, 30}, Case{5.0f, 300}, Case{0.2f, 12}, Case{0.1f, 6}, Case{0.0f, 1},
-                         Case{0.25f, 15}}) {
+    for (const Case c :
+         {Case{0.5f, 30}, Case{5.0f, 300}, Case{0.2f, 12}, Case{0.1f, 6}, Case{0.0f, 1}, Case{0.25f, 15}}) {
         SCOPED_TRACE(c.seconds);
         bool done = false;
         float alphaAtAction = -1;

@@ -56,7 +56,12 @@ TEST_F(WorldPoseTest, EveryScaleAboveAnObjectStretchesItsOffset) {
         {"a scaled grandparent, an unscaled parent", {2, 2, 2}, {1, 1, 1}, {}, {1, 0, 0}, {2, 0, 0}, {2, 2, 2}},
         {"both scaled: the scales multiply", {2, 2, 2}, {3, 1, 0.5f}, {}, {1, 1, 1}, {6, 2, 1}, {6, 2, 1}},
         {"a parent turned a quarter right stretches along its own axes",
-         {1, 1, 1}, {1, 1, 4}, Quat::fromEulerDegrees({0, 90, 0}), {0, 0, 1}, {4, 0, 0}, {1, 1, 4}},
+         {1, 1, 1},
+         {1, 1, 4},
+         Quat::fromEulerDegrees({0, 90, 0}),
+         {0, 0, 1},
+         {4, 0, 0},
+         {1, 1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,13 +94,34 @@ TEST_F(WorldPoseTest, EveryScaleAboveAnObjectStretchesItsOffset) {
 TEST_F(WorldPoseTest, EveryKindOfChangeAboveALeafReachesItsNextRead) {
     // Each change is made to the middle of a chain whose leaf has been read just before.
     const std::vector<std::pair<const char*, void (*)(SceneObject&)>> changes = {
-        {"local position", [](SceneObject& o) { o.setLocalPosition({1, 2, 3}); }},
-        {"local rotation", [](SceneObject& o) { o.setLocalRotation(Quat::fromEulerDegrees({0, 90, 0})); }},
-        {"local scale", [](SceneObject& o) { o.setLocalScale({2, 3, 4}); }},
-        {"world position", [](SceneObject& o) { o.setPosition({-5, 0, 7}); }},
-        {"world rotation", [](SceneObject& o) { o.setRotation(Quat::fromEulerDegrees({30, 0, 10})); }},
-        {"look at", [](SceneObject& o) { o.lookAt({10, 4, -3}); }},
-        {"rotate around", [](SceneObject& o) { o.rotateAround({1, 0, 1}, {0, 1, 0}, 45); }},
+        {"local position",
+         [](SceneObject& o) {
+             o.setLocalPosition({1, 2, 3});
+         }},
+        {"local rotation",
+         [](SceneObject& o) {
+             o.setLocalRotation(Quat::fromEulerDegrees({0, 90, 0}));
+         }},
+        {"local scale",
+         [](SceneObject& o) {
+             o.setLocalScale({2, 3, 4});
+         }},
+        {"world position",
+         [](SceneObject& o) {
+             o.setPosition({-5, 0, 7});
+         }},
+        {"world rotation",
+         [](SceneObject& o) {
+             o.setRotation(Quat::fromEulerDegrees({30, 0, 10}));
+         }},
+        {"look at",
+         [](SceneObject& o) {
+             o.lookAt({10, 4, -3});
+         }},
+        {"rotate around",
+         [](SceneObject& o) {
+             o.rotateAround({1, 0, 1}, {0, 1, 0}, 45);
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -128,12 +154,33 @@ TEST_F(WorldPoseTest, ASubtreesPoseStampChangesWithEveryMoveInOrAboveItAndNothin
         bool moves;
     };
     const std::vector<Case> cases = {
-        {"a child moved", [](SceneObject&, SceneObject& c, SceneObject&) { c.setLocalPosition({0, 0, 1}); }, true},
-        {"a child scaled", [](SceneObject&, SceneObject& c, SceneObject&) { c.setLocalScale({2, 2, 2}); }, true},
-        {"the root turned", [](SceneObject& r, SceneObject&, SceneObject&) { r.setRotation(Quat::fromEulerDegrees({0, 5, 0})); }, true},
+        {"a child moved",
+         [](SceneObject&, SceneObject& c, SceneObject&) {
+             c.setLocalPosition({0, 0, 1});
+         },
+         true},
+        {"a child scaled",
+         [](SceneObject&, SceneObject& c, SceneObject&) {
+             c.setLocalScale({2, 2, 2});
+         },
+         true},
+        {"the root turned",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.setRotation(Quat::fromEulerDegrees({0, 5, 0}));
+         },
+         true},
         {"a grandchild added", [this](SceneObject&, SceneObject& c, SceneObject&) { object("New", &c); }, true},
-        {"a child removed", [this](SceneObject&, SceneObject& c, SceneObject&) { world.destroy(c); world.step(); }, true},
-        {"a sibling moved", [](SceneObject&, SceneObject&, SceneObject& s) { s.setLocalPosition({3, 0, 0}); }, false},
+        {"a child removed",
+         [this](SceneObject&, SceneObject& c, SceneObject&) {
+             world.destroy(c);
+             world.step();
+         },
+         true},
+        {"a sibling moved",
+         [](SceneObject&, SceneObject&, SceneObject& s) {
+             s.setLocalPosition({3, 0, 0});
+         },
+         false},
         {"a pose read", [](SceneObject&, SceneObject& c, SceneObject&) { (void)c.position(); }, false},
     };
     for (const Case& c : cases) {

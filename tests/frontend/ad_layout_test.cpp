@@ -26,12 +26,11 @@ TEST(AdLayout, BannersSitAtTheirPositionCodesWithTheirSizes) {
                           Case{ads::TopLeft, {0, 0, 320, 50}}, Case{ads::TopRight, {960, 0, 320, 50}},
                           Case{ads::BottomLeft, {0, 670, 320, 50}}, Case{ads::BottomRight, {960, 670, 320, 50}},
                           Case{ads::Center, {480, 335, 320, 50}}})
-        EXPECT_EQ(bannerRect(banner(BannerKind::Standard, ads::AdSize::Banner(), c.position), 1280, 720, 1),
-                  c.standard)
+        EXPECT_EQ(bannerRect(banner(BannerKind::Standard, ads::AdSize::Banner(), c.position), 1280, 720, 1), c.standard)
             << c.position;
-    EXPECT_EQ(bannerRect(banner(BannerKind::MediumRectangle, ads::AdSize::MediumRectangle(), ads::TopRight), 1280,
-                         720, 1),
-              (AdRect{980, 0, 300, 250}));
+    EXPECT_EQ(
+        bannerRect(banner(BannerKind::MediumRectangle, ads::AdSize::MediumRectangle(), ads::TopRight), 1280, 720, 1),
+        (AdRect{980, 0, 300, 250}));
     // The smart banner spans the width; its height follows the screen's height.
     EXPECT_EQ(bannerRect(banner(BannerKind::Smart, ads::AdSize::SmartBanner(), ads::Bottom), 1280, 720, 1),
               (AdRect{0, 670, 1280, 50}));

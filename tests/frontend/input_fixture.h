@@ -44,18 +44,17 @@ protected:
         ASSERT_TRUE(session_->world().loadSceneNow(buildIndex));
         feed_ = std::make_unique<InputFeed>(world(), nullptr);
         pads_ = std::make_unique<Gamepads>(dataDir_.path() / "gamecontrollerdb.txt", padLog_);
-        router_ = std::make_unique<InputRouter>(InputRouter::Parts{
-            .world = world(),
-            .ads = ads_,
-            .shown = shown_,
-            .feed = *feed_,
-            .pads = *pads_,
-            .keys = keys_,
-            .pause = {.audio = session_->audio(),
-                       .prefs = session_->prefs(),
-                       .keys = keys_,
-                       .hooks = {},
-                       .pauseOnFocusLoss = pauseOnFocusLoss}});
+        router_ = std::make_unique<InputRouter>(InputRouter::Parts{.world = world(),
+                                                                   .ads = ads_,
+                                                                   .shown = shown_,
+                                                                   .feed = *feed_,
+                                                                   .pads = *pads_,
+                                                                   .keys = keys_,
+                                                                   .pause = {.audio = session_->audio(),
+                                                                             .prefs = session_->prefs(),
+                                                                             .keys = keys_,
+                                                                             .hooks = {},
+                                                                             .pauseOnFocusLoss = pauseOnFocusLoss}});
         see();
     }
     void TearDown() override {
@@ -122,9 +121,7 @@ protected:
         if (!o) throw std::runtime_error("no object " + std::string(path));
         return *o;
     }
-    engine::ButtonWidget& button(std::string_view path) {
-        return *object(path).GetComponent<engine::ButtonWidget>();
-    }
+    engine::ButtonWidget& button(std::string_view path) { return *object(path).GetComponent<engine::ButtonWidget>(); }
     // Where the player saw the element at `path`: the centre of its rectangle, in window pixels.
     ScreenRect shownRect(std::string_view path) {
         engine::SceneObject& o = object(path);

@@ -32,9 +32,9 @@ TEST_F(InputRouterTest, ADrivingKeyHeldPressesTheSceneButtonItIsBoundToAndLettin
         const char* pressed;  // the driving button held while the key is
     };
     const Case cases[] = {
-        {SDL_SCANCODE_UP, "Throttle"}, {SDL_SCANCODE_W, "Throttle"},  {SDL_SCANCODE_DOWN, "Brake"},
-        {SDL_SCANCODE_S, "Brake"},     {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_A, "Left"},
-        {SDL_SCANCODE_RIGHT, "Right"}, {SDL_SCANCODE_D, "Right"},     {SDL_SCANCODE_SPACE, "HandBrake"},
+        {SDL_SCANCODE_UP, "Throttle"}, {SDL_SCANCODE_W, "Throttle"}, {SDL_SCANCODE_DOWN, "Brake"},
+        {SDL_SCANCODE_S, "Brake"},     {SDL_SCANCODE_LEFT, "Left"},  {SDL_SCANCODE_A, "Left"},
+        {SDL_SCANCODE_RIGHT, "Right"}, {SDL_SCANCODE_D, "Right"},    {SDL_SCANCODE_SPACE, "HandBrake"},
         {SDL_SCANCODE_Q, ""},  // bound to nothing
     };
     for (const Case& c : cases) {

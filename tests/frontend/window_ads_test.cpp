@@ -29,10 +29,9 @@ protected:
         const std::string command =
             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
             "'-screen 0 1280x720x24' " +
-            quoted(fs::path(BR_BINARY_DIR) / "busroute") + " --content " +
-            quoted(fs::path(BR_SOURCE_DIR) / "content") + " --data-dir " + quoted(temp_.path() / "data") + " " +
-            network + " --frames 60 --screenshot " + quoted(shot) + " >" + quoted(temp_.path() / "out.txt") +
-            " 2>&1";
+            quoted(fs::path(BR_BINARY_DIR) / "busroute") + " --content " + quoted(fs::path(BR_SOURCE_DIR) / "content") +
+            " --data-dir " + quoted(temp_.path() / "data") + " " + network + " --frames 60 --screenshot " +
+            quoted(shot) + " >" + quoted(temp_.path() / "out.txt") + " 2>&1";
         if (std::system(command.c_str()) != 0) {
             std::ifstream in(temp_.path() / "out.txt");
             std::stringstream s;

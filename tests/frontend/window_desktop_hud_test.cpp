@@ -74,7 +74,8 @@ TEST_F(WindowDesktopHud, TheFirstLevelStartTellsTheKeysAsBoundAndLaterStartsDoNo
     EXPECT_EQ(line(), "Keys: Up/W go   Down/S brake   Left/A, Right/D steer   Space hand brake");
     keys_.bind(DrivingAction::Brake, 1, SDL_SCANCODE_K);
     router().tellKeys();
-    EXPECT_EQ(line(), "Keys: Up/W go   Down/K brake   Left/A, Right/D steer   Space hand brake") << "follows a rebinding";
+    EXPECT_EQ(line(), "Keys: Up/W go   Down/K brake   Left/A, Right/D steer   Space hand brake")
+        << "follows a rebinding";
 
     world().LoadScene(1);  // a restart: the next start of play in this run
     frame();

@@ -44,8 +44,9 @@ TEST(WindowFollowCamera, ABusBackedAgainstABuildingIsSeenAtTheCentreNotTheBuildi
     const fs::path out = dir.path() / "out.txt";
     const std::string command =
         "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-        "'-screen 0 1280x720x24' '" + kExecutable.string() + "' scenario --content '" +
-        (fs::path(BR_SOURCE_DIR) / "content").string() + "' '" + scenario.string() + "' >'" + out.string() + "' 2>&1";
+        "'-screen 0 1280x720x24' '" +
+        kExecutable.string() + "' scenario --content '" + (fs::path(BR_SOURCE_DIR) / "content").string() + "' '" +
+        scenario.string() + "' >'" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream log;
     log << std::ifstream(out).rdbuf();

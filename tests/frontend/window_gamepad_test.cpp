@@ -21,9 +21,19 @@ TEST(WindowGamepad, SticksAndTriggersDriveAndPressTheDrivingButtons) {
         {"left trigger brakes", {0, 32767, 0, false}, 0, 1, 0, {false, true, false, false, false}},
         {"stick full left steers left", {-32768, 0, 0, false}, 0, 0, -1, {false, false, true, false, false}},
         {"stick full right steers right", {32767, 0, 0, false}, 0, 0, 1, {false, false, false, true, false}},
-        {"past the dead zone the turn starts from zero", {16383, 0, 0, false}, 0, 0, 0.375f, {false, false, false, true, false}},
+        {"past the dead zone the turn starts from zero",
+         {16383, 0, 0, false},
+         0,
+         0,
+         0.375f,
+         {false, false, false, true, false}},
         {"X holds the hand brake", {0, 0, 0, true}, 0, 0, 0, {false, false, false, false, true}},
-        {"throttle and brake together press both", {0, 32767, 32767, false}, 1, 1, 0, {true, true, false, false, false}},
+        {"throttle and brake together press both",
+         {0, 32767, 32767, false},
+         1,
+         1,
+         0,
+         {true, true, false, false, false}},
     };
     for (const DrivingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +61,13 @@ TEST(WindowGamepad, ReboundControlsDriveInPlaceOfTheDefaults) {
         bool held[5];
     };
     const Case cases[] = {
-        {"the right trigger no longer throttles: it is the hand brake", kRightTriggerAxis, 32767, -1, 0, 0, 0,
+        {"the right trigger no longer throttles: it is the hand brake",
+         kRightTriggerAxis,
+         32767,
+         -1,
+         0,
+         0,
+         0,
          {false, false, false, false, true}},
         {"a light pull is no hand brake", kRightTriggerAxis, 6553, -1, 0, 0, 0, {}},
         {"right stick up throttles", 3, -32768, -1, 1, 0, 0, {true, false, false, false, false}},

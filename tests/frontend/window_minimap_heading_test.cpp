@@ -38,7 +38,8 @@ TEST(WindowMinimapHeading, TheBusArrowPointsWhereTheBusHeadsThroughABend) {
         world.step();
         // No stop on the way: boarding hides the HUD, and the map with it, until the player closes
         // the panel that follows.
-        if (GameObject* stops = world.findObject("Levels/Level1/Pickups"); stops && stops->activeSelf()) stops->SetActive(false);
+        if (GameObject* stops = world.findObject("Levels/Level1/Pickups"); stops && stops->activeSelf())
+            stops->SetActive(false);
         const MinimapView view = collectMinimap(world, 1280, 720);
         if (!view.shown) continue;
         const MapMark& bus = view.marks.back();

@@ -107,8 +107,8 @@ const Region kClock{570, 20, 710, 66};
 const Region kScreenCentre{600, 290, 680, 350};
 const Region kHeading{430, 150, 850, 212};
 const Region kLeftBrakeLight{572, 502, 586, 515};  // on the bus's back, seen from the chase camera
-const Region kChevronSign{498, 188, 578, 200};      // Props/ScrollingSign, left of the road ahead
-const Region kGuidanceArrow{620, 218, 660, 227};    // over the bus's front, pointing up the road
+const Region kChevronSign{498, 188, 578, 200};     // Props/ScrollingSign, left of the road ahead
+const Region kGuidanceArrow{620, 218, 660, 227};   // over the bus's front, pointing up the road
 // Seen from the boarding camera, two seconds into a pick-up: the passengers half-way from the
 // shelter to the front door (ahead of the front wheels), and that door slid back along the bus's
 // side over the wheel arch.
@@ -174,7 +174,8 @@ std::string scenarioTakingEveryMoment() {
            // after the first release, the throttle included, which lights no brake light.
            "hold Canvas/Controls/Accelerate\nframes 2\nrelease Canvas/Controls/Accelerate\n"
            "hold Canvas/Controls/HandBrake\nframes 3\nexpect-active Vehicles/Bus0/Exhaust true\n"
-           "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow true\n" + shot("braking") +
+           "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow true\n" +
+           shot("braking") +
            "release Canvas/Controls/HandBrake\n"
            "hold Canvas/Controls/Accelerate\nframes 2\nexpect-active Vehicles/Bus0/Exhaust true\n"
            "expect-active Vehicles/Bus0/Lights/BrakeLights/Glow false\nrelease Canvas/Controls/Accelerate\n" +
@@ -182,14 +183,16 @@ std::string scenarioTakingEveryMoment() {
            // under the boarding camera for five seconds; two seconds in, the fade is gone and the
            // door has slid open.
            "trigger-enter Vehicles/Bus0 Levels/Level1/Pickups/Stop1/Stop\nseconds 2\n"
-           "expect-active Vehicles/Bus0/BoardingCamera true\n" + shot("boarding") +
+           "expect-active Vehicles/Bus0/BoardingCamera true\n" +
+           shot("boarding") +
            "seconds 4.5\nexpect-active Vehicles/Bus0/BoardingCamera false\n"
            "expect-active Canvas/Instructions2 true\npress Canvas/Instructions2/Close\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP2\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP3\n"
            "trigger-enter Vehicles/Bus0 Levels/Level1/Finish\nseconds 5\n"
-           "expect-active Canvas/LevelComplete true\n" + shot("complete") + play +
+           "expect-active Canvas/LevelComplete true\n" +
+           shot("complete") + play +
            "call Canvas GamePlayUIManager.LevelFail\nseconds 3.5\nexpect-active Canvas/LevelFail true\n" + shot("fail");
 }
 
@@ -204,8 +207,9 @@ TEST(WindowMoments, MenuPlayBrakingBoardingCompletionAndFailureEachShowWhatMarks
     // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more.
     const std::string command =
         "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-        "'-screen 0 1280x720x24' " + quoted(kExecutable) + " scenario --content " +
-        quoted(fs::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
+        "'-screen 0 1280x720x24' " +
+        quoted(kExecutable) + " scenario --content " + quoted(fs::path(BR_SOURCE_DIR) / "content") + " " +
+        quoted(scenario) + " >" + quoted(out) + " 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream log;
     log << std::ifstream(out).rdbuf();

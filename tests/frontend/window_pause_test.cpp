@@ -97,8 +97,7 @@ TEST_P(WindowPauseLeaving, PutsTheTimeScaleBackToOneSoTheNextSceneRuns) {
 
 INSTANTIATE_TEST_SUITE_P(FromThePausePanel, WindowPauseLeaving,
                          ::testing::Values(LeaveCase{"Restart", &GamePause::restartLevel, kGameScene},
-                                           LeaveCase{"QuitToMenu", &GamePause::quitToMenu,
-                                                     GamePause::kMenuBuildIndex}),
+                                           LeaveCase{"QuitToMenu", &GamePause::quitToMenu, GamePause::kMenuBuildIndex}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowPause, ARestartedLevelStartsItsClockAfresh) {

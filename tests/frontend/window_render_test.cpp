@@ -33,8 +33,9 @@ protected:
         // and the test's runs together stay inside the 600 s a slow test is given.
         const std::string command =
             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-            "'-screen 0 1280x720x24' '" + kExecutable.string() + "' --content '" + kRenderFixtures.string() +
-            "' --data-dir '" + (dir_.path() / "data").string() + "' --scene " + std::to_string(kMeshesInView) +
+            "'-screen 0 1280x720x24' '" +
+            kExecutable.string() + "' --content '" + kRenderFixtures.string() + "' --data-dir '" +
+            (dir_.path() / "data").string() + "' --scene " + std::to_string(kMeshesInView) +
             " --frames 3 --screenshot '" + shot_.string() + "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(dir_.path() / "out.txt");
@@ -48,7 +49,8 @@ protected:
     }
     void TearDown() override { stbi_image_free(pixels_); }
     Rgb at(int x, int y) const {
-        const unsigned char* p = pixels_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p =
+            pixels_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
     br::test::TempDir dir_;

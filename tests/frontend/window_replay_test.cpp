@@ -87,7 +87,8 @@ TEST(WindowReplay, TheGhostIsDrawnAheadOnTheRoadWhereTheRecordedBusWas) {
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x) {
             const auto a = plain.at(x, y), b = ghost.at(x, y);
-            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++(y < plain.height() / 2 ? above : below);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24)
+                ++(y < plain.height() / 2 ? above : below);
         }
     EXPECT_GT(above, 200) << "no ghost ahead on the road";
     EXPECT_LT(below, above / 4) << "the ghost is drawn near the camera, not ahead";

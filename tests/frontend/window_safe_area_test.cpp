@@ -128,7 +128,9 @@ TEST_P(WindowSafeArea, NoShownButtonMeetsABannerOrLeavesTheWindow) {
                 banners.push_back(banner(BannerKind::MediumRectangle, ads::AdSize::MediumRectangle(), ads::BottomLeft));
             SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
                          std::to_string(static_cast<int>(size.height)) + ", smart banner " +
-                         (smart == Smart::Top ? "top" : smart == Smart::Bottom ? "bottom" : "absent"));
+                         (smart == Smart::Top      ? "top"
+                          : smart == Smart::Bottom ? "bottom"
+                                                   : "absent"));
             ShownFrame frame;
             layoutFrame(game->world(), banners, std::nullopt, size.width, size.height, frame);
             int buttons = 0;
@@ -168,12 +170,14 @@ TEST(AdFreeArea, TheUiTakesTheLargestStripEachBannerLeaves) {
         {"a bottom banner: everything above it", {at(BannerKind::Smart, 0, 670, 1280, 50)}, {0, 0, 1280, 670}},
         {"a top banner: everything below it", {at(BannerKind::Smart, 0, 0, 1280, 50)}, {0, 50, 1280, 670}},
         {"a medium rectangle bottom left: the wider of the strips beside and above it",
-         {at(BannerKind::MediumRectangle, 0, 470, 300, 250)}, {300, 0, 980, 720}},
+         {at(BannerKind::MediumRectangle, 0, 470, 300, 250)},
+         {300, 0, 980, 720}},
         {"a top banner and the medium rectangle: clear of both",
          {at(BannerKind::Smart, 0, 0, 1280, 50), at(BannerKind::MediumRectangle, 0, 470, 300, 250)},
          {300, 50, 980, 670}},
         {"a banner off the free part changes nothing",
-         {at(BannerKind::Smart, 0, 0, 1280, 50), at(BannerKind::Standard, 480, 0, 320, 50)}, {0, 50, 1280, 670}},
+         {at(BannerKind::Smart, 0, 0, 1280, 50), at(BannerKind::Standard, 480, 0, 320, 50)},
+         {0, 50, 1280, 670}},
     };
     for (const Case& c : cases) EXPECT_EQ(freeArea(c.banners, 1280, 720), c.expected) << c.what;
 }

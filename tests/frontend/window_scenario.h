@@ -35,7 +35,8 @@ inline void play(const std::string& steps) {
     // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more.
     const std::string command =
         "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-        "'-screen 0 1280x720x24' " + quoted(scenario_files::path(BR_BINARY_DIR) / "busroute") + " scenario --content " +
+        "'-screen 0 1280x720x24' " +
+        quoted(scenario_files::path(BR_BINARY_DIR) / "busroute") + " scenario --content " +
         quoted(scenario_files::path(BR_SOURCE_DIR) / "content") + " " + quoted(scenario) + " >" + quoted(out) + " 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream log;

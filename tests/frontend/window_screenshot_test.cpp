@@ -26,8 +26,8 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 // Each run of the real executable is bounded by `timeout 280` only to stop a hung one: a sanitized
@@ -59,9 +59,10 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
     const fs::path shot = dir_ / "shot.png";
     // The display stack (D-Bus, Mesa) keeps a few allocations to the end of the process, which a
     // sanitizer build would report as leaks of ours; the same game code is leak-checked headless.
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
-                         "xvfb-run -a -s '-screen 0 1280x720x24'",
-                         "--scene 0 --frames 5 --screenshot " + quoted(shot));
+    const int code =
+        run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
+            "xvfb-run -a -s '-screen 0 1280x720x24'",
+            "--scene 0 --frames 5 --screenshot " + quoted(shot));
     ASSERT_EQ(code, 0) << output();
     EXPECT_NE(output().find("[busroute] screenshot written to"), std::string::npos) << output();
     const Picture picture(shot);
@@ -97,9 +98,10 @@ TEST_F(WindowScreenshot, DrawsTheCanvasesOverTheSceneAtTheirPlacesInAWindowOfThe
 TEST_F(WindowScreenshot, TheShippedGameOpensOnTheMenuWithItsButtonsAndVolume) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir_ / "menu.png";
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
-                         "xvfb-run -a -s '-screen 0 1280x720x24'",
-                         "--offline --frames 5 --screenshot " + quoted(shot), fs::path(BR_SOURCE_DIR) / "content");
+    const int code =
+        run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
+            "xvfb-run -a -s '-screen 0 1280x720x24'",
+            "--offline --frames 5 --screenshot " + quoted(shot), fs::path(BR_SOURCE_DIR) / "content");
     ASSERT_EQ(code, 0) << output();
     const Picture picture(shot);
     ASSERT_TRUE(picture.loaded()) << output();
@@ -122,9 +124,10 @@ TEST_F(WindowScreenshot, TheShippedGameOpensOnTheMenuWithItsButtonsAndVolume) {
 TEST_F(WindowScreenshot, ALoadingScreenFillsItsBarOverThreeSeconds) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir_ / "loading.png";
-    const int code = run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
-                         "xvfb-run -a -s '-screen 0 1280x720x24'",
-                         "--scene 3 --frames 90 --screenshot " + quoted(shot));
+    const int code =
+        run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 "
+            "xvfb-run -a -s '-screen 0 1280x720x24'",
+            "--scene 3 --frames 90 --screenshot " + quoted(shot));
     ASSERT_EQ(code, 0) << output();
     const Picture picture(shot);
     ASSERT_TRUE(picture.loaded()) << output();

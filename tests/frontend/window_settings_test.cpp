@@ -147,8 +147,7 @@ TEST(WindowSettingsFile, AFileThatCannotBeUsedIsSetAsideNotOverwritten) {
         const auto file = dir.path() / kWindowSettingsFile;
         c.make(file);
         const auto kind = std::filesystem::symlink_status(file).type();
-        const std::string bytes =
-            kind == std::filesystem::file_type::regular ? readAll(file) : std::string();
+        const std::string bytes = kind == std::filesystem::file_type::regular ? readAll(file) : std::string();
 
         const LoadedWindowSettings loaded = loadWindowSettings(file, now);
         EXPECT_EQ(loaded.settings, WindowSettings{});
@@ -221,11 +220,11 @@ TEST(WindowSettingsKeys, APadControlDrivesOneActionAndIsWrittenByItsSdlName) {
         const char* key;
         const char* shown;
     };
-    for (const Named& n : {Named{PadInput{}, "", "-"}, Named{x, "x", "X"},
-                           Named{PadInput::axis(0, false), "leftx-", "Left stick left"},
-                           Named{PadInput::axis(3, true), "righty+", "Right stick down"},
-                           Named{PadInput::axis(kRightTriggerAxis, true), "righttrigger+", "Right trigger"},
-                           Named{PadInput::button(11), "dpup", "D-pad up"}}) {
+    for (const Named& n :
+         {Named{PadInput{}, "", "-"}, Named{x, "x", "X"}, Named{PadInput::axis(0, false), "leftx-", "Left stick left"},
+          Named{PadInput::axis(3, true), "righty+", "Right stick down"},
+          Named{PadInput::axis(kRightTriggerAxis, true), "righttrigger+", "Right trigger"},
+          Named{PadInput::button(11), "dpup", "D-pad up"}}) {
         SCOPED_TRACE(n.key);
         EXPECT_EQ(padInputKey(n.input), n.key);
         EXPECT_EQ(padInputName(n.input), n.shown);

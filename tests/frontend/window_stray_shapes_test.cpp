@@ -1,7 +1,7 @@
 // Shapes a player should never see, checked on the window's pictures of the shipped game: a seated
 // passenger poking out of the back of the bus after boarding, the kite over a moving bus drawn as a
-// slab, dark blotches of shadow on the bus's roof, and the showroom's captions drawn over the bus. A scenario plays to each moment and
-// takes the picture twice, with and without the thing in question, so the pixels that differ are
+// slab, dark blotches of shadow on the bus's roof, and the showroom's captions drawn over the bus. A scenario plays to
+// each moment and takes the picture twice, with and without the thing in question, so the pixels that differ are
 // exactly what it covers. The pictures stay in the build folder's screenshots/ for a person to see.
 #include <gtest/gtest.h>
 
@@ -41,11 +41,14 @@ int count(const std::vector<bool>& mask) {
 
 // The steps that start the first level from the game's showroom with bus `bus`, bought for the run.
 std::string startWithBus(int bus) {
-    std::string steps = "scene 1\npref-set int Buy" + std::to_string(bus) + " 1\nscene 1\nframes 1\n"
+    std::string steps = "scene 1\npref-set int Buy" + std::to_string(bus) +
+                        " 1\nscene 1\nframes 1\n"
                         "press Canvas/Panels/Start/Play\n";
     for (int n = 0; n < bus; ++n) steps += "press Canvas/Panels/Vehicles/Next\n";
-    return steps + "press Canvas/Panels/Vehicles/SelectOrBuy\npress Canvas/Instructions1/Close\nframes 30\n"
-                   "expect-active Vehicles/Bus" + std::to_string(bus) + " true\n";
+    return steps +
+           "press Canvas/Panels/Vehicles/SelectOrBuy\npress Canvas/Instructions1/Close\nframes 30\n"
+           "expect-active Vehicles/Bus" +
+           std::to_string(bus) + " true\n";
 }
 
 // The green of the last seated rider (Vehicles/BusN/Seated/Rider6), as the chase camera sees it.
@@ -61,9 +64,10 @@ TEST(WindowMoments, AfterBoardingNoSeatedRiderShowsBehindTheBus) {
         const std::string name = "after-boarding-bus" + std::to_string(bus);
         fs::remove(picture(name));
         const std::string path = "Vehicles/Bus" + std::to_string(bus);
-        steps += startWithBus(bus) + "trigger-enter " + path + " Levels/Level1/Pickups/Stop1/Stop\nseconds 6.5\n"
-                 "expect-active " + path + "/Seated/Rider6 true\npress Canvas/Instructions2/Close\nframes 30\n" +
-                 shot(name);
+        steps += startWithBus(bus) + "trigger-enter " + path +
+                 " Levels/Level1/Pickups/Stop1/Stop\nseconds 6.5\n"
+                 "expect-active " +
+                 path + "/Seated/Rider6 true\npress Canvas/Instructions2/Close\nframes 30\n" + shot(name);
     }
     play(steps);
     for (const int bus : {0, 3}) {
@@ -81,9 +85,10 @@ constexpr int kSlabPixels = 5787;
 TEST(WindowMoments, TheKiteOverAMovingBusCoversLessOfTheScreenThanTheSlabDid) {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     for (const char* name : {"kite-up", "kite-hidden"}) fs::remove(picture(name));
-    play(startWithBus(0) + "hold Canvas/Controls/Accelerate\nseconds 3\n"
-         "expect-active Vehicles/Bus0/Paraglider/Canopy true\n" + shot("kite-up") +
-         "deactivate Vehicles/Bus0/Paraglider/Canopy\n" + shot("kite-hidden"));
+    play(startWithBus(0) +
+         "hold Canvas/Controls/Accelerate\nseconds 3\n"
+         "expect-active Vehicles/Bus0/Paraglider/Canopy true\n" +
+         shot("kite-up") + "deactivate Vehicles/Bus0/Paraglider/Canopy\n" + shot("kite-hidden"));
     const Picture up(picture("kite-up")), hidden(picture("kite-hidden"));
     ASSERT_TRUE(up.loaded() && hidden.loaded());
     const int kite = count(differing(up, hidden));
@@ -181,8 +186,8 @@ TEST(WindowMoments, TheShowroomsCaptionsStandBesideEachBusNeverOverIt) {
                     for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
                         if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height())
                             met += drawn[static_cast<size_t>(y * shown.width() + x)];
-                EXPECT_EQ(met, 0) << "\"" << text.text << "\" at {" << r.x << ", " << r.y << ", " << r.w << ", "
-                                  << r.h << "} meets " << met << " of the bus's pixels";
+                EXPECT_EQ(met, 0) << "\"" << text.text << "\" at {" << r.x << ", " << r.y << ", " << r.w << ", " << r.h
+                                  << "} meets " << met << " of the bus's pixels";
             }
         }
 }

@@ -47,8 +47,8 @@ TEST_F(WindowUiView, WidgetsShownOrHiddenDuringPlayAppearAndVanishNextDraw) {
     object("Back").SetActive(false);
     object("FadeCanvas").GetComponent<engine::Canvas>()->sortOrder = -1;
     EXPECT_EQ(described(collectUi(world(), 1280, 720)),
-              (std::vector<std::string>{"fill", "button Plain", "button ", "text Caption", "text off",
-                                        "text inner", "text twin"}));
+              (std::vector<std::string>{"fill", "button Plain", "button ", "text Caption", "text off", "text inner",
+                                        "text twin"}));
 }
 
 TEST_F(WindowUiView, ButtonsTakeThePointerUntilAVisiblePictureCoversThem) {

@@ -17,18 +17,18 @@ struct ClockCase {
 class ClockTextTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(ClockTextTest, RoundsHalvesAwayFromZeroWithAtLeastTwoDigits) {
-    EXPECT_EQ(formatClockText(GetParam().remaining), GetParam().shown)
-        << "remaining " << GetParam().remaining;
+    EXPECT_EQ(formatClockText(GetParam().remaining), GetParam().shown) << "remaining " << GetParam().remaining;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Remainders, ClockTextTest,
-    ::testing::Values(ClockCase{240.0f, "240"}, ClockCase{240.0f - 1.0f / 60, "240"}, ClockCase{9.4f, "09"},
-                      ClockCase{9.5f, "10"}, ClockCase{5.2f, "05"}, ClockCase{0.6f, "01"},
-                      ClockCase{0.5f, "01"}, ClockCase{2.5f, "03"},  // not to the even neighbour
-                      ClockCase{0.49f, "00"}, ClockCase{0.0f, "00"}, ClockCase{1000.4f, "1000"},
-                      // the last counting frame overshoots the limit a little
-                      ClockCase{-0.0f, "00"}, ClockCase{-1.0f / 60, "00"}, ClockCase{-0.33f, "00"}));
+INSTANTIATE_TEST_SUITE_P(Remainders, ClockTextTest,
+                         ::testing::Values(ClockCase{240.0f, "240"}, ClockCase{240.0f - 1.0f / 60, "240"},
+                                           ClockCase{9.4f, "09"}, ClockCase{9.5f, "10"}, ClockCase{5.2f, "05"},
+                                           ClockCase{0.6f, "01"}, ClockCase{0.5f, "01"},
+                                           ClockCase{2.5f, "03"},  // not to the even neighbour
+                                           ClockCase{0.49f, "00"}, ClockCase{0.0f, "00"}, ClockCase{1000.4f, "1000"},
+                                           // the last counting frame overshoots the limit a little
+                                           ClockCase{-0.0f, "00"}, ClockCase{-1.0f / 60, "00"},
+                                           ClockCase{-0.33f, "00"}));
 
 TEST(TIndexTest, FollowsTheRemainderRuleWithTheSignOfTheDividend) {
     struct Case {

@@ -53,9 +53,8 @@ TEST_F(ReminderTest, AStartInsideTheWindowChangesNothingAndOneOnOrOutsideItResch
         Ticks sinceFirstStart;
         bool reschedules;
     } cases[] = {
-        {0s, true},        {Ticks(1), false},       {1h, false},          {28800s, false},
-        {28900s - Ticks(1), false}, {28900s, true}, {28900s + Ticks(1), true}, {240h, true},
-        {-Ticks(1), true},  // the clock was set back
+        {0s, true},     {Ticks(1), false},         {1h, false},  {28800s, false},   {28900s - Ticks(1), false},
+        {28900s, true}, {28900s + Ticks(1), true}, {240h, true}, {-Ticks(1), true},  // the clock was set back
         {-1h, true},
     };
     for (const auto& c : cases) {
@@ -150,8 +149,8 @@ TEST_F(ReminderTest, ASavedTimeThatDoesNotReadIsReplacedByNowAndTheStartGoesOnAs
 TEST_F(ReminderTest, EveryManagerThatStartsRunsTheStepByTheFirstStartsTimeStamp) {
     secondMessages = {"Second"};
     start();
-    EXPECT_EQ(gameLines(), (std::vector<std::string>{std::string(kCall) + "Your bus is waiting!",
-                                                     std::string(kCall) + "Second"}));
+    EXPECT_EQ(gameLines(),
+              (std::vector<std::string>{std::string(kCall) + "Your bus is waiting!", std::string(kCall) + "Second"}));
     // Both saw elapsed 0: both reschedule, and cancelling first leaves one reminder.
     EXPECT_EQ(notifications.calls.size(), 6u);
 

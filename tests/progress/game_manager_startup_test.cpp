@@ -98,8 +98,7 @@ TEST_F(GameManagerStartup, HapticsFollowTheSwitch) {
     gm().HighVibrate();
     gm().Vibrate();
     // The counts every other game test reads agree with the pulses asked for, kind by kind.
-    EXPECT_EQ(haptics.kinds(),
-              (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Heavy, HapticKind::Medium}));
+    EXPECT_EQ(haptics.kinds(), (std::vector<HapticKind>{HapticKind::Medium, HapticKind::Heavy, HapticKind::Medium}));
     EXPECT_EQ(haptics.mediumCount(), 2);
     EXPECT_EQ(haptics.heavyCount(), 1);
     haptics.clear();

@@ -60,8 +60,7 @@ public:
     std::map<int, std::function<void(World&)>> builders;
 
     bool has(int buildIndex) const override { return builders.count(buildIndex) != 0; }
-    std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
-                                                   std::vector<std::string>&) override {
+    std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world, std::vector<std::string>&) override {
         const std::size_t before = world.roots().size();
         builders.at(buildIndex)(world);
         std::vector<SceneObject*> roots;
@@ -167,8 +166,8 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
     hud.vibrationOffnBtn = w.createObject("VibrationOff", &settings).ref();
 
     hud.completeOverlay = hiddenObject(w, "Overlay", &canvas).ref();
-    hud.levelCompletePanel = Ref<LevelCompletePanel>(
-        &w.addComponent<LevelCompletePanel>(hiddenObject(w, "CompletePanel", &canvas)));
+    hud.levelCompletePanel =
+        Ref<LevelCompletePanel>(&w.addComponent<LevelCompletePanel>(hiddenObject(w, "CompletePanel", &canvas)));
     hud.levelFailPanel = hiddenObject(w, "FailPanel", &canvas).ref();
     hud.notEnoughCoinsPanel = hiddenObject(w, "NotEnoughCoins", &canvas).ref();
     hud.storePanel = hiddenObject(w, "Store", &canvas).ref();
@@ -229,10 +228,8 @@ protected:
     // Loads a scene as at program start and runs its first frame.
     void start(int buildIndex = kGameScene) {
         world = std::make_unique<World>(
-            onlyALog
-                ? Services{.log = &log}
-                : Services{
-                      .prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
+            onlyALog ? Services{.log = &log}
+                     : Services{.prefs = &prefs, .log = &log, .audio = &audio, .haptics = &haptics, .links = &links});
         scenes.builders[kGameScene] = [this](World& w) { buildGameScene(w, options); };
         scenes.builders[kMenuScene] = [this](World& w) { buildMenuScene(w, menuOptions); };
         world->setSceneSource(&scenes);
@@ -280,9 +277,7 @@ protected:
         op->call(arg);
     }
 
-    long logCount(const std::string& line) const {
-        return std::count(log.lines().begin(), log.lines().end(), line);
-    }
+    long logCount(const std::string& line) const { return std::count(log.lines().begin(), log.lines().end(), line); }
     std::vector<std::string> diagnostics() const {
         std::vector<std::string> out;
         for (const auto& line : log.lines())

@@ -41,14 +41,13 @@ TEST_F(StartLevelLoads, SpawnsTheStoredVehicleAtTheSpawnPoseAndStartsTheClock) {
     EXPECT_EQ(bus.position(), spawn.position());
     EXPECT_EQ(bus.rotation(), spawn.rotation());
     EXPECT_EQ(gm().pBusProperties.get(), bus.GetComponent<pBusProperties>());
-    EXPECT_EQ(object("FollowCamera").GetComponent<FollowCamera>()->target(),
-              bus.GetComponent<VehicleController>());
+    EXPECT_EQ(object("FollowCamera").GetComponent<FollowCamera>()->target(), bus.GetComponent<VehicleController>());
     EXPECT_TRUE(gm().isTime);
 
     // The level's enabling step logs the manager, the vehicle's (run inside it) logs it again, then
     // the level, before the manager's own lines.
-    EXPECT_EQ(gameLinesSince(from), (std::vector<std::string>{"GameManager", "GameManager", "Level n 2",
-                                                              "2 in levels", "2  t index"}));
+    EXPECT_EQ(gameLinesSince(from),
+              (std::vector<std::string>{"GameManager", "GameManager", "Level n 2", "2 in levels", "2  t index"}));
 }
 
 TEST_F(StartLevelLoads, AStoredVehicleOutsideTheListFallsBackToVehicleZeroWithOneLine) {

@@ -16,18 +16,22 @@ constexpr float kAspect = 16.0f / 9.0f;
 class DrawListTest : public ::testing::Test {
 protected:
     DrawListTest() {
-        for (int p = 0; p < kPrimitiveMeshCount; ++p) scene_.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
+        for (int p = 0; p < kPrimitiveMeshCount; ++p)
+            scene_.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
         for (int p = 0; p < kPrimitiveMeshCount; ++p)
             radius_.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).radius());
         scene_.view = {{0, 2, 0}, {}, true};
     }
     void add(engine::PrimitiveMesh mesh, int material, Vec3 at, float size = 1) {
-        scene_.items.push_back({meshIndexOf(mesh), material, modelFromPose(at, {}, {size, size, size}), at,
-                                size, {}});
+        scene_.items.push_back({meshIndexOf(mesh), material, modelFromPose(at, {}, {size, size, size}), at, size, {}});
     }
     void addStretched(engine::PrimitiveMesh mesh, int material, Vec3 at, Vec3 size) {
-        scene_.items.push_back({meshIndexOf(mesh), material, modelFromPose(at, {}, size), at,
-                                std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}), {}});
+        scene_.items.push_back({meshIndexOf(mesh),
+                                material,
+                                modelFromPose(at, {}, size),
+                                at,
+                                std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}),
+                                {}});
     }
     const DrawList& build() {
         buildDrawList(scene_, radius_, kAspect, 1024, list_);
@@ -49,7 +53,9 @@ TEST_F(DrawListTest, ManyCopiesOfOneMeshAndMaterialAreOneBatchAndEachKindItsOwn)
     const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
     const int grey = scene_.materialIndex({{0.5f, 0.5f, 0.5f, 1}, {}, {}});
     EXPECT_EQ(scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}}), gold) << "an equal material is the same one";
-    for (int i = 0; i < 50; ++i) add(engine::PrimitiveMesh::Cylinder, gold, {static_cast<float>(i % 10) - 5, 0, 20.0f + static_cast<float>(i / 10)});
+    for (int i = 0; i < 50; ++i)
+        add(engine::PrimitiveMesh::Cylinder, gold,
+            {static_cast<float>(i % 10) - 5, 0, 20.0f + static_cast<float>(i / 10)});
     add(engine::PrimitiveMesh::Box, grey, {0, 0, 15});
     add(engine::PrimitiveMesh::Cylinder, grey, {1, 0, 15});
     add(engine::PrimitiveMesh::Box, grey, {-1, 0, 16});
@@ -121,13 +127,13 @@ TEST_F(DrawListTest, SolidItemsAreDrawnInTheOrderThatHidesTheMost) {
     const int asphalt = scene_.materialIndex({{0.2f, 0.2f, 0.2f, 1}, {}, {}});
     const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
     const int paint = scene_.materialIndex({{1, 1, 1, 1}, {}, {}});
-    addStretched(engine::PrimitiveMesh::Box, asphalt, {0, 0.1f, 30}, {6, 0.2f, 60});  // the road, flat and large
+    addStretched(engine::PrimitiveMesh::Box, asphalt, {0, 0.1f, 30}, {6, 0.2f, 60});    // the road, flat and large
     addStretched(engine::PrimitiveMesh::Box, paint, {0, 0.22f, 10}, {0.2f, 0.05f, 1});  // a marking on it
     addStretched(engine::PrimitiveMesh::Box, wall, {3, 4, 30}, {4, 8, 1});              // a far building
     add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 20}, 0.5f);
     add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 8}, 0.5f);
     add(engine::PrimitiveMesh::Cylinder, gold, {0, 1, 14}, 0.5f);
-    addStretched(engine::PrimitiveMesh::Box, wall, {3, 4, 12}, {4, 8, 1});              // a near one
+    addStretched(engine::PrimitiveMesh::Box, wall, {3, 4, 12}, {4, 8, 1});  // a near one
     const DrawList& list = build();
     ASSERT_EQ(list.opaque.size(), 4u);
     EXPECT_EQ(positions(list.opaque[0]), (std::vector<Vec3>{{3, 4, 12}, {3, 4, 30}}))
@@ -183,9 +189,9 @@ TEST_F(DrawListTest, ItSaysHowFrontFacesWindAndWhichBatchesAreMirrored) {
 
 TEST_F(DrawListTest, ShadowCastersAreTheSolidItemsNearTheCameraSeenOrNot) {
     const int solid = scene_.materialIndex({});
-    add(engine::PrimitiveMesh::Box, solid, {0, 0, 30});     // in view, within the shadow distance
-    add(engine::PrimitiveMesh::Box, solid, {0, 0, -8});     // behind the camera, shading what is in view
-    add(engine::PrimitiveMesh::Box, solid, {0, 0, 1500});   // in view, far beyond the shadow distance
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, 30});    // in view, within the shadow distance
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, -8});    // behind the camera, shading what is in view
+    add(engine::PrimitiveMesh::Box, solid, {0, 0, 1500});  // in view, far beyond the shadow distance
     scene_.shadowDistance = 150;
     auto casters = [&] {
         std::vector<Vec3> out;
@@ -259,9 +265,12 @@ TEST_F(DrawListTest, WhatLiesWhollyUnderTheGroundSeenFromAboveIsNeitherDrawnNorC
     for (const Case& c : cases) {
         scene_.items.clear();
         scene_.view.position.y = c.eyeHeight;
-        scene_.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box), scene_.materialIndex({}),
-                                modelFromPose(c.at, {}, c.size), c.at,
-                                std::max({c.size.x, c.size.y, c.size.z}), {}});
+        scene_.items.push_back({meshIndexOf(engine::PrimitiveMesh::Box),
+                                scene_.materialIndex({}),
+                                modelFromPose(c.at, {}, c.size),
+                                c.at,
+                                std::max({c.size.x, c.size.y, c.size.z}),
+                                {}});
         buildDrawList(scene_, radius_, kAspect, 1024, list_, ground);
         EXPECT_EQ(!list_.opaque.empty(), c.kept) << c.what;
         EXPECT_EQ(!list_.shadowCasters.empty(), c.kept) << c.what;
@@ -274,7 +283,8 @@ TEST_F(DrawListTest, AnItemSeenAFewPixelsWideIsDrawnAsItsBoxOrAPointAndCastsWith
     const int coin = static_cast<int>(scene_.meshes.size() - 1);
     radius_.push_back(0.5f);
     std::vector<MeshBox> boxes;
-    for (int p = 0; p < kPrimitiveMeshCount; ++p) boxes.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).box());
+    for (int p = 0; p < kPrimitiveMeshCount; ++p)
+        boxes.push_back(primitiveMesh(static_cast<engine::PrimitiveMesh>(p)).box());
     boxes.push_back({{0, 0.2f, 0}, {0.45f, 0.05f, 0.45f}});
     const int gold = scene_.materialIndex({{1, 0.8f, 0.1f, 1}, {}, {}});
     const int printed = scene_.materialIndex({{1, 1, 1, 1}, {}, "sign"});

@@ -24,15 +24,19 @@ std::vector<unsigned char> triangleBuffer() {
     return bytes;
 }
 
-std::string gltf(const std::string& bufferUri, int indexCount = 3, const std::string& node = R"("translation": [0, 2, 0])") {
+std::string gltf(const std::string& bufferUri, int indexCount = 3,
+                 const std::string& node = R"("translation": [0, 2, 0])") {
     return R"({ "asset": { "version": "2.0" }, "scene": 0, "scenes": [ { "nodes": [0] } ],
-  "nodes": [ { "mesh": 0, )" + node + R"( } ],
+  "nodes": [ { "mesh": 0, )" +
+           node + R"( } ],
   "meshes": [ { "primitives": [ { "attributes": { "POSITION": 0 }, "indices": 1 } ] } ],
-  "buffers": [ { "uri": ")" + bufferUri + R"(", "byteLength": 42 } ],
+  "buffers": [ { "uri": ")" +
+           bufferUri + R"(", "byteLength": 42 } ],
   "bufferViews": [ { "buffer": 0, "byteOffset": 0, "byteLength": 36 }, { "buffer": 0, "byteOffset": 36, "byteLength": 6 } ],
   "accessors": [
     { "bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0] },
-    { "bufferView": 1, "componentType": 5123, "count": )" + std::to_string(indexCount) + R"(, "type": "SCALAR" } ] })";
+    { "bufferView": 1, "componentType": 5123, "count": )" +
+           std::to_string(indexCount) + R"(, "type": "SCALAR" } ] })";
 }
 
 class GltfModelTest : public ::testing::Test {
@@ -43,7 +47,8 @@ protected:
         write(dir_.path() / "secret.bin", triangleBuffer());
     }
     static void write(const fs::path& p, const std::vector<unsigned char>& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
     std::variant<MeshData, std::string> read(const std::string& text) {
@@ -76,7 +81,8 @@ TEST_F(GltfModelTest, BadModelsAreRefusedSayingWhy) {
         {"a buffer outside the models folder", gltf("../secret.bin"), "outside the models folder"},
         {"an index past the buffer", gltf("tri.bin", 9), "reaches past its buffer"},
         {"a node cycle", R"({ "asset": { "version": "2.0" }, "scenes": [ { "nodes": [0] } ],
-            "nodes": [ { "children": [1] }, { "children": [0] } ] })", "64 deep"},
+            "nodes": [ { "children": [1] }, { "children": [0] } ] })",
+         "64 deep"},
         {"no triangles", R"({ "asset": { "version": "2.0" }, "scenes": [ { "nodes": [] } ] })", "holds no triangles"},
     };
     for (const Case& c : cases) {

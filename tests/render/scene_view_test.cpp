@@ -21,9 +21,7 @@ render::Mat4 viewProjection(const render::ViewPose& view) {
     return render::perspective(60, kAspect, 0.3f, 3000) * render::viewFromPose(view.position, view.rotation);
 }
 
-bool onScreen(Vec3 ndc) {
-    return ndc.x > -1 && ndc.x < 1 && ndc.y > -1 && ndc.y < 1 && ndc.z > -1 && ndc.z < 1;
-}
+bool onScreen(Vec3 ndc) { return ndc.x > -1 && ndc.x < 1 && ndc.y > -1 && ndc.y < 1 && ndc.z > -1 && ndc.z < 1; }
 
 TEST(WindowViewMath, ThePictureIsNotMirrored) {
     // A camera at 0,0,-10 turned a quarter to its right looks along +X; its right is then -Z.

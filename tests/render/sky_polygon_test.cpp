@@ -27,11 +27,19 @@ TEST(SkyPolygon, CoversJustThePartOfTheWindowAboveTheHorizon) {
     const Case cases[] = {
         {"level: the top half", {0, 0, 1}, {1.6f, 0, 0}, {0, 0.6f, 0}, 0.5f},
         {"looking straight down: none", {0, -1, 0}, {1.6f, 0, 0}, {0, 0, 0.6f}, 0},
-        {"looking down a little, the horizon above the top edge: none", {0, -0.7f, 0.7f}, {1.6f, 0, 0}, {0, 0.42f, 0.42f}, 0},
+        {"looking down a little, the horizon above the top edge: none",
+         {0, -0.7f, 0.7f},
+         {1.6f, 0, 0},
+         {0, 0.42f, 0.42f},
+         0},
         {"looking up: all of it", {0, 0.7f, 0.7f}, {1.6f, 0, 0}, {0, 0.42f, -0.42f}, 1},
         // Rolled 45 degrees, level: the horizon is the window's diagonal.
         {"rolled and level: the half above the diagonal", {0, 0, 1}, {s, s, 0}, {-s, s, 0}, 0.5f},
-        {"looking down by a tenth of the half-height: the top 45%", {0, -0.06f, 1}, {1.6f, 0, 0}, {0, 0.6f, 0.036f}, 0.45f},
+        {"looking down by a tenth of the half-height: the top 45%",
+         {0, -0.06f, 1},
+         {1.6f, 0, 0},
+         {0, 0.6f, 0.036f},
+         0.45f},
     };
     for (const Case& c : cases) {
         const std::vector<ScreenPoint> sky = skyPolygon(c.forward, c.right, c.up);

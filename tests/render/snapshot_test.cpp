@@ -65,7 +65,8 @@ TEST_F(RenderSnapshotTest, MeshRenderersAreDrawnAsTheirMeshAndNothingElseIs) {
     EXPECT_EQ(gold.emissive, (Color{0.3f, 0.2f, 0, 1}));
     EXPECT_FLOAT_EQ(coin[0]->model[1][1], 0.2f) << "the object's scale is in its model matrix";
 
-    const auto statue = std::find_if(s.items.begin(), s.items.end(), [](const RenderItem& i) { return i.centre.z == 20; });
+    const auto statue =
+        std::find_if(s.items.begin(), s.items.end(), [](const RenderItem& i) { return i.centre.z == 20; });
     ASSERT_NE(statue, s.items.end());
     EXPECT_EQ(s.meshes[static_cast<size_t>(statue->mesh)].model, "statue");
     EXPECT_EQ(s.materials[static_cast<size_t>(statue->material)].texture, "stone");
@@ -78,7 +79,8 @@ TEST_F(RenderSnapshotTest, AnUnknownMeshIsSaidOnceAndDrawnAsABox) {
     ASSERT_EQ(sign.size(), 1u);
     EXPECT_EQ(sign[0]->mesh, meshIndexOf(engine::PrimitiveMesh::Box));
     const std::string lines = log();
-    EXPECT_NE(lines.find("MeshRenderer on Sign: mesh \"hexagon\" is none of box, cylinder"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("MeshRenderer on Sign: mesh \"hexagon\" is none of box, cylinder"), std::string::npos)
+        << lines;
     world().step();
     snapshotForRender(world());
     EXPECT_EQ(log(), lines) << "said once, at creation";

@@ -46,11 +46,10 @@ TEST_F(GameShowroom, PurchasesAtThePriceAndOneBelow) {
         int vehicle, price, coins;
         bool bought;
     };
-    for (const Case c :
-         {Case{1, 700, 700, true}, Case{1, 700, 699, false}, Case{2, 1000, 1000, true},
-          Case{2, 1000, 999, false}, Case{3, 1500, 1500, true}, Case{3, 1500, 1499, false},
-          Case{4, 25000, 25000, true}, Case{4, 25000, 24999, false}, Case{5, 32000, 32000, true},
-          Case{5, 32000, 31999, false}, Case{5, 32000, 40000, true}}) {
+    for (const Case c : {Case{1, 700, 700, true}, Case{1, 700, 699, false}, Case{2, 1000, 1000, true},
+                         Case{2, 1000, 999, false}, Case{3, 1500, 1500, true}, Case{3, 1500, 1499, false},
+                         Case{4, 25000, 25000, true}, Case{4, 25000, 24999, false}, Case{5, 32000, 32000, true},
+                         Case{5, 32000, 31999, false}, Case{5, 32000, 40000, true}}) {
         prefs.DeleteAll();
         prefs.SetInt("TotalCoins", c.coins);
         relaunch();

@@ -83,10 +83,9 @@ TEST_F(Hud, WhichButtonsPulse) {
         OpArg arg;
         int pulses;
     };
-    for (const Case& c :
-         {Case{"BackBtn", {}, 0}, Case{"PlayClick", {}, 1}, Case{"AudioOnOff", false, 1},
-          Case{"VibrationOnOff", false, 1}, Case{"OpenURL", std::string("https://example.org/"), 1},
-          Case{"ChangeToSpecific", 0, 0}, Case{"ClossInstructions", {}, 0}}) {
+    for (const Case& c : {Case{"BackBtn", {}, 0}, Case{"PlayClick", {}, 1}, Case{"AudioOnOff", false, 1},
+                          Case{"VibrationOnOff", false, 1}, Case{"OpenURL", std::string("https://example.org/"), 1},
+                          Case{"ChangeToSpecific", 0, 0}, Case{"ClossInstructions", {}, 0}}) {
         haptics.clear();
         call(hud(), c.operation, c.arg);
         EXPECT_EQ(haptics.total(), c.pulses) << c.operation;
@@ -138,9 +137,7 @@ TEST_F(Hud, PanelsShowOneAtATime) {
 
     hud().ChangeToSpecific(2);  // no such panel: all hidden, one line, nothing else
     EXPECT_FALSE(shown("Canvas/Panels/Start"));
-    EXPECT_EQ(
-        diagnosticsWith("GamePlayUIManager on Canvas: m_Panels has no entry 2 (it holds 2 entries)").size(),
-        1u);
+    EXPECT_EQ(diagnosticsWith("GamePlayUIManager on Canvas: m_Panels has no entry 2 (it holds 2 entries)").size(), 1u);
 }
 
 TEST_F(Hud, OpenUrlHandsTheLinkToTheOpener) {
@@ -168,9 +165,9 @@ TEST_F(Hud, AMissingLabelIsReportedOnceAndTheRestStillRuns) {
     prefs.SetInt("TotalCoins", 9);
     hud().UpdateMoney();
     EXPECT_EQ(text("Canvas/Money2"), "9");
-    EXPECT_EQ(diagnostics(), std::vector<std::string>{
-                                 "[busroute] GamePlayUIManager on Canvas: moneyText names no Text (unset, or "
-                                 "its object is gone)"});
+    EXPECT_EQ(diagnostics(),
+              std::vector<std::string>{"[busroute] GamePlayUIManager on Canvas: moneyText names no Text (unset, or "
+                                       "its object is gone)"});
 }
 
 TEST_F(Hud, ASecondScreenDoesNotReplaceTheFirst) {

@@ -33,12 +33,8 @@ protected:
     }
 
     void start() {
-        world = std::make_unique<World>(Services{.prefs = &prefs,
-                                                 .log = &log,
-                                                 .audio = &audio,
-                                                 .links = &links,
-                                                 .random = &random,
-                                                 .settings = &settings});
+        world = std::make_unique<World>(Services{
+            .prefs = &prefs, .log = &log, .audio = &audio, .links = &links, .random = &random, .settings = &settings});
         scenes.builders[0] = [this](World& w) { build(w); };
         scenes.builders[1] = [](World& w) { w.createObject("Game"); };
         world->setSceneSource(&scenes);

@@ -55,10 +55,9 @@ TEST_F(MenuShowroom, PurchasesAtThePriceAndOneBelow) {
         int vehicle, price, coins;
         bool bought;
     };
-    for (const Case c :
-         {Case{1, 5000, 5000, true}, Case{1, 5000, 4999, false}, Case{2, 12000, 12000, true},
-          Case{2, 12000, 11999, false}, Case{3, 17500, 17500, true}, Case{3, 17500, 17499, false},
-          Case{4, 25000, 25000, true}, Case{5, 32000, 32000, true}, Case{5, 32000, 31999, false}}) {
+    for (const Case c : {Case{1, 5000, 5000, true}, Case{1, 5000, 4999, false}, Case{2, 12000, 12000, true},
+                         Case{2, 12000, 11999, false}, Case{3, 17500, 17500, true}, Case{3, 17500, 17499, false},
+                         Case{4, 25000, 25000, true}, Case{5, 32000, 32000, true}, Case{5, 32000, 31999, false}}) {
         prefs.DeleteAll();
         prefs.SetInt("TotalCoins", c.coins);
         relaunch(kMenuScene);
@@ -123,8 +122,7 @@ TEST_F(MenuShowroom, TooFewVehicleCardsAreReportedAndTheVehicleStillShows) {
     log.clear();
     menu().CarNext();
     EXPECT_TRUE(shown("Cars/Car1"));
-    EXPECT_EQ(
-        diagnosticsWith("MainMenuScript on Menu: TractorSpecs has no entry 1 (it holds 1 entry)").size(), 1u);
+    EXPECT_EQ(diagnosticsWith("MainMenuScript on Menu: TractorSpecs has no entry 1 (it holds 1 entry)").size(), 1u);
 }
 
 }  // namespace

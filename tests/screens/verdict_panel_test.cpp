@@ -14,17 +14,15 @@ protected:
         start();
         SceneObject& root = world->createObject("Verdict");
         panel = &world->addComponent<VerdictPanel>(root);
-        panel->leftArrow = Ref<Animator>(
-            &world->addComponent<engine::AnimatorComponent>(world->createObject("Left", &root)));
-        panel->rightArrow = Ref<Animator>(
-            &world->addComponent<engine::AnimatorComponent>(world->createObject("Right", &root)));
+        panel->leftArrow =
+            Ref<Animator>(&world->addComponent<engine::AnimatorComponent>(world->createObject("Left", &root)));
+        panel->rightArrow =
+            Ref<Animator>(&world->addComponent<engine::AnimatorComponent>(world->createObject("Right", &root)));
         panel->leftObj = world->createObject("LeftObj", &root).ref();
         panel->rightObj = world->createObject("RightObj", &root).ref();
         world->awaken({&root});
     }
-    const std::string& state(const char* path) {
-        return object(path).GetComponent<Animator>()->currentState();
-    }
+    const std::string& state(const char* path) { return object(path).GetComponent<Animator>()->currentState(); }
 };
 
 TEST_F(Verdict, MoveArrowPlaysTheArrowOfThatSideAndHidesTheRest) {

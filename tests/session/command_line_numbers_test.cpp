@@ -49,18 +49,21 @@ TEST(CommandLineNumbers, EveryNumericOptionRefusesNonFiniteAndOutOfRangeValues) 
         {"--seconds nan", "--seconds: \"nan\" is not a finite number"},
         {"--seconds inf", "--seconds: \"inf\" is not a finite number"},
         {"--seconds -1", "--seconds: \"-1\" is out of range"},
-        {"--frames 99999999999999999999", "--frames: \"99999999999999999999\" is out of range; give a whole number "
-                                          "from 0 to 60000000000"},
+        {"--frames 99999999999999999999",
+         "--frames: \"99999999999999999999\" is out of range; give a whole number "
+         "from 0 to 60000000000"},
         {"--frames 1e3", "--frames: \"1e3\" is not a whole number"},
         {"--seed -1", "--seed: \"-1\" is out of range; give a whole number from 0 to 4294967295"},
         {"--seed 4294967296", "--seed: \"4294967296\" is out of range"},
         {"--scene 1000001", "--scene: \"1000001\" is out of range; give a whole number from 0 to 1000000"},
         {"--scene nan", "--scene: \"nan\" is not a whole number"},
         {"--max-scene-file-mb 0", "--max-scene-file-mb: \"0\" is out of range; give a whole number from 1 to 1048576"},
-        {"--window-size 1920", "--window-size: \"1920\" is not a size; give WIDTHxHEIGHT, each a whole number from "
-                               "320 to 16384"},
-        {"--window-size 1920x100", "--window-size: \"1920x100\": the height \"100\" is out of range; give a whole "
-                                   "number from 320 to 16384"},
+        {"--window-size 1920",
+         "--window-size: \"1920\" is not a size; give WIDTHxHEIGHT, each a whole number from "
+         "320 to 16384"},
+        {"--window-size 1920x100",
+         "--window-size: \"1920x100\": the height \"100\" is out of range; give a whole "
+         "number from 320 to 16384"},
         {"--window-size 1e4x720", "--window-size: \"1e4x720\": the width \"1e4\" is not a whole number"},
     };
     for (const auto& c : cases) {
@@ -97,7 +100,8 @@ TEST(CommandLineNumbers, ReadASizeAsWidthByHeightEachSideInItsRange) {
     const struct {
         const char* text;
         long long width, height;
-    } good[] = {{"1920x1080", 1920, 1080}, {"320x320", 320, 320}, {"16384x16384", 16384, 16384}, {"+640x+480", 640, 480}};
+    } good[] = {
+        {"1920x1080", 1920, 1080}, {"320x320", 320, 320}, {"16384x16384", 16384, 16384}, {"+640x+480", 640, 480}};
     for (const auto& c : good) {
         const auto size = readSize(c.text, 320, 16384, problem);
         ASSERT_TRUE(size) << c.text << ": " << problem;

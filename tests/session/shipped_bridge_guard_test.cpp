@@ -19,8 +19,8 @@ namespace {
 
 struct BridgeCase {
     const char* name;
-    int level;           // index into the game manager's levels
-    float turnDegrees;   // the bus's heading from the bridge's own
+    int level;          // index into the game manager's levels
+    float turnDegrees;  // the bus's heading from the bridge's own
     bool fails;
 };
 
@@ -53,8 +53,7 @@ TEST_P(ShippedBridge, LeavingItFailsTheLevelAndKeepingToItDoesNot) {
         Vec3 middle = bridge->transform().position();
         middle.y = 0;
         spawn->transform().setPosition(middle);
-        spawn->transform().setRotation(bridge->transform().rotation() *
-                                       Quat::fromEulerDegrees({0, c.turnDegrees, 0}));
+        spawn->transform().setRotation(bridge->transform().rotation() * Quat::fromEulerDegrees({0, c.turnDegrees, 0}));
         gm->StartLevelLoads();
         VehicleController* bus = world.componentsOnActiveObjects<VehicleController>().front();
         ASSERT_NE(bus, nullptr);
@@ -62,8 +61,8 @@ TEST_P(ShippedBridge, LeavingItFailsTheLevelAndKeepingToItDoesNot) {
         full.throttle = 1;
         bus->setDriverControls(full);
         world.runFrames(6 * 60);
-        EXPECT_EQ(gm->levelFailed, c.fails) << at << " after 6 s at full throttle, turned " << c.turnDegrees
-                                            << " degrees from the bridge";
+        EXPECT_EQ(gm->levelFailed, c.fails)
+            << at << " after 6 s at full throttle, turned " << c.turnDegrees << " degrees from the bridge";
     }
     resetProcessState();
 }

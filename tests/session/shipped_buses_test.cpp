@@ -35,7 +35,8 @@ TEST(ShippedBuses, EverySeatedRiderSitsInsideTheBody) {
         for (int r = 0; r < seated->childCount(); ++r) {
             auto* rider = static_cast<engine::SceneObject*>(seated->child(r));
             const Vec3 at = rider->localPosition(), reach = rider->localScale() * 0.5f;
-            EXPECT_LE(std::abs(at.z) + reach.z, half.z) << bus << "/Seated/" << rider->name() << " leaves the body lengthwise";
+            EXPECT_LE(std::abs(at.z) + reach.z, half.z)
+                << bus << "/Seated/" << rider->name() << " leaves the body lengthwise";
             EXPECT_LE(std::abs(at.x) + reach.x, half.x) << bus << "/Seated/" << rider->name() << " leaves it sideways";
         }
     }

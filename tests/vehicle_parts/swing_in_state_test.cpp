@@ -56,7 +56,8 @@ TEST_F(SwingInStateTest, LimbsSwingOppositeWaysWhileTheStateRunsAndStandBackInTh
 
     animator->SetTrigger("walk");
     frames(1);
-    EXPECT_LT(std::abs(footAngle(*left, kLeftRest)), 0.2f * kPeak) << "one frame in, a few degrees from rest: the swing starts from the rest pose";
+    EXPECT_LT(std::abs(footAngle(*left, kLeftRest)), 0.2f * kPeak)
+        << "one frame in, a few degrees from rest: the swing starts from the rest pose";
 
     frames(14);  // a quarter of a one-second swing: at its peak
     const float leftPeak = footAngle(*left, kLeftRest);

@@ -49,8 +49,9 @@ TEST_F(TyreSoundTest, TheScreechFollowsTheSlideOfTheWheelsOnTheRoadAtSpeed) {
         bool onTheRoad;
         float least, most;  // of the component's volume
     };
-    for (const Case& c : {Case{50, 1, true, 0, 0}, Case{50, 0.2f, true, 0.79f, 0.81f}, Case{50, 0.6f, true, 0.39f, 0.41f},
-                          Case{5, 0.2f, true, 0.15f, 0.17f}, Case{50, 0.2f, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{50, 1, true, 0, 0}, Case{50, 0.2f, true, 0.79f, 0.81f}, Case{50, 0.6f, true, 0.39f, 0.41f},
+          Case{5, 0.2f, true, 0.15f, 0.17f}, Case{50, 0.2f, false, 0, 0}}) {
         vehicle->kmh = c.kmh;
         slide(c.grip, c.onTheRoad);
         const float v = screech() / sound->volume;

@@ -156,7 +156,7 @@ struct BulletPhysicsStep::Impl {
     std::vector<Listed> listedBodies, listedVehicles;
     // The scene's vehicles of this backend's class, in the scene's order, as of the owners.
     std::vector<BulletVehicleController*> ourVehicles;
-    bool bodiesLookDown = false;  // some owner is a body of no vehicle
+    bool bodiesLookDown = false;   // some owner is a body of no vehicle
     std::vector<ObjectKey> named;  // this step's journal, sorted, while the owners are kept
     std::unordered_map<ObjectKey, ObjectInfo> objects;
     std::vector<BoxCollider*> staticColliders, triggerColliders;
@@ -269,7 +269,8 @@ void BulletPhysicsStep::Impl::regatherMoved(PhysicsScene& scene) {
     if (!bodiesLookDown) return;
     for (const ObjectRef& ref : changed)
         for (GameObject* o = ref.get()->parent(); o; o = o->parent())
-            if (auto it = owners.find(keyOf(o->ref().id())); it != owners.end() && !it->second.vehicle) regather(it->second);
+            if (auto it = owners.find(keyOf(o->ref().id())); it != owners.end() && !it->second.vehicle)
+                regather(it->second);
 }
 
 void BulletPhysicsStep::Impl::regather(Owner& owner) {
@@ -312,7 +313,8 @@ void BulletPhysicsStep::Impl::gatherBoxes(GameObject& at, Owner& owner, GameObje
         Box box = ownBox(*c);
         if (&at != &bodyObject) {
             const Vec3 worldCentre = at.transform().position() + at.transform().rotation().rotate(box.center);
-            box.center = bodyObject.transform().rotation().conjugate().rotate(worldCentre - bodyObject.transform().position());
+            box.center =
+                bodyObject.transform().rotation().conjugate().rotate(worldCentre - bodyObject.transform().position());
         }
         owner.boxes.push_back(box);
     }
@@ -404,7 +406,8 @@ void BulletPhysicsStep::Impl::syncColliders(GameObject& o, const std::vector<Box
     if (it == held.end()) return;
     staleHeld.clear();
     for (const Held& h : it->second)
-        if ((h.trigger ? triggers.at(h.collider).seen : statics.at(h.collider).seen) != stepNumber) staleHeld.push_back(h);
+        if ((h.trigger ? triggers.at(h.collider).seen : statics.at(h.collider).seen) != stepNumber)
+            staleHeld.push_back(h);
     for (const Held& h : staleHeld) letGo(key, h);
 }
 
@@ -636,7 +639,8 @@ void BulletPhysicsStep::Impl::writeBack(PhysicsScene& scene) {
         place(v->gameObject(), world.pose(body), e.written);
         v->reportSpeed(world.speedKmh(e.id));
         v->reportWheels(world.wheels(e.id));
-        if (Rigidbody* rb = owners[keyOf(v->gameObject().ref().id())].body) rb->reportVelocity(world.linearVelocity(body));
+        if (Rigidbody* rb = owners[keyOf(v->gameObject().ref().id())].body)
+            rb->reportVelocity(world.linearVelocity(body));
     }
     for (const OverlapEvent& ev : world.overlapEvents()) {
         const ObjectRef body(slotOf(ev.pair.body)), trigger(slotOf(ev.pair.trigger));

@@ -101,10 +101,9 @@ VehicleId BulletWorld::addVehicle(const VehicleDesc& desc) {
     auto record = std::make_unique<VehicleRecord>();
     record->body = bodyId;
     record->desc = desc;
-    record->maxSuspensionForce =
-        desc.maxSuspensionForce > 0
-            ? desc.maxSuspensionForce
-            : desc.mass * kGravity * kSuspensionForceHeadroom / static_cast<float>(desc.wheels.size());
+    record->maxSuspensionForce = desc.maxSuspensionForce > 0 ? desc.maxSuspensionForce
+                                                             : desc.mass * kGravity * kSuspensionForceHeadroom /
+                                                                   static_cast<float>(desc.wheels.size());
 
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = desc.suspensionStiffness;

@@ -61,13 +61,19 @@ void BulletVehicleController::describe(Describer& d) {
     d.field("highSpeedSteerAngle", highSpeedSteerAngle, FieldRule::note("degrees of full lock at highSpeed"));
     d.field("highSpeed", highSpeed, FieldRule::note("km/h from which steering is narrowest"));
     d.field("maxSpeed", maxSpeed, FieldRule::note("km/h beyond which the engine gives nothing"));
-    d.field("steerRate", steerRate, FieldRule::atLeast(0).about("lock fractions a second the wheels turn toward a held key"));
-    d.field("steerReturnRate", steerReturnRate, FieldRule::atLeast(0).about("lock fractions a second they come back to centre"));
-    d.field("yawDamping", yawDamping, FieldRule::atLeast(0).about("per second: how fast the chassis's turning follows the front wheels"));
-    d.field("reverseEngageKmh", reverseEngageKmh, FieldRule::atLeast(0).about("km/h under which a held brake engages reverse"));
-    d.field("reverseEngageSeconds", reverseEngageSeconds, FieldRule::atLeast(0).about("seconds the brake is held there first"));
+    d.field("steerRate", steerRate,
+            FieldRule::atLeast(0).about("lock fractions a second the wheels turn toward a held key"));
+    d.field("steerReturnRate", steerReturnRate,
+            FieldRule::atLeast(0).about("lock fractions a second they come back to centre"));
+    d.field("yawDamping", yawDamping,
+            FieldRule::atLeast(0).about("per second: how fast the chassis's turning follows the front wheels"));
+    d.field("reverseEngageKmh", reverseEngageKmh,
+            FieldRule::atLeast(0).about("km/h under which a held brake engages reverse"));
+    d.field("reverseEngageSeconds", reverseEngageSeconds,
+            FieldRule::atLeast(0).about("seconds the brake is held there first"));
     d.field("reverseMaxSpeed", reverseMaxSpeed, FieldRule::atLeast(0).about("km/h the bus reverses at most"));
-    d.field("reverseTorqueShare", reverseTorqueShare, FieldRule::between(0, 1).about("share of the engine torque in reverse"));
+    d.field("reverseTorqueShare", reverseTorqueShare,
+            FieldRule::between(0, 1).about("share of the engine torque in reverse"));
     d.field("canControl", canControl_);
     d.field("engineRunning", engineRunning_);
     d.field("brakeTorque", brakeTorque_,

@@ -59,8 +59,8 @@ public:
     // Wheels: 4 (one steered front axle, one driven rear axle) or 6 (a second driven rear axle).
     int wheelCount = 4;
     float wheelRadius = 0.5f;
-    float track = 2.1f;            // between the left and right wheels, metres
-    float frontAxle = 3.5f;        // along +Z from the object's origin
+    float track = 2.1f;      // between the left and right wheels, metres
+    float frontAxle = 3.5f;  // along +Z from the object's origin
     float rearAxle = -3.0f;
     float secondRearAxle = -4.4f;  // the 6-wheeler's other rear axle
     float wheelHeight = 0.6f;      // top of the suspension above the object's origin

@@ -23,7 +23,8 @@ struct TouchedTriggers final : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() >= 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == body ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == body ? b->getCollisionObject() : a->getCollisionObject();
         if (other->getUserIndex() == kTriggerObject)
             touched.push_back(static_cast<const TriggerRecord*>(other->getUserPointer()));
         return 0;
@@ -280,7 +281,7 @@ TriggerId BulletWorld::addTrigger(const TriggerDesc& desc) {
     record->ghost->setUserIndex(kTriggerObject);
     record->ghost->setUserPointer(record.get());
     impl_->triggerWorld.addCollisionObject(record->ghost.get(), static_cast<int>(LayerMatrix::group(desc.layer)),
-                                    static_cast<int>(impl_->layers.mask(desc.layer)));
+                                           static_cast<int>(impl_->layers.mask(desc.layer)));
     return impl_->triggers.insert(std::move(record));
 }
 

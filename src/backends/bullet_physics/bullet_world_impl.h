@@ -41,8 +41,8 @@ struct TriggerRecord {
     int layer = 0;
     bool enabled = true;
     Vec3 center;
-    Vec3 half;  // of its box
-    std::shared_ptr<btBoxShape> shape;  // one per size, shared by every trigger of that size
+    Vec3 half;                                 // of its box
+    std::shared_ptr<btBoxShape> shape;         // one per size, shared by every trigger of that size
     std::unique_ptr<btCollisionObject> ghost;  // in the trigger world only
 };
 

@@ -19,9 +19,7 @@ std::string where(const char* what, ObjectKey owner) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-std::string text(Vec3 v) {
-    return std::to_string(v.x) + " x " + std::to_string(v.y) + " x " + std::to_string(v.z);
-}
+std::string text(Vec3 v) { return std::to_string(v.x) + " x " + std::to_string(v.y) + " x " + std::to_string(v.z); }
 
 void checkLayer(int layer, const char* what, ObjectKey owner) {
     if (layer < 0 || layer >= LayerMatrix::kLayers)
@@ -37,8 +35,9 @@ void checkBox(const Box& box, const std::string& name, const char* what, ObjectK
 void checkPositive(float value, const std::string& name, const char* what, ObjectKey owner, bool zeroAllowed) {
     const bool ok = std::isfinite(value) && (zeroAllowed ? value >= 0 : value > 0);
     if (!ok)
-        refuse(what, owner, name + " is " + std::to_string(value) + "; it must be " +
-                                (zeroAllowed ? "zero or more" : "more than zero"));
+        refuse(what, owner,
+               name + " is " + std::to_string(value) + "; it must be " +
+                   (zeroAllowed ? "zero or more" : "more than zero"));
 }
 
 }  // namespace
@@ -83,11 +82,16 @@ void checkVehicleDesc(const VehicleDesc& desc) {
         checkPositive(w.suspensionTravel, name + "'s suspension travel", what, desc.owner, true);
     }
     const std::pair<float, const char*> tunables[] = {
-        {desc.suspensionStiffness, "the suspension stiffness"}, {desc.dampingCompression, "the compression damping"},
-        {desc.dampingRelaxation, "the relaxation damping"},     {desc.frictionSlip, "the friction slip"},
-        {desc.rollInfluence, "the roll influence"},             {desc.maxSuspensionForce, "the maximum suspension force"},
-        {desc.engineForce, "the engine force"},                 {desc.brakeForce, "the brake force"},
-        {desc.handbrakeForce, "the hand-brake force"},          {desc.maxSteerDegrees, "the maximum steering angle"},
+        {desc.suspensionStiffness, "the suspension stiffness"},
+        {desc.dampingCompression, "the compression damping"},
+        {desc.dampingRelaxation, "the relaxation damping"},
+        {desc.frictionSlip, "the friction slip"},
+        {desc.rollInfluence, "the roll influence"},
+        {desc.maxSuspensionForce, "the maximum suspension force"},
+        {desc.engineForce, "the engine force"},
+        {desc.brakeForce, "the brake force"},
+        {desc.handbrakeForce, "the hand-brake force"},
+        {desc.maxSteerDegrees, "the maximum steering angle"},
     };
     for (auto [value, name] : tunables) checkPositive(value, name, what, desc.owner, true);
 }

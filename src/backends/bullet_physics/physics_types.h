@@ -96,7 +96,7 @@ struct VehicleDesc {
     // Newtons per wheel. 0 derives it from the mass (see kSuspensionForceHeadroom): a bus weighs many
     // times what Bullet's default of 6000 N can carry.
     float maxSuspensionForce = 0;
-    float engineForce = 2000;     // per driven wheel at full throttle
+    float engineForce = 2000;      // per driven wheel at full throttle
     float brakeForce = 8000;       // per wheel at full brake, newtons at most
     float handbrakeForce = 16000;  // per hand-brake wheel at full hand brake
     float maxSteerDegrees = 30;
@@ -114,8 +114,8 @@ struct VehicleControls {
 };
 
 struct WheelState {
-    Vec3 position;       // centre of the wheel, world
-    Quat rotation;       // world orientation, steering and spin included; the axle is the local X axis
+    Vec3 position;           // centre of the wheel, world
+    Quat rotation;           // world orientation, steering and spin included; the axle is the local X axis
     float steerDegrees = 0;  // positive to the right
     float spinRadians = 0;
     float suspensionLength = 0;

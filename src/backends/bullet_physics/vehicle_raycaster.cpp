@@ -64,8 +64,8 @@ private:
             fromTransform.setOrigin(from_);
             toTransform.setIdentity();
             toTransform.setOrigin(to_);
-            btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(&object),
-                                            &shape, transform, closest_);
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(&object), &shape,
+                                            transform, closest_);
         }
     }
 

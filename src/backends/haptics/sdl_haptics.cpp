@@ -51,14 +51,15 @@ void SdlHaptics::rumble(std::string_view request, float strength, unsigned milli
     SDL_GameController* controller = attachedController();
     if (!controller) {
         auto [at, first] = unheard_.try_emplace(std::string(request), 0);
-        if (++at->second == 1) log_.diagnostic("haptics: " + std::string(request) + " requested, no controller attached");
+        if (++at->second == 1)
+            log_.diagnostic("haptics: " + std::string(request) + " requested, no controller attached");
         return;
     }
     const auto motor = static_cast<Uint16>(strength * 0xFFFF);
     if (SDL_GameControllerRumble(controller, motor, motor, milliseconds) != 0) {
         const char* name = SDL_GameControllerName(controller);
-        log_.diagnostic("haptics: " + std::string(request) + " requested, controller \"" +
-                        (name ? name : "unnamed") + "\" cannot rumble (" + SDL_GetError() + ")");
+        log_.diagnostic("haptics: " + std::string(request) + " requested, controller \"" + (name ? name : "unnamed") +
+                        "\" cannot rumble (" + SDL_GetError() + ")");
     }
 }
 

@@ -35,8 +35,7 @@ bool DesktopLinkOpener::open(std::string_view url) {
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
     if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
-        log_.diagnostic("links: cannot start " + opener_ + " to open " + quotedLink(url) + ": " +
-                        std::strerror(error));
+        log_.diagnostic("links: cannot start " + opener_ + " to open " + quotedLink(url) + ": " + std::strerror(error));
         return false;
     }
 
@@ -48,8 +47,7 @@ bool DesktopLinkOpener::open(std::string_view url) {
     }
     std::thread([pid, running = running_] {
         int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
         std::lock_guard lock(running->mutex);
         --running->count;
         running->exited.notify_all();

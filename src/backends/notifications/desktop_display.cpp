@@ -112,8 +112,9 @@ struct DesktopDisplay::State {
             return;
         }
         if (!serviceOnBus(bus, cancel)) {
-            fail("notifications: no desktop notification service answers (none runs on the session bus); "
-                 "reminders stay scheduled but are not shown on screen");
+            fail(
+                "notifications: no desktop notification service answers (none runs on the session bus); "
+                "reminders stay scheduled but are not shown on screen");
             return;
         }
         // The Notify call of the notification service, made here rather than through a library
@@ -191,8 +192,7 @@ struct DesktopDisplay::State {
             if (bus) g_object_unref(bus);
             // Run what the job left queued on this context now: after the last job it would never
             // run, and what it frees would be lost.
-            while (g_main_context_iteration(context, FALSE)) {
-            }
+            while (g_main_context_iteration(context, FALSE)) {}
         }
         g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
@@ -222,8 +222,10 @@ DesktopDisplay::~DesktopDisplay() {
     const bool stopped = state_->stopped;
     lock.unlock();
     // The worker holds its own share of the state: should it still be stuck, it may finish alone.
-    if (stopped) worker_.join();
-    else worker_.detach();
+    if (stopped)
+        worker_.join();
+    else
+        worker_.detach();
 }
 
 void DesktopDisplay::start() {

@@ -123,8 +123,10 @@ NotificationStore::NotificationStore(const fs::path& dataDir, IDeviceLog& log, M
     // sits under its names belongs to the damaged set.
     for (const MoveAsideResult& finished : finishInterruptedMoves(path_, kStoreCompanions)) {
         if (finished.moved) {
-            log_.diagnostic("notifications: finished setting aside a damaged store that the last run had begun to "
-                            "move; it is in " + quoted(finished.movedTo));
+            log_.diagnostic(
+                "notifications: finished setting aside a damaged store that the last run had begun to "
+                "move; it is in " +
+                quoted(finished.movedTo));
         } else {
             openInMemory("a damaged store is only half set aside (" + finished.error +
                          "); make the data directory writable, or move every file named " + std::string(kFileName) +
@@ -194,8 +196,8 @@ std::optional<NotificationStore::Problem> NotificationStore::openFile(bool creat
         // A new file: laid out whole in one transaction, so a kill leaves it empty, never half made.
         std::string sql = "BEGIN; ";
         for (const char* statement : kSchema) sql += std::string(statement) + "; ";
-        sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-               std::to_string(kFormatVersion) + "; COMMIT;";
+        sql += "PRAGMA application_id = " + std::to_string(kApplicationId) +
+               "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; COMMIT;";
         if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
             Problem p = fail("cannot create it");
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -4,8 +4,7 @@
 
 namespace br {
 
-ScheduledNotifications::ScheduledNotifications(NotificationStore& store, NotificationDisplay& display,
-                                               IDeviceLog& log)
+ScheduledNotifications::ScheduledNotifications(NotificationStore& store, NotificationDisplay& display, IDeviceLog& log)
     : store_(store), display_(display), log_(log) {
     refreshNextDue();
 }
@@ -49,7 +48,8 @@ int ScheduledNotifications::deliverDue(const LocalDateTime& now) {
             if (n.fireTime.sinceEpoch > now.sinceEpoch) break;  // in order of fire time
             // The latest repeat at or before now stands for every one missed.
             LocalDateTime occurrence = n.fireTime;
-            if (n.repeatInterval) occurrence = occurrence + ((now - n.fireTime) / *n.repeatInterval) * *n.repeatInterval;
+            if (n.repeatInterval)
+                occurrence = occurrence + ((now - n.fireTime) / *n.repeatInterval) * *n.repeatInterval;
 
             if (last && occurrence - *last < kLeastGap) {
                 log_.diagnostic("notifications: \"" + n.text +

@@ -62,7 +62,8 @@ void LoopedVoices::mixInto(float* out, std::size_t sampleCount, int channels, fl
                 out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] += v * g;
             }
             l.position += l.rate;
-            if (l.position >= static_cast<double>(clipFrames)) l.position = std::fmod(l.position, static_cast<double>(clipFrames));
+            if (l.position >= static_cast<double>(clipFrames))
+                l.position = std::fmod(l.position, static_cast<double>(clipFrames));
         }
         l.leftGain = left;
         l.rightGain = right;

@@ -10,9 +10,8 @@ namespace br {
 void Mixer::start(ClipSamples clip, float gain, float pan) {
     if (!clip || clip->empty()) return;
     if (voices_.size() == kMaxVoices) {
-        const auto oldest = std::max_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
-            return a.position < b.position;
-        });
+        const auto oldest = std::max_element(voices_.begin(), voices_.end(),
+                                             [](const Voice& a, const Voice& b) { return a.position < b.position; });
         voices_.erase(oldest);
     }
     Voice v{std::move(clip), 0};
@@ -27,7 +26,8 @@ void Mixer::mix(float* out, std::size_t sampleCount, float master) {
         const std::size_t n = std::min(sampleCount, samples.size() - voice.position);
         const float left = voice.left * master, right = voice.right * master;
         if (channels_ == 2)
-            for (std::size_t i = 0; i < n; ++i) out[i] += samples[voice.position + i] * ((voice.position + i) % 2 ? right : left);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] += samples[voice.position + i] * ((voice.position + i) % 2 ? right : left);
         else
             for (std::size_t i = 0; i < n; ++i) out[i] += samples[voice.position + i] * left;
         voice.position += n;

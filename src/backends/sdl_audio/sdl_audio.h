@@ -71,7 +71,7 @@ private:
     SampleFormat format_;
     std::atomic<float> master_{1.0f};
     std::atomic<float> player_{1.0f};
-    Mixer mixer_;                                    // guarded by the device lock
+    Mixer mixer_;  // guarded by the device lock
     int lastLoop_ = 0;
     std::map<std::string, Clip, std::less<>> clips_;  // main thread only
 };

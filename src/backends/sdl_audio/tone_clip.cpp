@@ -39,9 +39,9 @@ std::vector<float> synthesiseTone(std::string_view clip, SampleFormat format) {
     std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(format.channels));
     for (int i = 0; i < frames; ++i) {
         // Linear rise, then a linear fall to silence at the last frame.
-        const float envelope = i < attackFrames ? static_cast<float>(i) / static_cast<float>(attackFrames)
-                                                : static_cast<float>(frames - 1 - i) /
-                                                      static_cast<float>(frames - 1 - attackFrames);
+        const float envelope = i < attackFrames
+                                   ? static_cast<float>(i) / static_cast<float>(attackFrames)
+                                   : static_cast<float>(frames - 1 - i) / static_cast<float>(frames - 1 - attackFrames);
         const float value = kToneAmplitude * envelope * static_cast<float>(std::sin(step * i));
         for (int c = 0; c < format.channels; ++c)
             samples[static_cast<std::size_t>(i) * static_cast<std::size_t>(format.channels) +

@@ -82,7 +82,8 @@ void ClientThread::loop() {
         const auto due = tasks_.front().due;
         const auto current = now();
         if (due > current) {
-            wake_.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(due - current) + std::chrono::nanoseconds(1));
+            wake_.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(due - current) +
+                                     std::chrono::nanoseconds(1));
             continue;
         }
         auto task = takeDue(current);

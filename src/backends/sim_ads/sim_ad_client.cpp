@@ -19,9 +19,8 @@ void SimAdClient::SetRequestConfiguration(const ads::RequestConfiguration& confi
 
 void SimAdClient::Initialize(std::function<void(const ads::InitializationStatus&)> completion) {
     ++initializeCalls_;
-    network_->thread().after(network_->latency(), [completion = std::move(completion)] {
-        completion(ads::InitializationStatus{});
-    });
+    network_->thread().after(network_->latency(),
+                             [completion = std::move(completion)] { completion(ads::InitializationStatus{}); });
 }
 
 void SimAdClient::ExecuteInMainThread(std::function<void()> action) { network_->toMainThread(std::move(action)); }

@@ -31,7 +31,7 @@ public:
     void ExecuteInMainThread(std::function<void()> action) override;
     void RunOnClientThreadAfter(std::chrono::milliseconds delay, std::function<void()> action) override;
     std::shared_ptr<ads::IBannerView> CreateBannerView(const std::string& adUnitId, ads::AdSize size,
-                                                      int adPosition) override;
+                                                       int adPosition) override;
     std::shared_ptr<ads::IInterstitialAd> CreateInterstitialAd(const std::string& adUnitId) override;
     std::shared_ptr<ads::IRewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
     void LoadRewardedInterstitialAd(const std::string& adUnitId, const ads::AdRequest& request,

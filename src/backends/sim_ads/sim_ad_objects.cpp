@@ -71,8 +71,7 @@ public:
 protected:
     // `noun` names the kind in diagnostics, `events` in its events' names. A banner that fails to
     // load again shows nothing; a full-screen ad that had loaded stays loaded until it is shown.
-    LoadedAd(const std::shared_ptr<SimNetwork>& network, std::string noun, std::string events,
-             bool failedLoadUnloads)
+    LoadedAd(const std::shared_ptr<SimNetwork>& network, std::string noun, std::string events, bool failedLoadUnloads)
         : Base(network), noun_(std::move(noun)), events_(std::move(events)), failedLoadUnloads_(failedLoadUnloads) {}
 
     void fireOpening() { this->fire(openingSlot_, events_ + " opening"); }
@@ -211,8 +210,12 @@ public:
     }
     void Destroy() override { destroy(); }
     void OnAdFailedToPresentFullScreenContent(ads::ErrorHandler h) override { failedToPresent.add(std::move(h)); }
-    void OnAdDidPresentFullScreenContent(ads::Handler h) override { presentedSlot.add([h] { h(); }); }
-    void OnAdDidDismissFullScreenContent(ads::Handler h) override { dismissed.add([h] { h(); }); }
+    void OnAdDidPresentFullScreenContent(ads::Handler h) override {
+        presentedSlot.add([h] { h(); });
+    }
+    void OnAdDidDismissFullScreenContent(ads::Handler h) override {
+        dismissed.add([h] { h(); });
+    }
     void OnPaidEvent(ads::PaidHandler h) override { paidSlot.add(std::move(h)); }
 
     void paid() override {

@@ -157,7 +157,8 @@ std::optional<ShownAd> SimNetwork::shown() const {
     if (!screen_) return std::nullopt;
     const double left =
         std::chrono::duration<double>(std::max(Ticks{0}, screen_->countdownEnd - thread_.now())).count();
-    return ShownAd{screen_->kind, screen_->adId, screen_->rewarded, screen_->rewarded ? left : 0.0, screen_->rewardPaid};
+    return ShownAd{screen_->kind, screen_->adId, screen_->rewarded, screen_->rewarded ? left : 0.0,
+                   screen_->rewardPaid};
 }
 
 void SimNetwork::pay(Screen& screen, std::unique_lock<std::mutex>& lock) {

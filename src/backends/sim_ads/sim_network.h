@@ -53,8 +53,8 @@ struct BannerState {
 struct ShownAd {
     FullScreenKind kind = FullScreenKind::Interstitial;
     std::uint64_t adId = 0;
-    bool rewarded = false;        // a rewarded kind, with a countdown
-    double secondsLeft = 0;       // of the countdown
+    bool rewarded = false;   // a rewarded kind, with a countdown
+    double secondsLeft = 0;  // of the countdown
     bool rewardPaid = false;
 };
 

@@ -99,7 +99,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        problem = S_ISDIR(st.st_mode)                         ? "is a folder, not a file of its own"
+        problem = S_ISDIR(st.st_mode)                          ? "is a folder, not a file of its own"
                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "is a device, not a file of its own"
                   : S_ISFIFO(st.st_mode)                       ? "is a pipe, not a file of its own"
                                                                : "is not a regular file";

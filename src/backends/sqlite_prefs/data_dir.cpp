@@ -28,7 +28,8 @@ std::filesystem::path chooseDir(const std::optional<std::string>& cliDir, const 
         return std::filesystem::path(*env.home) / ".local" / "share" / "busroute";
     }
     throw DataDirError(std::string("cannot find a data directory: HOME is not set and XDG_DATA_HOME is not an "
-                                   "absolute path; set HOME, or ") + kFix);
+                                   "absolute path; set HOME, or ") +
+                       kFix);
 }
 
 std::string quoted(const std::filesystem::path& path) {
@@ -58,8 +59,10 @@ std::filesystem::path resolveDataDir(const std::optional<std::string>& cliDir, c
     if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();  // drop a trailing '/'
 
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
-        throw DataDirError("the data directory " + quoted(dir) + " exists but is not a directory; move that "
-                           "file away or " + kFix);
+        throw DataDirError("the data directory " + quoted(dir) +
+                           " exists but is not a directory; move that "
+                           "file away or " +
+                           kFix);
     }
     std::filesystem::create_directories(dir, ec);
     if (ec) {

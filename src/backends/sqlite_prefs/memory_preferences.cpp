@@ -36,9 +36,7 @@ std::string MemoryPreferences::GetString(std::string_view key) {
     return readPreference<std::string>(key, find(key), log_);
 }
 
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
-    store(key, std::string(value));
-}
+void MemoryPreferences::SetString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
 void MemoryPreferences::DeleteAll() { values_.clear(); }
 

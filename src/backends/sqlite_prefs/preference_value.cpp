@@ -58,7 +58,8 @@ std::string typeMismatchLine(std::string_view key, PreferenceType stored, Prefer
 
 int clampedSum(int stored, int delta) {
     const long long sum = static_cast<long long>(stored) + delta;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace br

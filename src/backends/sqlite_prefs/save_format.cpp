@@ -30,8 +30,8 @@ std::vector<SchemaObject> objectsOfVersion1() {
 // "optimise" runs) and the counters of AUTOINCREMENT. They hold no code that could run on a write, and
 // SQLite keeps them for its own use, so they are no sign of damage.
 bool isSqlitesOwn(const SchemaObject& object) {
-    static constexpr std::string_view kOwnTables[] = {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3",
-                                                      "sqlite_stat4", "sqlite_sequence"};
+    static constexpr std::string_view kOwnTables[] = {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4",
+                                                      "sqlite_sequence"};
     if (object.type != "table" || object.tableName != object.name) return false;
     return std::find(std::begin(kOwnTables), std::end(kOwnTables), object.name) != std::end(kOwnTables);
 }

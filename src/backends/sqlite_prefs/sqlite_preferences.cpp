@@ -63,19 +63,20 @@ private:
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
-    : log_(log), path_(dataDir / kFileName) {
+SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log) : log_(log), path_(dataDir / kFileName) {
     // A move aside that a kill cut short is finished before anything opens the database: whatever
     // still sits under its name belongs to the damaged set, and a log without its database (or the
     // other way round) would read as valid and stale.
     for (const MoveAsideResult& finished : finishInterruptedMoves(path_)) {
         if (finished.moved) {
-            log_.diagnostic("preferences: finished setting aside damaged preferences that the last run had "
-                            "begun to move; they are in " + quoted(finished.movedTo));
+            log_.diagnostic(
+                "preferences: finished setting aside damaged preferences that the last run had "
+                "begun to move; they are in " +
+                quoted(finished.movedTo));
         } else {
             startInMemory({Outcome::Failed, "damaged preferences are only half set aside (" + finished.error + ")",
-                           "make the data directory writable, or move every file named " +
-                               std::string(kFileName) + "* out of it by hand"});
+                           "make the data directory writable, or move every file named " + std::string(kFileName) +
+                               "* out of it by hand"});
             return;
         }
     }
@@ -124,9 +125,9 @@ SqlitePreferences::SqlitePreferences(const fs::path& dataDir, IDeviceLog& log)
             return;
         }
     }
-    log_.diagnostic("preferences: cannot save to " + quoted(path_) + ": " + status.reason +
-                    "; its saved values were read, and changes are kept in memory for this run only; fix: " +
-                    status.fix);
+    log_.diagnostic(
+        "preferences: cannot save to " + quoted(path_) + ": " + status.reason +
+        "; its saved values were read, and changes are kept in memory for this run only; fix: " + status.fix);
 }
 
 SqlitePreferences::~SqlitePreferences() { close(); }
@@ -237,8 +238,9 @@ bool SqlitePreferences::prepareStatements() {
         const char* sql;
     } statements[] = {
         {&select_, "SELECT type, value FROM preferences WHERE key = ?1"},
-        {&upsert_, "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&deleteAll_, "DELETE FROM preferences"},
     };
     for (const auto& s : statements) {
@@ -371,8 +373,8 @@ void SqlitePreferences::switchToMemory(const std::string& what, int code) {
 }
 
 void SqlitePreferences::reportError(const std::string& what, int code) {
-    log_.diagnostic("preferences: " + what + " in " + quoted(path_) + ": " + sqlite3_errmsg(db_) + "; fix: " +
-                    fixForResultCode(code));
+    log_.diagnostic("preferences: " + what + " in " + quoted(path_) + ": " + sqlite3_errmsg(db_) +
+                    "; fix: " + fixForResultCode(code));
 }
 
 std::optional<PreferenceValue> SqlitePreferences::currentRowValue(std::string_view key) {

@@ -7,10 +7,10 @@ namespace br {
 // give the same game on every build. Rejection keeps the draw exactly uniform.
 int SeededRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                          static_cast<std::int64_t>(minInclusive));
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
     constexpr std::uint64_t kOutputs = std::uint64_t{1} << 32;  // mt19937 yields 32-bit values
-    const std::uint64_t limit = kOutputs - kOutputs % span;      // largest multiple of span
+    const std::uint64_t limit = kOutputs - kOutputs % span;     // largest multiple of span
     std::uint64_t draw = 0;
     do {
         draw = static_cast<std::uint64_t>(engine_());

@@ -101,8 +101,8 @@ ReadResult readAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes
 
 ReadResult readBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
                            std::string& problem) {
-    return readAtMost(file, maxBytes, " for scene files and the scene list; raise it with --max-scene-file-mb",
-                      false, text, problem);
+    return readAtMost(file, maxBytes, " for scene files and the scene list; raise it with --max-scene-file-mb", false,
+                      text, problem);
 }
 
 ReadResult readCappedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string_view what,

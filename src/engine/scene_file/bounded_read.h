@@ -23,7 +23,7 @@ enum class ReadResult { Read, Unreadable, TooLarge };
 // message: "cannot be read", "is 3221225472 bytes (3072.0 MB), above the limit of 64 MB for scene
 // files and the scene list; raise it with --max-scene-file-mb".
 ReadResult readBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
-                     std::string& problem);
+                           std::string& problem);
 
 // The same for any other file the game reads (settings, scripts), `what` naming its kind in the limit's
 // message: "is 52428800 bytes (50.0 MB), above the limit of 1 MB for window settings". A folder, pipe

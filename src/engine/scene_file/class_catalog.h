@@ -15,8 +15,19 @@
 namespace br::engine::scene_file {
 
 enum class FieldKind {
-    Int, Float, Bool, String, Vector, Colour, Object,
-    IntList, FloatList, StringList, ObjectList, Component, ComponentList
+    Int,
+    Float,
+    Bool,
+    String,
+    Vector,
+    Colour,
+    Object,
+    IntList,
+    FloatList,
+    StringList,
+    ObjectList,
+    Component,
+    ComponentList
 };
 
 // "an int", "a list of strings", "a reference to a Text component" ...
@@ -37,8 +48,8 @@ struct FieldInfo {
 };
 
 struct ClassInfo {
-    std::string name;      // as registered and written in scene files
-    std::string typeName;  // what instances answer to typeName(), which bindings match against
+    std::string name;                   // as registered and written in scene files
+    std::string typeName;               // what instances answer to typeName(), which bindings match against
     std::unique_ptr<Component> sample;  // never attached to a world
     std::vector<FieldInfo> fields;      // in describe order; a name described twice keeps the first
     std::vector<std::pair<std::string, ArgKind>> operations;

@@ -52,8 +52,7 @@ std::optional<std::string> contentPathProblem(std::string_view path, ContentFold
     return std::nullopt;
 }
 
-ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
-                               std::string_view path) {
+ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder, std::string_view path) {
     return judge(contentDir, resolved(contentDir), folder, path);
 }
 

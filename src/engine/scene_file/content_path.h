@@ -36,8 +36,7 @@ struct ContentFile {
 // with every symbolic link on the way resolved, it must still lie inside `contentDir`. A file that
 // does not exist is not a problem here (its caller decides what a missing file means). Each call
 // looks at the disk afresh, as a file about to be opened must be judged.
-ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder,
-                               std::string_view path);
+ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder, std::string_view path);
 
 // The audio service's way to the clips of `contentDir`: each name is judged afresh, as above.
 ClipFinder soundClipFinder(std::filesystem::path contentDir);

@@ -173,8 +173,9 @@ bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)
         auto o = value.find("object");
         auto c = value.find("component");
         if (!o || !o->is_string() || !c || !c->is_string()) {
-            problem = "wrong type: a component reference written as an object needs a string \"object\" and a "
-                      "string \"component\"";
+            problem =
+                "wrong type: a component reference written as an object needs a string \"object\" and a "
+                "string \"component\"";
             return false;
         }
         path = *o;
@@ -204,8 +205,8 @@ bool toComponentTarget(const Json& value, const char* fieldType, bool (*accepts)
     if (namedButWrong) {
         problem = "wrong type: the " + *wanted + " component at \"" + std::string(text) + "\" is not a " + fieldType;
     } else {
-        problem = "dangling reference \"" + std::string(text) + "\": it has no " + (wanted ? *wanted : std::string(fieldType)) +
-                  " component";
+        problem = "dangling reference \"" + std::string(text) + "\": it has no " +
+                  (wanted ? *wanted : std::string(fieldType)) + " component";
     }
     return false;
 }

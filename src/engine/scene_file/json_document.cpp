@@ -52,7 +52,6 @@ std::string Json::numberText() const {
     return std::string(text, end);
 }
 
-
 Json Json::operator[](size_t index) const {
     if (!is_array() || index >= size()) return {};
     return Json(doc_, doc_->elements_[doc_->nodes_[node_].first + index]);
@@ -284,9 +283,7 @@ private:
     // Whether the members from `mark` on give a key twice. Objects of scene files have a handful
     // of keys; a long one is sorted rather than compared pair by pair.
     bool repeatsAKey(size_t mark) const {
-        const auto key = [&](size_t i) {
-            return std::string_view(memberStack_[i].key, memberStack_[i].keyLength);
-        };
+        const auto key = [&](size_t i) { return std::string_view(memberStack_[i].key, memberStack_[i].keyLength); };
         const size_t end = memberStack_.size();
         if (end - mark <= 32) {
             for (size_t i = mark + 1; i < end; ++i)

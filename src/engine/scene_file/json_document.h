@@ -46,7 +46,7 @@ public:
 
     // Arrays: elements; objects: members.
     size_t size() const;
-    Json operator[](size_t index) const;  // array element
+    Json operator[](size_t index) const;       // array element
     std::string_view key(size_t index) const;  // object member's key
     Json value(size_t index) const;            // object member's value
     std::optional<Json> find(std::string_view key) const;
@@ -90,7 +90,6 @@ private:
 };
 
 inline Json::Members Json::members() const { return Members(*this); }
-
 
 class JsonDocument {
 public:
@@ -140,7 +139,7 @@ private:
 
     std::vector<std::unique_ptr<char[]>> textBlocks_;  // the parsed strings and keys, decoded
     std::deque<std::string> strings_;                  // made strings
-    std::vector<Node> nodes_{Node{}};  // node 0 is the null of Json()
+    std::vector<Node> nodes_{Node{}};                  // node 0 is the null of Json()
     std::vector<std::uint32_t> elements_;
     std::vector<StoredMember> members_;
     std::uint32_t root_ = 0;

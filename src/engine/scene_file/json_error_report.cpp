@@ -181,23 +181,18 @@ private:
     Problem unreadable(const SyntaxError& e, size_t read, size_t stop, const std::string& token) const {
         const auto is = [&](std::string_view prefix) { return e.unreadable.starts_with(prefix); };
         if (is("invalid string: control character")) return {stop, "unescaped control character in a string"};
-        if (is("invalid string: ill-formed UTF-8"))
-            return {utf8SequenceStart(stop), "invalid UTF-8 in a string"};
+        if (is("invalid string: ill-formed UTF-8")) return {utf8SequenceStart(stop), "invalid UTF-8 in a string"};
         if (is("invalid string: missing closing quote"))
             return {std::min(read, text_.size()) - token.size(), "unterminated string"};
-        if (is("invalid string: forbidden character after backslash"))
-            return {stop - 1, "invalid escape in a string"};
-        if (is("invalid string: '\\u' must be followed"))
-            return {escapeStart(stop, 2, 5, false), "invalid \\u escape"};
+        if (is("invalid string: forbidden character after backslash")) return {stop - 1, "invalid escape in a string"};
+        if (is("invalid string: '\\u' must be followed")) return {escapeStart(stop, 2, 5, false), "invalid \\u escape"};
         // "\ud800" then no '\\', or no 'u' after it, or a second escape that is no low surrogate
         if (is("invalid string: surrogate U+D800..U+DBFF must be followed"))
             return {escapeStart(stop, 6, 11, true), "invalid \\u escape: a lone surrogate"};
         if (is("invalid string: surrogate U+DC00..U+DFFF must follow"))
             return {stop - 5, "invalid \\u escape: a lone surrogate"};
-        if (is("invalid number; expected digit after '-'"))
-            return {stop, "invalid number: digits must follow '-'"};
-        if (is("invalid number; expected digit after '.'"))
-            return {stop, "invalid number: digits must follow '.'"};
+        if (is("invalid number; expected digit after '-'")) return {stop, "invalid number: digits must follow '-'"};
+        if (is("invalid number; expected digit after '.'")) return {stop, "invalid number: digits must follow '.'"};
         if (is("invalid number;")) return {stop, "invalid number: digits must follow the exponent"};
         if (is("invalid literal")) {
             const size_t at = literalStart(stop);
@@ -223,8 +218,7 @@ private:
         const std::string got = shown(at);
         if (e.afterTheEnd) return "text after the end of the document";
         if (e.context == "object key")
-            return got == "'}'" ? "expected a string key after ',', got '}'"
-                                : "expected a string key, got " + got;
+            return got == "'}'" ? "expected a string key after ',', got '}'" : "expected a string key, got " + got;
         if (e.context == "object separator") return "expected ':' after a key, got " + got;
         if (e.context == "object") return "expected ',' or '}' after an object member, got " + got;
         if (e.context == "array") return "expected ',' or ']' after an array element, got " + got;
@@ -259,7 +253,7 @@ private:
             const size_t at = stop - back;
             if (text_.substr(at, 2) != "\\u") continue;
             if (!highSurrogate || (at + 3 < text_.size() && (text_[at + 2] == 'd' || text_[at + 2] == 'D') &&
-                               std::string_view("89abAB").find(text_[at + 3]) != std::string_view::npos))
+                                   std::string_view("89abAB").find(text_[at + 3]) != std::string_view::npos))
                 return at;
         }
         return stop;

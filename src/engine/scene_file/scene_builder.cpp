@@ -78,15 +78,17 @@ private:
         return t.object < 0 ? ObjectRef{} : objects_[static_cast<size_t>(t.object)]->ref();
     }
     SlotId component(ComponentTarget t) const {
-        return t.object < 0 ? SlotId{}
-                            : components_[firstComponent_[static_cast<size_t>(t.object)] + static_cast<size_t>(t.component)]->slot();
+        return t.object < 0
+                   ? SlotId{}
+                   : components_[firstComponent_[static_cast<size_t>(t.object)] + static_cast<size_t>(t.component)]
+                         ->slot();
     }
 
     const std::vector<ModelField>& fields_;
     std::uint64_t doneFew_ = 0;
     std::vector<bool> doneMany_;
     const std::vector<SceneObject*>& objects_;
-    const std::vector<Component*>& components_;  // every object's, in model order
+    const std::vector<Component*>& components_;       // every object's, in model order
     const std::vector<std::size_t>& firstComponent_;  // by object, its first in components_
 };
 
@@ -143,8 +145,8 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
                     std::vector<Binding>* list = host ? host->bindings(event.name) : nullptr;
                     if (!list) throw std::runtime_error(mc.type + " has no event \"" + event.name + "\"");
                     for (const ModelBinding& b : event.bindings)
-                        list->push_back(
-                            Binding{objects[static_cast<size_t>(b.target)]->ref(), b.component, b.operation, b.argument});
+                        list->push_back(Binding{objects[static_cast<size_t>(b.target)]->ref(), b.component, b.operation,
+                                                b.argument});
                 }
             }
         }

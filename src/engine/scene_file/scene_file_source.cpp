@@ -28,7 +28,7 @@ SceneFileSource::SceneFileSource(std::filesystem::path contentDir, SceneFileLimi
     : contentDir_(std::move(contentDir)), limits_(limits), list_(readSceneList(contentDir_, limits_)) {}
 
 std::optional<std::vector<SceneObject*>> SceneFileSource::build(int buildIndex, World& world,
-                                                                 std::vector<std::string>& errors) {
+                                                                std::vector<std::string>& errors) {
     const SceneListEntry* entry = list_.find(buildIndex);
     if (!entry) {
         errors.push_back("scenes.json: has no build index " + std::to_string(buildIndex));
@@ -49,7 +49,7 @@ bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) cons
 }
 
 std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(const SceneListEntry& entry,
-                                                                             std::vector<std::string>& errors) {
+                                                                            std::vector<std::string>& errors) {
     // A file that cannot be looked at is read as ever, so the read names what is wrong.
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(entry.path, sizeError);
@@ -71,8 +71,8 @@ std::vector<std::string> checkSceneFile(const std::filesystem::path& file, std::
                                         const SceneFileLimits& limits) {
     std::vector<std::string> problems;
     scene_file::SceneModel model;
-    readSceneFile(file, displayName.empty() ? file.generic_string() : std::string(displayName), limits, nullptr,
-                  model, problems);
+    readSceneFile(file, displayName.empty() ? file.generic_string() : std::string(displayName), limits, nullptr, model,
+                  problems);
     return problems;
 }
 

@@ -36,7 +36,7 @@ public:
 
     bool has(int buildIndex) const override { return list_.find(buildIndex) != nullptr; }
     std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
-                                                    std::vector<std::string>& errors) override;
+                                                   std::vector<std::string>& errors) override;
 
 private:
     // A file's checked model and what identified the file when it was read.
@@ -45,7 +45,8 @@ private:
         std::filesystem::file_time_type modified;
         std::shared_ptr<const scene_file::SceneModel> model;
     };
-    std::shared_ptr<const scene_file::SceneModel> checkedModel(const SceneListEntry& entry, std::vector<std::string>& errors);
+    std::shared_ptr<const scene_file::SceneModel> checkedModel(const SceneListEntry& entry,
+                                                               std::vector<std::string>& errors);
     bool stillJudgedAlike(const scene_file::SceneModel& model) const;
 
     std::filesystem::path contentDir_;

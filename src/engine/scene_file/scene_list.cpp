@@ -16,7 +16,8 @@ constexpr const char* kListFile = "scenes.json";
 
 std::string entryLabel(size_t i, const Json& entry) {
     std::string label = "scenes[" + std::to_string(i) + "]";
-    if (auto name = entry.find("name"); name && name->is_string()) label += " (\"" + std::string(name->string()) + "\")";
+    if (auto name = entry.find("name"); name && name->is_string())
+        label += " (\"" + std::string(name->string()) + "\")";
     return label;
 }
 

@@ -22,9 +22,9 @@ struct ComponentTarget {
     int component = -1;
 };
 
-using FieldValue = std::variant<int, float, bool, std::string, Vec3, Color, ObjectTarget, ComponentTarget,
-                                std::vector<int>, std::vector<float>, std::vector<std::string>,
-                                std::vector<ObjectTarget>, std::vector<ComponentTarget>>;
+using FieldValue =
+    std::variant<int, float, bool, std::string, Vec3, Color, ObjectTarget, ComponentTarget, std::vector<int>,
+                 std::vector<float>, std::vector<std::string>, std::vector<ObjectTarget>, std::vector<ComponentTarget>>;
 
 struct ModelField {
     std::string name;
@@ -35,7 +35,7 @@ struct ModelBinding {
     int target = -1;
     std::string component;  // empty: the first component on the target with the operation
     std::string operation;
-    OpArg argument;         // already of the operation's kind
+    OpArg argument;  // already of the operation's kind
 };
 
 struct ModelEvent {
@@ -51,7 +51,7 @@ struct ModelComponent {
 };
 
 struct ModelObject {
-    std::string name;  // empty when the file gives none (the file is refused then)
+    std::string name;      // empty when the file gives none (the file is refused then)
     int siblingIndex = 0;  // among its siblings, for "#N" in messages when the name is missing
     int parent = -1;
     std::vector<int> children;

@@ -48,8 +48,8 @@ public:
         }
         for (const auto [key, value] : doc.members())
             if (key != "objects" && key != "templates")
-                problems_.add("", "unknown key \"" + std::string(key) + "\"" +
-                                      didYouMean(key, {"objects", "templates"}));
+                problems_.add("",
+                              "unknown key \"" + std::string(key) + "\"" + didYouMean(key, {"objects", "templates"}));
         TemplateSet set(document, doc.find("templates"), problems_);
         templates_ = &set;
 
@@ -190,8 +190,8 @@ private:
         const std::string typeName(type->string());
         const ClassInfo* cls = catalog_.find(typeName);
         if (!cls) {
-            problems_.add(path(owner), "unknown component \"" + typeName + "\"" +
-                                    didYouMean(typeName, catalog_.registeredNames()));
+            problems_.add(path(owner),
+                          "unknown component \"" + typeName + "\"" + didYouMean(typeName, catalog_.registeredNames()));
             return;
         }
         Pending pending{owner, static_cast<int>(object(owner).components.size()), cls, std::nullopt, {}};
@@ -210,8 +210,8 @@ private:
                 if (value.is_object())
                     pending.fields = value;
                 else
-                    problems_.add(at(), "wrong type: \"fields\" expects an object of field values, got " +
-                                          describeJson(value));
+                    problems_.add(
+                        at(), "wrong type: \"fields\" expects an object of field values, got " + describeJson(value));
             } else if (cls->hasEvent(key)) {
                 pending.events.emplace_back(std::string(key), value);
             } else {
@@ -231,8 +231,8 @@ private:
         std::vector<ModelField> fields;
         if (p.fields) {
             fields.reserve(p.fields->size());
-            const FieldContext context{model_, *paths_, classes_, catalog_, p.object,
-                                       contentFiles_ ? &*contentFiles_ : nullptr};
+            const FieldContext context{model_,   *paths_,  classes_,
+                                       catalog_, p.object, contentFiles_ ? &*contentFiles_ : nullptr};
             for (const auto [key, value] : p.fields->members()) {
                 const FieldInfo* field = p.cls->field(key);
                 if (!field) {
@@ -281,8 +281,8 @@ private:
     std::optional<ModelBinding> readBinding(const Pending& p, const std::string& event, const Json& b,
                                             const std::string& at) {
         if (!b.is_object()) {
-            problems_.add(at, "wrong type: expected a binding { \"target\": PATH, \"operation\": NAME }, got " +
-                                  describeJson(b));
+            problems_.add(
+                at, "wrong type: expected a binding { \"target\": PATH, \"operation\": NAME }, got " + describeJson(b));
             return std::nullopt;
         }
         bool fine = true;
@@ -342,8 +342,8 @@ private:
             bool present = false;
             for (const ClassInfo* c : targetClasses) present = present || c->typeName == cls->typeName;
             if (!present) {
-                problems_.add(at, "dangling reference \"" + targetPath + "\": it has no " + out.component +
-                                      " component");
+                problems_.add(at,
+                              "dangling reference \"" + targetPath + "\": it has no " + out.component + " component");
                 return std::nullopt;
             }
             receiver = out.component;

@@ -45,8 +45,8 @@ TemplateSet::TemplateSet(JsonDocument& document, std::optional<Json> templates, 
     : document_(document), problems_(problems) {
     if (!templates) return;
     if (!templates->is_object()) {
-        problems_.add("", "wrong type: \"templates\" expects an object of templates by name, got " +
-                              describeJson(*templates));
+        problems_.add(
+            "", "wrong type: \"templates\" expects an object of templates by name, got " + describeJson(*templates));
         return;
     }
     for (const auto [key, definition] : templates->members()) {

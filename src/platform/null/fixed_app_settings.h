@@ -11,7 +11,8 @@ namespace br {
 class FixedAppSettings final : public IAppSettings {
 public:
     explicit FixedAppSettings(std::string productName, std::string rateUsLink = {}, std::string moreAppsLink = {})
-        : productName_(std::move(productName)), rateUsLink_(std::move(rateUsLink)),
+        : productName_(std::move(productName)),
+          rateUsLink_(std::move(rateUsLink)),
           moreAppsLink_(std::move(moreAppsLink)) {}
 
     std::string productName() const override { return productName_; }

@@ -45,9 +45,9 @@ public:
         d.field("handbrakeInput", handbrake_, FieldRule::between(0, 1));
         d.field("steerInput", steer_, FieldRule::between(-1, 1).about("-1 full left, 1 full right"));
     }
-    float maxSpeed = 60;       // km/h
-    float acceleration = 12;   // km/h per second at full throttle
-    float turnRate = 45;       // degrees per second at full steer and full speed
+    float maxSpeed = 60;      // km/h
+    float acceleration = 12;  // km/h per second at full throttle
+    float turnRate = 45;      // degrees per second at full steer and full speed
 
 private:
     float speed_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0, steer_ = 0, brakeTorque_ = 0;

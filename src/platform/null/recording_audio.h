@@ -18,7 +18,7 @@ class RecordingAudio : public IAudio {
 public:
     struct Played {
         std::string clip;
-        float volume = 0;  // as the caller asked, before any clamping
+        float volume = 0;                           // as the caller asked, before any clamping
         std::optional<Heard> heard = std::nullopt;  // none for a plain play()
         friend bool operator==(const Played&, const Played&) = default;
     };

@@ -9,7 +9,8 @@ namespace br::replay {
 std::string fileSafe(std::string_view name) {
     std::string out;
     for (char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         out.push_back(keep ? c : '_');
     }
     return out.empty() ? std::string("_") : out;
@@ -120,12 +121,13 @@ std::optional<Replay> BestRuns::readKept(const std::filesystem::path& file) {
 
 void BestRuns::decide(Replay run) {
     const auto file = fileFor(run.level, run.bus);
-    if (const auto kept = readKept(file); kept && kept->outcome.kind == OutcomeKind::Completed &&
-                                          kept->outcome.seconds <= run.outcome.seconds)
+    if (const auto kept = readKept(file);
+        kept && kept->outcome.kind == OutcomeKind::Completed && kept->outcome.seconds <= run.outcome.seconds)
         return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    std::string problem = ec ? "cannot make " + folder_.string() + " (" + ec.message() + ")" : writeReplayFile(file, run);
+    std::string problem =
+        ec ? "cannot make " + folder_.string() + " (" + ec.message() + ")" : writeReplayFile(file, run);
     if (!problem.empty()) {
         std::lock_guard<std::mutex> note(lock_);
         lines_.push_back("best runs: " + problem + "; the best run of " + run.level + " with " + run.bus +

@@ -140,7 +140,9 @@ void Hasher::bytes(const void* data, std::size_t size) {
     }
 }
 
-ControlFields toFields(const VehicleController::DriverControls& c) { return {c.throttle, c.brake, c.handbrake, c.steer}; }
+ControlFields toFields(const VehicleController::DriverControls& c) {
+    return {c.throttle, c.brake, c.handbrake, c.steer};
+}
 
 VehicleController::DriverControls fromFields(const ControlFields& f) {
     VehicleController::DriverControls c;
@@ -154,8 +156,8 @@ VehicleController::DriverControls fromFields(const ControlFields& f) {
 PoseSample quantisePose(Vec3 p, Quat q) {
     // q and -q are one rotation: the one with w >= 0 is kept, so a track does not flip sign.
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-    return {centimetres(p.x), centimetres(p.y), centimetres(p.z),
-            quantiseUnit(q.x), quantiseUnit(q.y), quantiseUnit(q.z), quantiseUnit(q.w)};
+    return {centimetres(p.x),  centimetres(p.y),  centimetres(p.z), quantiseUnit(q.x),
+            quantiseUnit(q.y), quantiseUnit(q.z), quantiseUnit(q.w)};
 }
 
 Vec3 samplePosition(const PoseSample& s) {
@@ -171,9 +173,9 @@ Quat sampleRotation(const PoseSample& s) {
 
 std::string_view outcomeWord(OutcomeKind kind) {
     switch (kind) {
-    case OutcomeKind::Completed: return "completed";
-    case OutcomeKind::Failed: return "failed";
-    case OutcomeKind::Unfinished: break;
+        case OutcomeKind::Completed: return "completed";
+        case OutcomeKind::Failed: return "failed";
+        case OutcomeKind::Unfinished: break;
     }
     return "unfinished";
 }
@@ -255,7 +257,8 @@ std::string encode(const Replay& r) {
     for (const auto& run : r.steps) {
         std::uint64_t mask = 0;
         for (int i = 0; i < kControlFieldCount; ++i)
-            if (std::bit_cast<std::uint32_t>(run.controls[i]) != std::bit_cast<std::uint32_t>(before[i])) mask |= 1ull << i;
+            if (std::bit_cast<std::uint32_t>(run.controls[i]) != std::bit_cast<std::uint32_t>(before[i]))
+                mask |= 1ull << i;
         // A stick or the autopilot changes the steering at every step: a run of one is the common
         // case and carries no count.
         w.varint(mask << 1 | (run.count == 1 ? 0 : 1));
@@ -322,8 +325,9 @@ ReadResult decode(std::string_view bytes) {
         }
         const std::uint64_t fields = in.varint("the control field count");
         if (fields > static_cast<std::uint64_t>(kControlFieldCount) || fields == 0) {
-            result.problem = "the replay records " + std::to_string(fields) + " driver controls per step, this game knows " +
-                             std::to_string(kControlFieldCount) + "; it was made by a newer game";
+            result.problem = "the replay records " + std::to_string(fields) +
+                             " driver controls per step, this game knows " + std::to_string(kControlFieldCount) +
+                             "; it was made by a newer game";
             return result;
         }
         // The checksum is checked before anything is believed, so a damaged file is not half read;

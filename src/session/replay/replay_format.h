@@ -85,8 +85,8 @@ struct StartState {
 enum class OutcomeKind : std::uint8_t { Unfinished = 0, Completed = 1, Failed = 2 };
 struct Outcome {
     OutcomeKind kind = OutcomeKind::Unfinished;
-    float seconds = 0;  // the level clock when it ended
-    int coins = 0;      // the balance gained during the attempt, the level's pay included
+    float seconds = 0;            // the level clock when it ended
+    int coins = 0;                // the balance gained during the attempt, the level's pay included
     std::uint64_t finalHash = 0;  // the bus's final pose and the route's state
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };

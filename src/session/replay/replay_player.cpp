@@ -96,9 +96,9 @@ void ReplayPlayback::lookAtLevel() {
         result_.levelHash = hashSubtree(play->level->gameObject());
         result_.busHash = hashSubtree(play->bus->gameObject());
         if (result_.level != replay_.level || play->levelIndex != replay_.levelIndex)
-            result_.refusals.push_back("the replay is of " + replay_.level + " (level " + std::to_string(replay_.levelIndex) +
-                                       "), but this content's level " + std::to_string(play->levelIndex) + " is " +
-                                       result_.level + ": another level");
+            result_.refusals.push_back("the replay is of " + replay_.level + " (level " +
+                                       std::to_string(replay_.levelIndex) + "), but this content's level " +
+                                       std::to_string(play->levelIndex) + " is " + result_.level + ": another level");
         else if (result_.levelHash != replay_.levelHash)
             result_.refusals.push_back("the content of " + replay_.level + " differs from the one recorded (hash " +
                                        hex(result_.levelHash) + ", recorded " + hex(replay_.levelHash) +

@@ -121,8 +121,7 @@ void ReplayRecorder::atStep(BulletVehicleController& vehicle, VehicleController:
         ++steps.back().count;
     else
         steps.push_back({fields, 1});
-    if (busSteps_++ % kStepsPerPoseSample == 0)
-        {
+    if (busSteps_++ % kStepsPerPoseSample == 0) {
         Transform& at = vehicle.gameObject().transform();
         current_->poses.push_back(quantisePose(at.position(), at.rotation()));
     }

@@ -135,9 +135,9 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
             if (gm->levelComplete || gm->levelFailed) {
                 run.taken = level->_starttime;
                 run.atEnd = countIn(level->gameObject());
-                run.outcome = gm->levelComplete ? LevelRun::Completed
+                run.outcome = gm->levelComplete                     ? LevelRun::Completed
                               : level->_starttime > level->timedata ? LevelRun::OutOfTime
-                                                                     : LevelRun::Failed;
+                                                                    : LevelRun::Failed;
                 break;
             }
             run.taken = level->_starttime;
@@ -199,7 +199,7 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
                     if (why.empty())
                         why = "seed " + std::to_string(seed) +
                               (run->outcome == LevelRun::OutOfTime ? " ran out of time"
-                               : run->outcome == LevelRun::Failed ? " left a guarded area"
+                               : run->outcome == LevelRun::Failed  ? " left a guarded area"
                                                                    : " did not finish");
                 }
                 times.push_back(taken);
@@ -221,22 +221,24 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
                 << ", R " << lifts << ", worst seed " << worstSeed << ": "
                 << (lost ? "lost (" + why + ")" : seconds(static_cast<float>(worst))) << ", "
                 << (inHand ? "completed"
-                           : lost ? std::to_string(lost) + " seed(s) lost"
-                                  : "worst seed with less than " +
-                                        std::to_string(static_cast<int>(options.keysLeastInHand * 100 + 0.5)) +
-                                        "% of the limit in hand")
+                    : lost ? std::to_string(lost) + " seed(s) lost"
+                           : "worst seed with less than " +
+                                 std::to_string(static_cast<int>(options.keysLeastInHand * 100 + 0.5)) +
+                                 "% of the limit in hand")
                 << std::endl;
             if (!inHand) ++failures;
         }
         if (buses > 1 && !firstBus.empty() && !lastBus.empty() && lastBus.size() == firstBus.size()) {
             const double first = median(firstBus), last = median(lastBus);
             const int sooner = static_cast<int>((1 - last / first) * 100 + 0.5);
-            out << "  the dearest bus " << (sooner >= 0 ? std::to_string(sooner) + "% sooner" : std::to_string(-sooner) + "% later")
+            out << "  the dearest bus "
+                << (sooner >= 0 ? std::to_string(sooner) + "% sooner" : std::to_string(-sooner) + "% later")
                 << " than the first (medians)" << std::endl;
         }
     }
     if (failures == 0)
-        out << "every level completed with every vehicle by the keyboard driver: " << options.contentDir.string() << std::endl;
+        out << "every level completed with every vehicle by the keyboard driver: " << options.contentDir.string()
+            << std::endl;
     else
         out << failures << " of " << drives << " level and vehicle pairs not won by the keyboard driver in "
             << options.contentDir.string() << std::endl;

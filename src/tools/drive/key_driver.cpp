@@ -111,7 +111,8 @@ void KeyDriver::look() {
     float yawRate = 0;
     if (!seen_.empty()) {
         const Vec3 before = seen_.back().forward;
-        const float turned = std::atan2(before.z * forward.x - before.x * forward.z, before.x * forward.x + before.z * forward.z);
+        const float turned =
+            std::atan2(before.z * forward.x - before.x * forward.z, before.x * forward.x + before.z * forward.z);
         yawRate = turned * 60.0f;
         yawRate = seen_.back().yawRate + (yawRate - seen_.back().yawRate) * 0.3f;
     }
@@ -133,7 +134,8 @@ void KeyDriver::decide(const Seen& seen) {
     if (path_.empty()) return press({});
     const bool placed = (seen.at - lastAt_).length() > kJump;
     lastAt_ = seen.at;
-    LinePlace place = placed ? path_.nearest(seen.at) : path_.nearest(seen.at, segment_ == 0 ? 0 : segment_ - 1, segment_ + 3);
+    LinePlace place =
+        placed ? path_.nearest(seen.at) : path_.nearest(seen.at, segment_ == 0 ? 0 : segment_ - 1, segment_ + 3);
     if (place.offset > kLost) place = path_.nearest(seen.at);
     segment_ = place.segment;
     passed_ = std::max(passed_, place.along);
@@ -173,9 +175,7 @@ void KeyDriver::decide(const Seen& seen) {
 
     Keys keys;
     switch (plan_) {
-        case Plan::Follow:
-            keys = follow(seen, place.along);
-            break;
+        case Plan::Follow: keys = follow(seen, place.along); break;
         case Plan::Crash:
             keys.throttle = true;
             (crashSide_ > 0 ? keys.right : keys.left) = true;
@@ -262,7 +262,8 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
 
     // Speed: as fast as the bus goes on a straight, less what the bends and stops it can see allow.
     float top = 60;
-    if (const auto* v = dynamic_cast<const BulletVehicleController*>(world_.componentsOnActiveObjects<VehicleController>().front()))
+    if (const auto* v =
+            dynamic_cast<const BulletVehicleController*>(world_.componentsOnActiveObjects<VehicleController>().front()))
         top = v->maxSpeed;
     const float cruise = std::min(top - 4, 76.0f);
     float allowed = cruise;
@@ -273,7 +274,8 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
         if (distance > kSeesAhead) break;
         // A bend is drawn as several points: the turn it makes is theirs together.
         float turn = 0;
-        for (std::size_t j = i; j + 1 < points.size() && path_.startOf(j) - path_.startOf(i) < 25; ++j) turn += path_.turnAt(j);
+        for (std::size_t j = i; j + 1 < points.size() && path_.startOf(j) - path_.startOf(i) < 25; ++j)
+            turn += path_.turnAt(j);
         const float turnSpeed = i + 1 < points.size() ? cornerSpeed(turn, cruise) : 5.0f;
         allowed = std::min(allowed, speedToBrakeInto(turnSpeed, distance - 4));
     }
@@ -286,7 +288,8 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
         allowed = std::min(allowed, speedToBrakeInto(kPickupKmh, distance - 7));
     }
     // A bridge, here or coming into view: slower, so a slip does not take the bus over its edge.
-    if (onANarrowWay(world_, seen.at) || onANarrowWay(world_, path_.pointAt(along + 40))) allowed = std::min(allowed, kNarrowKmh);
+    if (onANarrowWay(world_, seen.at) || onANarrowWay(world_, path_.pointAt(along + 40)))
+        allowed = std::min(allowed, kNarrowKmh);
     // A turn behind the bus (after a lift, or a spin) wants a slow start.
     if (std::fabs(angle) > kPi / 3) allowed = std::min(allowed, 12.0f);
     k.throttle = speed < allowed - 1.5f;
@@ -298,10 +301,10 @@ void KeyDriver::press(const Keys& keys) {
     engine::DrivingInputs* controls = world_.componentsOf<engine::DrivingInputs>().front();
     if (!controls) return;
     const std::pair<bool Keys::*, Ref<Button>*> buttons[] = {{&Keys::throttle, &controls->throttle},
-                                                            {&Keys::brake, &controls->brake},
-                                                            {&Keys::left, &controls->left},
-                                                            {&Keys::right, &controls->right},
-                                                            {&Keys::handbrake, &controls->handbrake}};
+                                                             {&Keys::brake, &controls->brake},
+                                                             {&Keys::left, &controls->left},
+                                                             {&Keys::right, &controls->right},
+                                                             {&Keys::handbrake, &controls->handbrake}};
     for (const auto& [key, button] : buttons) {
         if (keys.*key == held_.*key) continue;
         if (Button* b = button->get()) keys.*key ? b->pointerDown() : b->pointerUp();

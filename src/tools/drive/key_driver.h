@@ -75,12 +75,13 @@ private:
 
     Plan plan_ = Plan::Follow;
     long long planSince_ = 0;
-    double crashAt_ = 0;        // seconds of driving when it steers off on purpose
+    double crashAt_ = 0;         // seconds of driving when it steers off on purpose
     bool escapeByLift_ = false;  // how its seed gets it out
     float crashSide_ = 1;
     long long standingSince_ = -1;
     long long reverseSince_ = -1;
-    long long liftAgain_ = 0;  // no second press of the lift key before this frame  // the frame reverse went in while backing out
+    long long liftAgain_ =
+        0;  // no second press of the lift key before this frame  // the frame reverse went in while backing out
     double driving_ = 0;  // seconds it has had the bus
 
     double nextMistake_ = 0;

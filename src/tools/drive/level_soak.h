@@ -9,15 +9,15 @@
 namespace br::app {
 
 struct SoakReading {
-    int levels = 0;         // levels played (completed or failed) when read
-    long long frames = 0;   // frames run by then
-    long residentKb = 0;    // resident memory then
+    int levels = 0;        // levels played (completed or failed) when read
+    long long frames = 0;  // frames run by then
+    long residentKb = 0;   // resident memory then
 };
 
 struct SoakOptions {
     GameStart start;
     int levels = 1000;
-    std::vector<int> readAt;        // after how many levels to read, rising
+    std::vector<int> readAt;           // after how many levels to read, rising
     long long frameLimit = 1LL << 40;  // given up after this many frames
 };
 

@@ -22,8 +22,7 @@ void stepContent(ScenarioContext& run, const ScenarioLine& l) {
     if (dir.is_relative()) dir = run.file().parent_path() / dir;
     run.setContentDir(dir);
     run.startSession();
-    if (!run.session().scenesReadable())
-        run.stepError(l, "the scene list in " + dir.string() + " cannot be used");
+    if (!run.session().scenesReadable()) run.stepError(l, "the scene list in " + dir.string() + " cannot be used");
 }
 
 void stepRelaunch(ScenarioContext& run, const ScenarioLine& l) {
@@ -71,8 +70,8 @@ void stepPress(ScenarioContext& run, const ScenarioLine& l) {
     auto* button = o->GetComponent<Button>();
     if (!button) return run.stepError(l, quote(l.words[1].text) + " has no Button");
     if (!button->isActiveAndEnabled() || !button->interactable())
-        return run.stepError(
-            l, quote(l.words[1].text) + " is not shown or not interactable; a player could not press it");
+        return run.stepError(l,
+                             quote(l.words[1].text) + " is not shown or not interactable; a player could not press it");
     button->click();
 }
 
@@ -134,7 +133,9 @@ std::string paramsWording(const std::vector<ParamKind>& params) {
 std::optional<std::vector<CallArg>> callArguments(const ScenarioLine& l, const std::vector<ParamKind>& params) {
     std::vector<CallArg> args;
     std::size_t at = 3;
-    auto number = [&]() -> std::optional<float> { return at < l.words.size() ? parseFloat(l.words[at++].text) : std::nullopt; };
+    auto number = [&]() -> std::optional<float> {
+        return at < l.words.size() ? parseFloat(l.words[at++].text) : std::nullopt;
+    };
     for (const ParamKind kind : params) {
         switch (kind) {
             case ParamKind::Bool: {

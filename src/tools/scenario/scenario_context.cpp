@@ -32,8 +32,12 @@ Component* componentNamed(GameObject& object, std::string_view typeName) {
 }  // namespace
 
 ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
-    : file_(std::move(file)), out_(*options.out), contentDir_(options.contentDir),
-      sceneFiles_(options.sceneFiles), dataDir_(makeTempDataDir()), clock_(*parseRoundTrip(kScenarioStartTime)),
+    : file_(std::move(file)),
+      out_(*options.out),
+      contentDir_(options.contentDir),
+      sceneFiles_(options.sceneFiles),
+      dataDir_(makeTempDataDir()),
+      clock_(*parseRoundTrip(kScenarioStartTime)),
       picture_(options.picture) {}
 
 ScenarioContext::~ScenarioContext() {

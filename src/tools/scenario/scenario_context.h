@@ -79,8 +79,7 @@ public:
     };
     // The component and member that "Class.member" names on the object at the step's PATH word, or
     // nullopt after a step error; `wording` says how to name one ("the field as Class.field").
-    std::optional<Member> member(const ScenarioLine& l, GameObject& o, const std::string& target,
-                                 const char* wording);
+    std::optional<Member> member(const ScenarioLine& l, GameObject& o, const std::string& target, const char* wording);
 
 private:
     std::filesystem::path file_;

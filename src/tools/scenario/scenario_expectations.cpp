@@ -77,9 +77,9 @@ void expectText(ScenarioContext& run, const ScenarioLine& l) {
     if (!o) return;
     auto* text = o->GetComponent<Text>();
     if (!text) return run.stepError(l, quote(l.words[1].text) + " has no Text");
-    run.check(l.number, text->text() == l.words[2].text,
-              "expect-text " + l.words[1].text + ": expected " + quote(l.words[2].text) + ", got " +
-                  quote(text->text()));
+    run.check(
+        l.number, text->text() == l.words[2].text,
+        "expect-text " + l.words[1].text + ": expected " + quote(l.words[2].text) + ", got " + quote(text->text()));
 }
 
 void expectColor(ScenarioContext& run, const ScenarioLine& l) {
@@ -103,10 +103,9 @@ void expectColor(ScenarioContext& run, const ScenarioLine& l) {
     bool ok = true;
     for (int i = 0; i < 4; ++i) ok = ok && std::fabs(have[i] - want[i]) <= 1e-4f;
     run.check(l.number, ok,
-              "expect-color " + l.words[1].text + ": expected (" + formatFloat(want[0]) + ", " +
-                  formatFloat(want[1]) + ", " + formatFloat(want[2]) + ", " + formatFloat(want[3]) + "), got (" +
-                  formatFloat(got.r) + ", " + formatFloat(got.g) + ", " + formatFloat(got.b) + ", " +
-                  formatFloat(got.a) + ")");
+              "expect-color " + l.words[1].text + ": expected (" + formatFloat(want[0]) + ", " + formatFloat(want[1]) +
+                  ", " + formatFloat(want[2]) + ", " + formatFloat(want[3]) + "), got (" + formatFloat(got.r) + ", " +
+                  formatFloat(got.g) + ", " + formatFloat(got.b) + ", " + formatFloat(got.a) + ")");
 }
 
 void expectActive(ScenarioContext& run, const ScenarioLine& l) {
@@ -116,9 +115,9 @@ void expectActive(ScenarioContext& run, const ScenarioLine& l) {
     GameObject* o = run.object(l, l.words[1].text);
     if (!o) return;
     const bool got = o->activeInHierarchy();
-    run.check(l.number, got == *want,
-              "expect-active " + l.words[1].text + ": expected " + l.words[2].text + ", got " +
-                  (got ? "true" : "false"));
+    run.check(
+        l.number, got == *want,
+        "expect-active " + l.words[1].text + ": expected " + l.words[2].text + ", got " + (got ? "true" : "false"));
 }
 
 void expectField(ScenarioContext& run, const ScenarioLine& l) {
@@ -189,10 +188,14 @@ void expectHaptics(ScenarioContext& run, const ScenarioLine& l) {
     std::optional<HapticKind> kind;
     if (l.words.size() == 3) {
         const std::string& k = l.words[2].text;
-        if (k == "medium") kind = HapticKind::Medium;
-        else if (k == "heavy") kind = HapticKind::Heavy;
-        else if (k == "default") kind = HapticKind::Vibrate;
-        else return run.stepError(l, "the kind must be medium, heavy or default");
+        if (k == "medium")
+            kind = HapticKind::Medium;
+        else if (k == "heavy")
+            kind = HapticKind::Heavy;
+        else if (k == "default")
+            kind = HapticKind::Vibrate;
+        else
+            return run.stepError(l, "the kind must be medium, heavy or default");
     }
     auto* recording = dynamic_cast<RecordingHaptics*>(&run.session().haptics());
     if (!recording) return run.stepError(l, "haptics are not recorded in this run");

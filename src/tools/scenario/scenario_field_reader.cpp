@@ -11,9 +11,7 @@ void FieldReader::field(std::string_view n, float& v) { take(n, formatFloat(v), 
 void FieldReader::field(std::string_view n, bool& v) { take(n, v ? "true" : "false", false); }
 void FieldReader::field(std::string_view n, std::string& v) { take(n, v, false); }
 
-void FieldReader::field(std::string_view n, ObjectRef& v) {
-    take(n, v ? v->path() : std::string("null"), false);
-}
+void FieldReader::field(std::string_view n, ObjectRef& v) { take(n, v ? v->path() : std::string("null"), false); }
 
 void FieldReader::componentField(std::string_view n, const ComponentRefSlot& slot) {
     Component* c = resolveComponent(slot.current());

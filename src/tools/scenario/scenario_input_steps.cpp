@@ -52,9 +52,12 @@ void stepTouch(ScenarioContext& run, const ScenarioLine& l) {
     if (phase == "canceled") return in.fingerCancel(*finger);
     const auto at = pixel(run, l, 3);
     if (!at) return;
-    if (phase == "began") in.fingerDown(*finger, *at);
-    else if (phase == "moved") in.fingerMove(*finger, *at);
-    else in.fingerUp(*finger, *at);
+    if (phase == "began")
+        in.fingerDown(*finger, *at);
+    else if (phase == "moved")
+        in.fingerMove(*finger, *at);
+    else
+        in.fingerUp(*finger, *at);
 }
 
 // pointer at X Y, pointer down|up [BUTTON]
@@ -111,7 +114,8 @@ void stepMouseMove(ScenarioContext& run, const ScenarioLine& l) {
 void stepScreen(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 2, 2, "screen WIDTH HEIGHT")) return;
     const auto w = parseInt(l.words[1].text), h = parseInt(l.words[2].text);
-    if (!w || !h || *w < 1 || *h < 1) return run.stepError(l, "WIDTH and HEIGHT must be whole numbers of pixels, 1 or more");
+    if (!w || !h || *w < 1 || *h < 1)
+        return run.stepError(l, "WIDTH and HEIGHT must be whole numbers of pixels, 1 or more");
     run.world().screenState().setSize(*w, *h);
 }
 
@@ -122,7 +126,8 @@ void expectFov(ScenarioContext& run, const ScenarioLine& l) {
     float tolerance = kDefaultFovTolerance;
     if (l.words.size() == 4) {
         const auto t = parseFloat(l.words[3].text);
-        if (!t || !(*t >= 0) || !std::isfinite(*t)) return run.stepError(l, "the tolerance must be a number, 0 or more");
+        if (!t || !(*t >= 0) || !std::isfinite(*t))
+            return run.stepError(l, "the tolerance must be a number, 0 or more");
         tolerance = *t;
     }
     GameObject* o = run.object(l, l.words[1].text);
@@ -140,13 +145,11 @@ void expectPointer(ScenarioContext& run, const ScenarioLine& l) {
     constexpr const char* usage = "expect-pointer locked|free shown|hidden";
     if (!run.arity(l, 2, 2, usage)) return;
     const std::string &lock = l.words[1].text, &shown = l.words[2].text;
-    if ((lock != "locked" && lock != "free") || (shown != "shown" && shown != "hidden"))
-        return run.stepError(l, usage);
+    if ((lock != "locked" && lock != "free") || (shown != "shown" && shown != "hidden")) return run.stepError(l, usage);
     const IInput& in = input(run);
-    const std::string got = std::string(in.pointerLocked() ? "locked" : "free") + " " +
-                            (in.pointerVisible() ? "shown" : "hidden");
-    run.check(l.number, got == lock + " " + shown,
-              "expect-pointer: expected " + lock + " " + shown + ", it is " + got);
+    const std::string got =
+        std::string(in.pointerLocked() ? "locked" : "free") + " " + (in.pointerVisible() ? "shown" : "hidden");
+    run.check(l.number, got == lock + " " + shown, "expect-pointer: expected " + lock + " " + shown + ", it is " + got);
 }
 
 }  // namespace

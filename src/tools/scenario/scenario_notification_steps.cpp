@@ -28,8 +28,7 @@ void stepClockSet(ScenarioContext& run, const ScenarioLine& l) {
 void stepClockAdvance(ScenarioContext& run, const ScenarioLine& l) {
     if (!run.arity(l, 1, 1, "clock-advance SECONDS")) return;
     const auto by = parseSecondsExactly(l.words[1].text);
-    if (!by)
-        return run.stepError(l, "SECONDS must be a number with at most 7 decimals, within 10000000000 either way");
+    if (!by) return run.stepError(l, "SECONDS must be a number with at most 7 decimals, within 10000000000 either way");
     run.clock().advance(*by);
 }
 
@@ -148,8 +147,7 @@ void expectNotification(ScenarioContext& run, const ScenarioLine& l) {
                                       std::to_string(scheduled.size()));
     const std::string got = setting->second(scheduled.front());
     run.check(l.number, got == l.words[2].text,
-              "expect-notification " + setting->first + ": expected " + quote(l.words[2].text) + ", got " +
-                  quote(got));
+              "expect-notification " + setting->first + ": expected " + quote(l.words[2].text) + ", got " + quote(got));
 }
 
 void expectShown(ScenarioContext& run, const ScenarioLine& l) {
@@ -166,9 +164,9 @@ void expectShown(ScenarioContext& run, const ScenarioLine& l) {
                                       " notification(s) shown since the last check, got " + std::to_string(got));
     if (l.words.size() == 3) {
         const std::string last = shown.empty() ? std::string("none") : quote(shown.back().text);
-        return run.check(l.number, !shown.empty() && shown.back().text == l.words[2].text,
-                         "expect-shown: expected the last one shown to read " + quote(l.words[2].text) + ", got " +
-                             last);
+        return run.check(
+            l.number, !shown.empty() && shown.back().text == l.words[2].text,
+            "expect-shown: expected the last one shown to read " + quote(l.words[2].text) + ", got " + last);
     }
     run.pass();
 }

@@ -28,8 +28,8 @@ void stepHold(ScenarioContext& run, const ScenarioLine& l) {
     Button* button = heldButton(run, l);
     if (!button) return;
     if (!button->isActiveAndEnabled() || !button->interactable())
-        return run.stepError(
-            l, quote(l.words[1].text) + " is not shown or not interactable; a player could not hold it");
+        return run.stepError(l,
+                             quote(l.words[1].text) + " is not shown or not interactable; a player could not hold it");
     if (button->pressed()) return run.stepError(l, quote(l.words[1].text) + " is held already");
     button->pointerDown();
 }
@@ -140,8 +140,8 @@ void expectCollider(ScenarioContext& run, const ScenarioLine& l) {
     auto* collider = o->GetComponent<BoxCollider>();
     if (!collider) return run.stepError(l, quote(l.words[1].text) + " has no BoxCollider");
     run.check(l.number, collider->enabled() == *want,
-              "expect-collider " + l.words[1].text + ": expected the collider " + (*want ? "on" : "off") +
-                  ", it is " + (collider->enabled() ? "on" : "off"));
+              "expect-collider " + l.words[1].text + ": expected the collider " + (*want ? "on" : "off") + ", it is " +
+                  (collider->enabled() ? "on" : "off"));
 }
 
 void expectGone(ScenarioContext& run, const ScenarioLine& l) {

@@ -25,7 +25,7 @@ struct PictureSize {
 struct ScenarioOptions {
     std::filesystem::path contentDir;  // scene list used until a file's own `content` step
     engine::SceneFileLimits sceneFiles;
-    std::ostream* out = nullptr;       // device log, failures and the summary go here
+    std::ostream* out = nullptr;  // device log, failures and the summary go here
     // Draws the session's world as the window would, in a window of `size` (none: the window's first
     // size), and saves the picture as a PNG file; false, with the reason, when it cannot. Given by a
     // front end that can draw; without it the `screenshot` step fails, saying so.

@@ -53,10 +53,8 @@ struct FreezeCase {
 
 TEST(BulletBodies, FrozenAxesHoldWhileTheOthersMove) {
     const FreezeCase cases[] = {
-        {"freeze all", AxisLock::all()},
-        {"clear all", AxisLock::none()},
-        {"position y", {.positionY = true}},
-        {"position x and z, all rotation", {true, false, true, true, true, true}},
+        {"freeze all", AxisLock::all()},     {"clear all", AxisLock::none()},
+        {"position y", {.positionY = true}}, {"position x and z, all rotation", {true, false, true, true, true, true}},
         {"rotation y", {.rotationY = true}},
     };
     for (const FreezeCase& c : cases) {
@@ -171,10 +169,16 @@ TEST(BulletBodies, BadDescriptionsAreRefusedNamingTheObjectAndTheFault) {
         {"layer 32", box([](BodyDesc& d) { d.layer = 32; }), "body of object 42: layer 32 is outside 0..31"},
         {"layer -1", box([](BodyDesc& d) { d.layer = -1; }), "layer -1 is outside 0..31"},
         {"negative mass", box([](BodyDesc& d) { d.mass = -1; }), "the mass is -1.000000; it must be zero or more"},
-        {"flat box", box([](BodyDesc& d) { d.boxes = {Box{{}, {1, 0, 1}}}; }), "box 0 has size 1.000000 x 0.000000"},
+        {"flat box", box([](BodyDesc& d) {
+             d.boxes = {Box{{}, {1, 0, 1}}};
+         }),
+         "box 0 has size 1.000000 x 0.000000"},
         {"no box", box([](BodyDesc& d) { d.boxes.clear(); }), "it has no box"},
         {"NaN position", box([](BodyDesc& d) { d.pose.position.y = NAN; }), "the position is not a finite number"},
-        {"zero rotation", box([](BodyDesc& d) { d.pose.rotation = {0, 0, 0, 0}; }), "not a usable quaternion"},
+        {"zero rotation", box([](BodyDesc& d) {
+             d.pose.rotation = {0, 0, 0, 0};
+         }),
+         "not a usable quaternion"},
     };
     for (const BadInput& c : cases) {
         BulletWorld world;

@@ -23,15 +23,15 @@ struct BusyWorld {
         addGround(world);
         for (int i = 0; i < 60; ++i)
             boxes.push_back(world.addBody(unitBox(100 + i, {(i % 10) * 1.1f - 5, 0.5f + (i / 10) * 1.05f, 25})));
-        world.addTrigger({.owner = 50, .pose = {{0, 0, 12}, Quat::fromEulerDegrees({0, 20, 0})},
-                          .box = {{0, 2, 0}, {8, 4, 1}}});
+        world.addTrigger(
+            {.owner = 50, .pose = {{0, 0, 12}, Quat::fromEulerDegrees({0, 20, 0})}, .box = {{0, 2, 0}, {8, 4, 1}}});
         bus = world.addVehicle(busDesc());
     }
 
     void step(int i) {
         const float phase = static_cast<float>(i % 97) / 97.0f;
-        world.setControls(bus, {.throttle = i < 300 ? 0.8f : -0.3f, .brake = i % 50 < 5 ? 0.5f : 0.0f,
-                                .steer = phase * 2 - 1});
+        world.setControls(
+            bus, {.throttle = i < 300 ? 0.8f : -0.3f, .brake = i % 50 < 5 ? 0.5f : 0.0f, .steer = phase * 2 - 1});
         world.step(kStep);
     }
 

@@ -45,16 +45,15 @@ TEST_P(ReverseEngaging, OnlyTheBrakeHeldAtAStandstillLongEnoughEngagesReverse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReverseEngaging,
-    ::testing::Values(EngageCase{"HeldLongEnough", {.brake = 1}, 0, 0.3f, true},
-                      EngageCase{"CreepingUnderOneKmh", {.brake = 1}, 0.8f, 0.4f, true},
-                      EngageCase{"NotYetLongEnough", {.brake = 1}, 0, 0.26f, false},
-                      EngageCase{"StillRolling", {.brake = 1}, 3, 2, false},
-                      EngageCase{"HandBrakeHeldToo", {.brake = 1, .handbrake = 1}, 0, 2, false},
-                      EngageCase{"ThrottleHeldToo", {.throttle = 1, .brake = 1}, 0, 2, false},
-                      EngageCase{"PedalBarelyTouched", {.brake = 0.05f}, 0, 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReverseEngaging,
+                         ::testing::Values(EngageCase{"HeldLongEnough", {.brake = 1}, 0, 0.3f, true},
+                                           EngageCase{"CreepingUnderOneKmh", {.brake = 1}, 0.8f, 0.4f, true},
+                                           EngageCase{"NotYetLongEnough", {.brake = 1}, 0, 0.26f, false},
+                                           EngageCase{"StillRolling", {.brake = 1}, 3, 2, false},
+                                           EngageCase{"HandBrakeHeldToo", {.brake = 1, .handbrake = 1}, 0, 2, false},
+                                           EngageCase{"ThrottleHeldToo", {.throttle = 1, .brake = 1}, 0, 2, false},
+                                           EngageCase{"PedalBarelyTouched", {.brake = 0.05f}, 0, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReverseGear, BackwardsNoFasterThanItsTopSpeedAndTheThrottleGoesForwardAtOnce) {
     BulletVehicleController v;

@@ -26,7 +26,9 @@ using engine::SceneObject;
 class TouchLog final : public Component {
 public:
     BR_COMPONENT_TYPE("TouchLog")
-    void OnTriggerEnter(GameObject& other) override { lines->push_back(gameObject().name() + " enter " + other.name()); }
+    void OnTriggerEnter(GameObject& other) override {
+        lines->push_back(gameObject().name() + " enter " + other.name());
+    }
     void OnTriggerExit(GameObject& other) override { lines->push_back(gameObject().name() + " exit " + other.name()); }
     void FixedUpdate() override { ++fixedSteps; }
     std::vector<std::string>* lines = nullptr;
@@ -121,8 +123,8 @@ TEST_F(BulletRuntimeTest, AFallThroughATriggerEntersAndExitsOnceOnBothObjects) {
     touches(crate);
     world.awaken({&gate, &crate});
     seconds(3);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Crate enter Gate", "Gate enter Crate", "Crate exit Gate",
-                                               "Gate exit Crate"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Crate enter Gate", "Gate enter Crate", "Crate exit Gate", "Gate exit Crate"}));
 }
 
 TEST_F(BulletRuntimeTest, ASwitchedOffTriggerSendsNoExitAndEntersAgainWhenSwitchedOn) {
@@ -150,10 +152,18 @@ TEST_F(BulletRuntimeTest, ACrateFallsWhenItsShelfChangesBetweenStepsInAnyWay) {
         std::function<void(SceneObject& rack, SceneObject& shelf)> change;
     };
     const std::vector<Case> cases = {
-        {"rack moved", [](SceneObject& rack, SceneObject&) { rack.transform().setPosition(rack.transform().position() + Vec3{0, 0, 8}); }},
-        {"shelf switched off", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setEnabled(false); }},
-        {"shelf box moved aside", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setCenter({0, 0, 8}); }},
-        {"shelf made a trigger", [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setTrigger(true); }},
+        {"rack moved",
+         [](SceneObject& rack, SceneObject&) {
+             rack.transform().setPosition(rack.transform().position() + Vec3{0, 0, 8});
+         }},
+        {"shelf switched off",
+         [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setEnabled(false); }},
+        {"shelf box moved aside",
+         [](SceneObject&, SceneObject& shelf) {
+             shelf.GetComponent<BoxColliderComponent>()->setCenter({0, 0, 8});
+         }},
+        {"shelf made a trigger",
+         [](SceneObject&, SceneObject& shelf) { shelf.GetComponent<BoxColliderComponent>()->setTrigger(true); }},
         {"shelf removed", [this](SceneObject&, SceneObject& shelf) { world.destroy(shelf); }},
         {"rack deactivated", [](SceneObject& rack, SceneObject&) { rack.SetActive(false); }},
         {"rack given a body", [this](SceneObject& rack, SceneObject&) { body(rack); }},
@@ -199,13 +209,17 @@ TEST_F(BulletRuntimeTest, ATriggerCarriedByItsParentOntoACrateIsEntered) {
 // A subtree that holds no collider is passed over while it moves; one gained below it later, on
 // an object already there or on a new one, still takes part.
 TEST_F(BulletRuntimeTest, ATriggerGainedBelowAMovingSubtreeWithoutCollidersIsEntered) {
-    const std::vector<std::pair<const char*, std::function<void(SceneObject& arm)>>> cases = {
-        {"on the arm", [this](SceneObject& arm) {
+    const std::vector<std::pair<const char*, std::function<void(SceneObject & arm)>>> cases = {
+        {"on the arm",
+         [this](SceneObject& arm) {
              auto& c = world.addComponent<BoxColliderComponent>(arm);
              c.setSize({4, 2, 4});
              c.setTrigger(true);
          }},
-        {"on a new child of the arm", [this](SceneObject& arm) { box("Pad", {0, 0.5f, 0}, {4, 2, 4}, true, &arm); }},
+        {"on a new child of the arm",
+         [this](SceneObject& arm) {
+             box("Pad", {0, 0.5f, 0}, {4, 2, 4}, true, &arm);
+         }},
     };
     for (const auto& [where, gain] : cases) {
         SCOPED_TRACE(where);
@@ -223,7 +237,8 @@ TEST_F(BulletRuntimeTest, ATriggerGainedBelowAMovingSubtreeWithoutCollidersIsEnt
         ASSERT_TRUE(lines.empty());
         gain(arm);
         seconds(0.2f);
-        EXPECT_EQ(lines, std::vector<std::string>{"Crate enter " + std::string(arm.GetComponent<BoxColliderComponent>() ? "Arm" : "Pad")});
+        EXPECT_EQ(lines, std::vector<std::string>{
+                             "Crate enter " + std::string(arm.GetComponent<BoxColliderComponent>() ? "Arm" : "Pad")});
         world.destroy(g);
         world.destroy(crate);
         world.destroy(holder);
@@ -234,9 +249,15 @@ TEST_F(BulletRuntimeTest, ATriggerGainedBelowAMovingSubtreeWithoutCollidersIsEnt
 // A body's boxes are gathered again whenever the journal names something of them: the box on a
 // child, or the child itself, moved up lets the body sink by as much.
 TEST_F(BulletRuntimeTest, ABodyWhoseChildBoxRisesSinksByAsMuch) {
-    const std::vector<std::pair<const char*, std::function<void(SceneObject& hull)>>> cases = {
-        {"box centre raised", [](SceneObject& hull) { hull.GetComponent<BoxColliderComponent>()->setCenter({0, 2, 0}); }},
-        {"child raised", [](SceneObject& hull) { hull.transform().setLocalPosition({0, 2, 0}); }},
+    const std::vector<std::pair<const char*, std::function<void(SceneObject & hull)>>> cases = {
+        {"box centre raised",
+         [](SceneObject& hull) {
+             hull.GetComponent<BoxColliderComponent>()->setCenter({0, 2, 0});
+         }},
+        {"child raised",
+         [](SceneObject& hull) {
+             hull.transform().setLocalPosition({0, 2, 0});
+         }},
     };
     for (const auto& [what, raise] : cases) {
         SCOPED_TRACE(what);

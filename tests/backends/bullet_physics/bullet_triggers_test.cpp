@@ -27,7 +27,8 @@ OverlapEvent ended(ObjectKey body, ObjectKey trigger) { return {{body, trigger},
 // A long thin gate turned 45 degrees about the vertical: its bounding box is a 7.4 m square, most of
 // which the gate itself does not fill.
 TriggerDesc diagonalGate() {
-    return {.owner = kGate, .pose = {{0, 0, 0}, Quat::fromEulerDegrees({0, 45, 0})}, .box = {{0, 1.5f, 0}, {10, 3, 0.5f}}};
+    return {
+        .owner = kGate, .pose = {{0, 0, 0}, Quat::fromEulerDegrees({0, 45, 0})}, .box = {{0, 1.5f, 0}, {10, 3, 0.5f}}};
 }
 
 TEST(BulletTriggers, ABodyInsideTheGatesBoundingBoxButBesideTheGateIsNotInIt) {
@@ -114,7 +115,8 @@ TEST(BulletTriggers, TriggersOfOneSizeKeepWorkingWhenOthersOfTheirSizeGo) {
         world.addBody(d);
     }
     world.step(kStep);
-    EXPECT_EQ(overlaps(world), (std::vector<OverlapPair>{{kBox + 5, kGate + 1}, {kBox + 10, kGate + 2}, {kBox + 20, kGate + 4}}));
+    EXPECT_EQ(overlaps(world),
+              (std::vector<OverlapPair>{{kBox + 5, kGate + 1}, {kBox + 10, kGate + 2}, {kBox + 20, kGate + 4}}));
 }
 
 TEST(BulletTriggers, StaticBodiesNeverEnterATrigger) {

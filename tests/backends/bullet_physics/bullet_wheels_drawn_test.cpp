@@ -161,7 +161,7 @@ TEST_F(BulletWheelsDrawnTest, AStandingBusSettlesOnItsSpringsWithItsWheelsDrawnO
 
 TEST(BulletWheelsLanding, ADroppedBusHangsItsWheelsAtRestThenLandsWithinTheirTravel) {
     struct Case {
-        float height;       // of the bus's origin over the road at the start
+        float height;        // of the bus's origin over the road at the start
         bool pressesHarder;  // the landing presses a spring beyond what the standing bus does
     };
     for (const Case c : {Case{0.3f, false}, Case{1.5f, true}, Case{4, true}}) {

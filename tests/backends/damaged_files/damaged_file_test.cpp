@@ -145,8 +145,8 @@ TEST(DamagedFile, FinishingLeavesCompleteFoldersAndOtherFilesAlone) {
     touch(dir.path() / "preferences.sqlite3.moving", "not one of ours");
     EXPECT_TRUE(finishInterruptedMoves(db).empty());
     EXPECT_EQ(contentOf(db), "a good database");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"preferences.sqlite3", kFolder,
-                                                             "preferences.sqlite3.moving"}));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"preferences.sqlite3", kFolder, "preferences.sqlite3.moving"}));
 }
 
 }  // namespace

@@ -58,12 +58,8 @@ std::string injectionLink(const std::filesystem::path& dir) {
 }
 
 std::vector<std::string> acceptedLinks(const std::filesystem::path& dir) {
-    return {"https://example.com",
-            "http://example.com/path?q=1#frag",
-            "HTTPS://ok.example",
-            "HtTp://ok.example:8080/",
-            "https://user@host.example/",
-            "https://[::1]:8443/",
+    return {"https://example.com",     "http://example.com/path?q=1#frag", "HTTPS://ok.example",
+            "HtTp://ok.example:8080/", "https://user@host.example/",       "https://[::1]:8443/",
             injectionLink(dir)};
 }
 
@@ -72,8 +68,10 @@ std::filesystem::path writeRecordingOpener(const test::TempDir& dir, const std::
     const auto script = dir.write("opener.sh",
                                   "#!/bin/sh\n"
                                   "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                                      record.string() + ".part'\n"
-                                      "mv '" + record.string() + ".part' '" + record.string() + "'\n");
+                                      record.string() +
+                                      ".part'\n"
+                                      "mv '" +
+                                      record.string() + ".part' '" + record.string() + "'\n");
     chmod(script.c_str(), 0755);
     return script;
 }

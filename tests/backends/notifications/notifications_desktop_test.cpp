@@ -69,8 +69,8 @@ private:
         int ready[2];
         if (pipe(ready) != 0) return;
         const std::string printAddress = "--print-address=" + std::to_string(kReadyFd);
-        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()),
-                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"),
+        char* argv[] = {const_cast<char*>("dbus-daemon"),        const_cast<char*>(config.c_str()),
+                        const_cast<char*>("--nofork"),           const_cast<char*>("--nopidfile"),
                         const_cast<char*>(printAddress.c_str()), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -204,16 +204,16 @@ private:
         g_main_context_push_thread_default(context);
         loop_ = g_main_loop_new(context, FALSE);
         GError* error = nullptr;
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-            PrivateBus::get().address().c_str(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
+        GDBusConnection* bus =
+            g_dbus_connection_new_for_address_sync(PrivateBus::get().address().c_str(),
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, &error);
         GDBusNodeInfo* node = bus ? g_dbus_node_info_new_for_xml(kInterface, &error) : nullptr;
         if (node) {
             static const GDBusInterfaceVTable vtable = {&onCall, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable,
-                                              this, nullptr, nullptr);
+            g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable, this,
+                                              nullptr, nullptr);
             GVariant* reply = g_dbus_connection_call_sync(
                 bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
                 g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
@@ -234,8 +234,7 @@ private:
         }
         if (error) g_error_free(error);
         if (owned_) g_main_loop_run(loop_);
-        for (GDBusMethodInvocation* held : held_)
-            g_dbus_method_invocation_return_value(held, g_variant_new("(u)", 8u));
+        for (GDBusMethodInvocation* held : held_) g_dbus_method_invocation_return_value(held, g_variant_new("(u)", 8u));
         if (bus) {
             g_dbus_connection_flush_sync(bus, nullptr, nullptr);
             g_dbus_connection_close_sync(bus, nullptr, nullptr);
@@ -262,7 +261,7 @@ ShownNotification reminder(const char* text) {
     return {"Bus Route", text, "app_icon", NotificationImportance::High, AccentColor{255, 68, 68, 255}};
 }
 
-#define REQUIRE_BUS()                                                                 \
+#define REQUIRE_BUS() \
     if (!PrivateBus::get().up()) GTEST_SKIP() << "dbus-daemon could not be started"
 
 TEST(DesktopDisplay, HandsTheNotificationToTheServiceAndClosesWhatItShowed) {

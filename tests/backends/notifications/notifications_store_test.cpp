@@ -131,7 +131,10 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
          "not a notification store"},
         {"ours with a table missing",
          [](const fs::path& f) {
-             { RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
+             {
+                 RecordingLog quiet;
+                 NotificationStore make(f.parent_path(), quiet);
+             }
              sqlite3* db = nullptr;
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "DROP TABLE shown", nullptr, nullptr, nullptr);
@@ -140,7 +143,10 @@ TEST(NotificationStore, ADamagedOrForeignFileIsMovedAsideReportedAndTheScheduleS
          "tables are not those"},
         {"ours with a trigger added",
          [](const fs::path& f) {
-             { RecordingLog quiet; NotificationStore make(f.parent_path(), quiet); }
+             {
+                 RecordingLog quiet;
+                 NotificationStore make(f.parent_path(), quiet);
+             }
              sqlite3* db = nullptr;
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON scheduled BEGIN DELETE FROM channels; END", nullptr,

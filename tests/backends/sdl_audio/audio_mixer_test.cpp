@@ -30,7 +30,7 @@ TEST(Mixer, ScalesBySourceAndMasterVolumeSumsAndLimits) {
     mixer.start(constantClip(8, -0.9f), 0.1f);
     mixer.mix(out.data(), out.size(), 1.0f);
     EXPECT_EQ(out, std::vector<float>(4, 1.0f));  // 0.25 + 0.9 - 0.09
-    EXPECT_EQ(mixer.voiceCount(), 2u);             // the first clip has ended
+    EXPECT_EQ(mixer.voiceCount(), 2u);            // the first clip has ended
 }
 
 TEST(Mixer, AClipEndsMidBufferAndLeavesSilence) {
@@ -93,9 +93,8 @@ TEST(ToneClip, EachNameHasItsOwnClicklessBlip) {
 
     EXPECT_NEAR(coin.front(), 0.0f, 1e-6f);  // starts and ends at rest, so no click
     EXPECT_NEAR(coin.back(), 0.0f, 1e-6f);
-    const float peak = *std::max_element(coin.begin(), coin.end(), [](float a, float b) {
-        return std::fabs(a) < std::fabs(b);
-    });
+    const float peak =
+        *std::max_element(coin.begin(), coin.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_GT(std::fabs(peak), 0.1f);
     EXPECT_LE(std::fabs(peak), 1.0f);
     for (std::size_t i = 0; i + 1 < coin.size(); i += 2) ASSERT_EQ(coin[i], coin[i + 1]);  // same in both ears

@@ -85,7 +85,8 @@ TEST_F(SdlAudioTest, AClipLinkedToAFileOutsideTheContentFolderIsNeverOpened) {
     const auto secret = outside.write("secret.wav", test::constantWav16(22050, 100, 1000));
     content_.write("sounds/inside.wav", test::constantWav16(22050, 100, 1000));
     std::filesystem::create_symlink(secret, content_.path() / "sounds" / "linked.wav");
-    std::filesystem::create_symlink(content_.path() / "sounds" / "inside.wav", content_.path() / "sounds" / "alias.wav");
+    std::filesystem::create_symlink(content_.path() / "sounds" / "inside.wav",
+                                    content_.path() / "sounds" / "alias.wav");
     SdlAudio audio(log_, engine::soundClipFinder(content_.path()));
     audio.play("linked", 1.0f);
     audio.play("alias", 1.0f);
@@ -93,8 +94,7 @@ TEST_F(SdlAudioTest, AClipLinkedToAFileOutsideTheContentFolderIsNeverOpened) {
     EXPECT_EQ(audio.clipOrigin("alias"), Origin::File);  // a link that stays inside is fine
     const auto diagnostics = test::diagnosticLines(log_);
     ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_NE(diagnostics[0].find("\"linked\" leads outside the content folder"), std::string::npos)
-        << diagnostics[0];
+    EXPECT_NE(diagnostics[0].find("\"linked\" leads outside the content folder"), std::string::npos) << diagnostics[0];
 }
 
 TEST(SdlAudio, WithoutADeviceWritesOneDiagnosticAndStaysSilent) {

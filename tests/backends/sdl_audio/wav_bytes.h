@@ -16,13 +16,13 @@ inline std::string constantWav16(int sampleRate, int frames, std::int16_t sample
     std::string wav = "RIFF";
     putLittleEndian(wav, 36 + dataBytes, 4);
     wav += "WAVEfmt ";
-    putLittleEndian(wav, 16, 4);                                       // fmt chunk size
-    putLittleEndian(wav, 1, 2);                                        // PCM
-    putLittleEndian(wav, 1, 2);                                        // mono
+    putLittleEndian(wav, 16, 4);  // fmt chunk size
+    putLittleEndian(wav, 1, 2);   // PCM
+    putLittleEndian(wav, 1, 2);   // mono
     putLittleEndian(wav, static_cast<std::uint32_t>(sampleRate), 4);
     putLittleEndian(wav, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    putLittleEndian(wav, 2, 2);                                        // block align
-    putLittleEndian(wav, 16, 2);                                       // bits per sample
+    putLittleEndian(wav, 2, 2);                                           // block align
+    putLittleEndian(wav, 16, 2);                                          // bits per sample
     wav += "data";
     putLittleEndian(wav, dataBytes, 4);
     for (int i = 0; i < frames; ++i) putLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);

@@ -286,11 +286,11 @@ TEST(SimAdSettings, ReadFromAFileWithErrorsNamingFileAndSetting) {
         const char* text;
         const char* says;
     };
-    for (const Bad& b : {Bad{R"({"fill-rate": 2})", "fill-rate \"2\" is not a number from 0 to 1"},
-                         Bad{R"({"latency": 200})", "unknown ad network setting \"latency\""},
-                         Bad{R"({"seed": true})", "seed must be a number or a string"},
-                         Bad{R"([1, 2])", "not a JSON object"}, Bad{"{", "not a JSON object"},
-                         Bad{R"({"failure": "timeout"})", "failure \"timeout\" is not one of"}}) {
+    for (const Bad& b :
+         {Bad{R"({"fill-rate": 2})", "fill-rate \"2\" is not a number from 0 to 1"},
+          Bad{R"({"latency": 200})", "unknown ad network setting \"latency\""},
+          Bad{R"({"seed": true})", "seed must be a number or a string"}, Bad{R"([1, 2])", "not a JSON object"},
+          Bad{"{", "not a JSON object"}, Bad{R"({"failure": "timeout"})", "failure \"timeout\" is not one of"}}) {
         std::ofstream(file) << b.text;
         error.clear();
         EXPECT_FALSE(readSettingsFile(file, {}, error).has_value()) << b.text;

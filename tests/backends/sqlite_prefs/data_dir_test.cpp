@@ -39,7 +39,7 @@ TEST_F(DataDirTest, ChoosesByPrecedenceAndCreatesTheDirectory) {
         {"empty XDG_DATA_HOME is ignored", std::nullopt, "", at("home2"), at("home2/.local/share/busroute")},
         {"relative XDG_DATA_HOME is ignored", std::nullopt, "relative/xdg", at("home3"),
          at("home3/.local/share/busroute")},
-        {"trailing slash and dots are tidied", at("cli2/./sub/") , std::nullopt, std::nullopt, at("cli2/sub")},
+        {"trailing slash and dots are tidied", at("cli2/./sub/"), std::nullopt, std::nullopt, at("cli2/sub")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,10 +128,10 @@ TEST(ReadOnlyDataDirectory, GameStartsWithTheSavedProgress) {
     }
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
 
-    const prefs_test::ProcessResult run = prefs_test::runProcess(
-        {executable.string(), "--headless", "--frames", "30", "--data-dir", data.string(), "--content",
-         content.string()},
-        asNobody);
+    const prefs_test::ProcessResult run =
+        prefs_test::runProcess({executable.string(), "--headless", "--frames", "30", "--data-dir", data.string(),
+                                "--content", content.string()},
+                               asNobody);
     fs::permissions(data, fs::perms::owner_all);
     if (asNobody && prefs_test::setprivRefused(run)) GTEST_SKIP() << "setpriv cannot switch to nobody: " << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;

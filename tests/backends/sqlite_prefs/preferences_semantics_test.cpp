@@ -71,7 +71,7 @@ TYPED_TEST(PreferencesSemantics, ReadWithAnotherTypeReadsMissingAndWritesOneDiag
         const char* storedType;
         const char* askedType;
     };
-    const Mismatch mismatches[] = {{"int", "float"},    {"int", "string"},   {"float", "int"},
+    const Mismatch mismatches[] = {{"int", "float"},    {"int", "string"}, {"float", "int"},
                                    {"float", "string"}, {"string", "int"}, {"string", "float"}};
     this->prefs.SetInt("Stored int", 5);
     this->prefs.SetFloat("Stored float", 0.5f);

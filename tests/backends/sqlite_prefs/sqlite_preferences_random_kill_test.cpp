@@ -127,7 +127,8 @@ void expectDamagedSetWholeAndStoreSound(const fs::path& dir, const Killed& kille
     auto prefs = std::make_unique<SqlitePreferences>(dir, log);
     EXPECT_TRUE(prefs->persistent()) << joined(log.lines());
     for (const auto& line : log.lines()) {
-        EXPECT_TRUE(line.find("is damaged") != std::string::npos || line.find("finished setting aside") != std::string::npos)
+        EXPECT_TRUE(line.find("is damaged") != std::string::npos ||
+                    line.find("finished setting aside") != std::string::npos)
             << line;
     }
     EXPECT_GE(prefs->GetInt("Counter"), killed.last.value_or(0));

@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using prefs_test::edgeCases;
 using prefs_test::expectValue;
-using test::TempDir;
 using prefs_test::writeValue;
+using test::TempDir;
 
 using namespace prefs_test;
 
@@ -131,8 +131,9 @@ const DamageCase kDamageCases[] = {
     {"our database with a trigger that deletes the balance on every write",
      [](const fs::path& file) {
          ownDatabaseWithLevels(file);
-         RawDb(file).exec("CREATE TRIGGER wipe AFTER INSERT ON preferences "
-                          "BEGIN DELETE FROM preferences WHERE key = 'TotalCoins'; END");
+         RawDb(file).exec(
+             "CREATE TRIGGER wipe AFTER INSERT ON preferences "
+             "BEGIN DELETE FROM preferences WHERE key = 'TotalCoins'; END");
      }},
     {"our database with a view",
      [](const fs::path& file) {
@@ -158,8 +159,9 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) {
          ownDatabaseWithLevels(file);
          RawDb raw(file);
-         raw.exec("DROP TABLE preferences; CREATE TABLE preferences (key TEXT, value TEXT);"
-                  "INSERT INTO preferences VALUES ('Level', '9');");
+         raw.exec(
+             "DROP TABLE preferences; CREATE TABLE preferences (key TEXT, value TEXT);"
+             "INSERT INTO preferences VALUES ('Level', '9');");
      }},
     {"our database cut short",
      [](const fs::path& file) {
@@ -231,12 +233,11 @@ TEST_P(DamagedDatabase, IsMovedAsideReportedOnceAndStoreStartsFresh) {
     EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, ::testing::ValuesIn(kDamageCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+    return name;
+});
 
 // A save written before the format had a list of objects: exactly its table, application id and
 // version 1, written here by hand so that a change to the format that would orphan existing players'
@@ -244,15 +245,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, ::testing::ValuesIn(kDamageCase
 TEST_F(SqlitePreferencesTest, ExistingSavesOfFormatVersionOneOpenWithTheirValues) {
     {
         RawDb raw(file());
-        raw.exec("PRAGMA journal_mode = WAL; "
-                 "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
-                 "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value ANY, "
-                 "CHECK ((type = 'int' AND typeof(value) = 'integer') OR "
-                 "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
-                 "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID; "
-                 "PRAGMA application_id = 1112690758; PRAGMA user_version = 1; "
-                 "INSERT INTO preferences VALUES ('TotalCoins', 'int', 900), ('Volume', 'float', 0.25), "
-                 "('NotificationTime', 'string', '2026-12-23T01:02:03.0000000+00:00');");
+        raw.exec(
+            "PRAGMA journal_mode = WAL; "
+            "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+            "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value ANY, "
+            "CHECK ((type = 'int' AND typeof(value) = 'integer') OR "
+            "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
+            "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID; "
+            "PRAGMA application_id = 1112690758; PRAGMA user_version = 1; "
+            "INSERT INTO preferences VALUES ('TotalCoins', 'int', 900), ('Volume', 'float', 0.25), "
+            "('NotificationTime', 'string', '2026-12-23T01:02:03.0000000+00:00');");
     }
     auto prefs = open();
     EXPECT_TRUE(prefs->persistent());
@@ -297,8 +299,10 @@ TEST(SaveFormat, SqlitesOwnTablesAreAllowedAndNothingElse) {
         {{"table", "sqlite_stat3", "sqlite_stat3", "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)"}, true},
         {{"table", "sqlite_stat4", "sqlite_stat4", "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"}, true},
         {{"table", "sqlite_sequence", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"}, true},
-        {{"trigger", "sqlite_stat1", "preferences", "CREATE TRIGGER sqlite_stat1 AFTER INSERT ON preferences "
-                                                    "BEGIN DELETE FROM preferences; END"}, false},
+        {{"trigger", "sqlite_stat1", "preferences",
+          "CREATE TRIGGER sqlite_stat1 AFTER INSERT ON preferences "
+          "BEGIN DELETE FROM preferences; END"},
+         false},
         {{"view", "sqlite_sequence", "sqlite_sequence", "CREATE VIEW sqlite_sequence AS SELECT 1"}, false},
         {{"index", "sqlite_stat4", "preferences", "CREATE INDEX sqlite_stat4 ON preferences (type)"}, false},
         {{"table", "sqlite_stat5", "sqlite_stat5", "CREATE TABLE sqlite_stat5(x)"}, false},
@@ -348,11 +352,15 @@ TEST_F(SqlitePreferencesTest, WriteOnAFullDiskIsReportedOnceKeptForTheRunAndLose
                     reported = true;
                 }
             }
-            if (!reported) code = 2;
-            else if (prefs.GetInt("Level") != 5) code = 3;
+            if (!reported)
+                code = 2;
+            else if (prefs.GetInt("Level") != 5)
+                code = 3;
             // What could not be saved is kept for the rest of the run, and said once, not per write.
-            else if (prefs.GetString("Filler199") != std::string(8192, 'x') || prefs.persistent()) code = 5;
-            else if (childLog.lines().size() != 1) code = 6;
+            else if (prefs.GetString("Filler199") != std::string(8192, 'x') || prefs.persistent())
+                code = 5;
+            else if (childLog.lines().size() != 1)
+                code = 6;
         } catch (...) {
             code = 4;
         }

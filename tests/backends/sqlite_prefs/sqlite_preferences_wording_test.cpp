@@ -38,8 +38,7 @@ public:
         fs::remove(data / "preferences.sqlite3-shm");
         std::ofstream filler(dir_.path() / "filler", std::ios::binary);
         const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
     ~FullDisk() {
         if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
@@ -88,8 +87,7 @@ TEST(PreferencesWording, AFileNobodyMayReadIsCalledUnreadable) {
     ASSERT_EQ(log.lines().size(), 1u) << joined(log.lines());
     const std::string& line = log.lines()[0];
     EXPECT_NE(line.find(inQuotes(database.string()) + " is unreadable"), std::string::npos) << line;
-    EXPECT_NE(line.find("make the file " + inQuotes(database.string()) + " readable and writable"),
-              std::string::npos)
+    EXPECT_NE(line.find("make the file " + inQuotes(database.string()) + " readable and writable"), std::string::npos)
         << line;
     EXPECT_EQ(line.find("read-only"), std::string::npos) << line;
     RecordingLog later;

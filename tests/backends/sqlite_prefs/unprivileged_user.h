@@ -105,7 +105,7 @@ inline std::optional<std::string> whyNobodyCannotRun() {
 }
 
 struct ProcessResult {
-    int exitCode = -1;  // -1 when it did not exit normally
+    int exitCode = -1;   // -1 when it did not exit normally
     std::string output;  // standard output and error together
 };
 
@@ -181,14 +181,15 @@ inline RerunOutcome rerunCurrentTestAsNobody() {
 
 // The first statement of a test whose subject is file permissions: as root, the test runs again as
 // nobody and passes or fails as that run does.
-#define BR_RUN_AS_UNPRIVILEGED_USER()                                                                    \
-    do {                                                                                                 \
-        const ::br::prefs_test::RerunOutcome rerun = ::br::prefs_test::rerunCurrentTestAsNobody();       \
-        if (rerun.skipReason) GTEST_SKIP() << *rerun.skipReason;                                         \
-        if (rerun.ran) {                                                                                 \
-            EXPECT_EQ(rerun.result.exitCode, 0) << "as user nobody:\n" << rerun.result.output;           \
-            EXPECT_NE(rerun.result.output.find("[  PASSED  ] 1 test"), std::string::npos)               \
-                << "as user nobody, no test ran:\n" << rerun.result.output;                              \
-            return;                                                                                      \
-        }                                                                                                \
+#define BR_RUN_AS_UNPRIVILEGED_USER()                                                              \
+    do {                                                                                           \
+        const ::br::prefs_test::RerunOutcome rerun = ::br::prefs_test::rerunCurrentTestAsNobody(); \
+        if (rerun.skipReason) GTEST_SKIP() << *rerun.skipReason;                                   \
+        if (rerun.ran) {                                                                           \
+            EXPECT_EQ(rerun.result.exitCode, 0) << "as user nobody:\n" << rerun.result.output;     \
+            EXPECT_NE(rerun.result.output.find("[  PASSED  ] 1 test"), std::string::npos)          \
+                << "as user nobody, no test ran:\n"                                                \
+                << rerun.result.output;                                                            \
+            return;                                                                                \
+        }                                                                                          \
     } while (0)

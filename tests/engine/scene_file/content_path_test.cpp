@@ -42,7 +42,8 @@ TEST(ContentPathRule, RefusesWhatLeavesItsFolderByTextAlone) {
 }
 
 TEST(ContentPathRule, ClipNamesMayNameSubfoldersButNeverLeaveTheSoundsFolder) {
-    for (const char* name : {"coin", "ui/click", "a..b", "..x", "level.1"}) EXPECT_FALSE(contentPathProblem(name, kSoundClips)) << name;
+    for (const char* name : {"coin", "ui/click", "a..b", "..x", "level.1"})
+        EXPECT_FALSE(contentPathProblem(name, kSoundClips)) << name;
     for (const char* name : {"", "/etc/passwd", "..", "../secret", "ui/../../x", "ui/.."})
         EXPECT_TRUE(contentPathProblem(name, kSoundClips)) << name;
     EXPECT_TRUE(contentPathProblem(std::string_view("coin\0x", 6), kSoundClips));
@@ -93,9 +94,15 @@ TEST_F(ContentFileOnDisk, ACheckerKeepsEachFoldersAnswerApart) {
     };
     // The same text in two folders names two files (or two problems); asked again, the same answer.
     const Asked asked[] = {
-        {kSoundClips, "coin"},        {kContentRoot, "coin"},        {kSoundClips, "../scenes/x"},
-        {kContentRoot, "../scenes/x"}, {kSoundClips, "linked"},      {kContentRoot, "sounds/linked.wav"},
-        {kContentRoot, "sounds/coin.wav"}, {kSoundClips, "coin"},    {kSoundClips, "linked"},
+        {kSoundClips, "coin"},
+        {kContentRoot, "coin"},
+        {kSoundClips, "../scenes/x"},
+        {kContentRoot, "../scenes/x"},
+        {kSoundClips, "linked"},
+        {kContentRoot, "sounds/linked.wav"},
+        {kContentRoot, "sounds/coin.wav"},
+        {kSoundClips, "coin"},
+        {kSoundClips, "linked"},
     };
     ContentFileChecker checker(content);
     for (const Asked& a : asked) {

@@ -161,8 +161,8 @@ TEST_F(SceneFileBuildTest, TemplatesAreCopiedAndOverridden) {
     EXPECT_STREQ(coin1.component(0)->typeName(), "BoxCollider");
     EXPECT_TRUE(component<BoxColliderComponent>("Coin1").isTrigger());
     auto& e = component<Everything>("Coin1");
-    EXPECT_EQ(e.count, 5);         // the instance's field
-    EXPECT_EQ(e.label, "coin");    // the template's, merged
+    EXPECT_EQ(e.count, 5);                      // the instance's field
+    EXPECT_EQ(e.label, "coin");                 // the template's, merged
     auto* other = coin1.GetComponent<Other>();  // added by the instance, disabled
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->enabled());

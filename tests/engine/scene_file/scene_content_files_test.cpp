@@ -20,7 +20,8 @@ using ::testing::IsEmpty;
 
 std::string speakerPlaying(const std::string& clip) {
     return R"({ "objects": [ { "name": "Speaker", "components": [
-        { "type": "AudioSource", "fields": { "clip": ")" + clip + R"(" } } ] } ] })";
+        { "type": "AudioSource", "fields": { "clip": ")" +
+           clip + R"(" } } ] } ] })";
 }
 
 class SceneContentFilesTest : public ::testing::Test {
@@ -63,8 +64,10 @@ TEST_F(SceneContentFilesTest, AClipLinkedToAFileOutsideIsRefusedAndItsSceneNotLo
     sceneList({"scenes/a.json"});
     fs::create_directories(content / "sounds");
     fs::create_symlink(outside / "secret.wav", content / "sounds" / "coin.wav");
-    const std::string problem = "scenes/a.json: Speaker [AudioSource.clip]: content path \"coin\" leads outside "
-                                "the content folder, to " + fs::canonical(outside / "secret.wav").string();
+    const std::string problem =
+        "scenes/a.json: Speaker [AudioSource.clip]: content path \"coin\" leads outside "
+        "the content folder, to " +
+        fs::canonical(outside / "secret.wav").string();
     EXPECT_THAT(checkContent(content), ElementsAre(problem));
 
     RecordingLog log;
@@ -101,8 +104,8 @@ TEST_F(SceneContentFilesTest, AClipReplacedByALinkOutsideIsRefusedAtTheNextLoad)
 
     fs::remove(content / "sounds" / "coin.wav");
     fs::create_symlink(outside / "secret.wav", content / "sounds" / "coin.wav");
-    const std::string leads = "content path \"coin\" leads outside the content folder, to " +
-                              fs::canonical(outside / "secret.wav").string();
+    const std::string leads =
+        "content path \"coin\" leads outside the content folder, to " + fs::canonical(outside / "secret.wav").string();
     // Both objects that name the clip are reported, though the disk was looked at once.
     EXPECT_THAT(checkContent(content), ElementsAre("scenes/a.json: Speaker [AudioSource.clip]: " + leads,
                                                    "scenes/a.json: Echo [AudioSource.clip]: " + leads));
@@ -117,7 +120,8 @@ TEST_F(SceneContentFilesTest, ASceneFileLinkedOutsideIsLeftOutOfTheList) {
     const SceneList list = readSceneList(content);
     EXPECT_THAT(list.problems,
                 ElementsAre("scenes.json: scenes[1] (\"S1\"): file \"scenes/b.json\" leads outside the content "
-                            "folder, to " + fs::canonical(outside / "elsewhere.scene.json").string()));
+                            "folder, to " +
+                            fs::canonical(outside / "elsewhere.scene.json").string()));
     EXPECT_NE(list.find(0), nullptr);
     EXPECT_EQ(list.find(1), nullptr);
 }

@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneFieldRuleTest, ::testing::ValuesIn(kCases),
 
 TEST_F(SceneFieldRuleTest, EveryBadListElementIsALineOfItsOwn) {
     const auto path = dir.write(kFile, ruled(R"("indexes": [0, -2, 5, -7], "wheels": 3)"));
-    EXPECT_THAT(checkSceneFile(path, kFile),
-                ElementsAre(std::string(kFile) + ": Bus/Body [Ruled.indexes[1]]: out of range: allowed -1 or more, got -2",
-                            std::string(kFile) + ": Bus/Body [Ruled.indexes[3]]: out of range: allowed -1 or more, got -7",
-                            std::string(kFile) + ": Bus/Body [Ruled.wheels]: out of range: allowed 4 or 6, got 3"));
+    EXPECT_THAT(
+        checkSceneFile(path, kFile),
+        ElementsAre(std::string(kFile) + ": Bus/Body [Ruled.indexes[1]]: out of range: allowed -1 or more, got -2",
+                    std::string(kFile) + ": Bus/Body [Ruled.indexes[3]]: out of range: allowed -1 or more, got -7",
+                    std::string(kFile) + ": Bus/Body [Ruled.wheels]: out of range: allowed 4 or 6, got 3"));
 }
 
 TEST(FieldRuleTable, TheClassTableKeepsTheFirstRuleOfEachField) {

@@ -48,8 +48,8 @@ TEST_F(SceneFileSizeTest, TheLimitIsASettingAndAFileOfExactlyItsSizeIsRead) {
     EXPECT_THAT(checkSceneFile(dir.path() / "scenes/a.json", "scenes/a.json", exact), IsEmpty());
     const SceneFileLimits smaller{scene.size() - 1};
     EXPECT_THAT(checkSceneFile(dir.path() / "scenes/a.json", "scenes/a.json", smaller),
-                ElementsAre("scenes/a.json: is " + std::to_string(scene.size()) + " bytes (0.0 MB), above the limit of " +
-                            std::to_string(scene.size() - 1) +
+                ElementsAre("scenes/a.json: is " + std::to_string(scene.size()) +
+                            " bytes (0.0 MB), above the limit of " + std::to_string(scene.size() - 1) +
                             " bytes for scene files and the scene list; raise it with --max-scene-file-mb"));
 }
 

@@ -59,24 +59,34 @@ TEST_P(SceneListRefusalTest, NamesEveryProblem) {
 }
 
 const ListCase kListCases[] = {
-    {"Gap", {entry(0, "scenes/a.json"), entry(2, "scenes/b.json")},
+    {"Gap",
+     {entry(0, "scenes/a.json"), entry(2, "scenes/b.json")},
      {"build index 1 is missing; indices run from 0 without gaps"}},
-    {"GapOfSeveral", {entry(0, "scenes/a.json"), entry(4, "scenes/b.json")},
+    {"GapOfSeveral",
+     {entry(0, "scenes/a.json"), entry(4, "scenes/b.json")},
      {"build indices 1 to 3 are missing; indices run from 0 without gaps"}},
     {"NoZero", {entry(1, "scenes/a.json")}, {"build index 0 is missing; indices run from 0 without gaps"}},
-    {"Repeat", {entry(0, "scenes/a.json"), entry(1, "scenes/b.json"), entry(1, "scenes/c.json")},
+    {"Repeat",
+     {entry(0, "scenes/a.json"), entry(1, "scenes/b.json"), entry(1, "scenes/c.json")},
      {"scenes[2] (\"S1\"): build index 1 is repeated (first in scenes[1])"}},
-    {"EscapingPath", {entry(0, "../outside.json")}, {"scenes[0] (\"S0\"): file \"../outside.json\" leaves the content folder"}},
-    {"EscapingPathThroughAFolder", {entry(0, "scenes/../../outside.json")},
+    {"EscapingPath",
+     {entry(0, "../outside.json")},
+     {"scenes[0] (\"S0\"): file \"../outside.json\" leaves the content folder"}},
+    {"EscapingPathThroughAFolder",
+     {entry(0, "scenes/../../outside.json")},
      {"scenes[0] (\"S0\"): file \"scenes/../../outside.json\" leaves the content folder"}},
-    {"AbsolutePath", {entry(0, "/etc/hostname")},
+    {"AbsolutePath",
+     {entry(0, "/etc/hostname")},
      {"scenes[0] (\"S0\"): file \"/etc/hostname\" is an absolute path; give it relative to the content folder"}},
     {"MissingFile", {entry(0, "scenes/none.json")}, {"scenes[0] (\"S0\"): file \"scenes/none.json\" does not exist"}},
-    {"NegativeIndex", {entry(-1, "scenes/a.json")},
+    {"NegativeIndex",
+     {entry(-1, "scenes/a.json")},
      {"scenes[0] (\"S-1\"): index -1 is out of range; build indices run from 0"}},
-    {"FractionalIndex", {R"({ "index": 0.5, "name": "A", "file": "scenes/a.json" })"},
+    {"FractionalIndex",
+     {R"({ "index": 0.5, "name": "A", "file": "scenes/a.json" })"},
      {"scenes[0] (\"A\"): \"index\" must be an integer"}},
-    {"UnknownKey", {R"({ "index": 0, "name": "A", "file": "scenes/a.json", "fiel": 1 })"},
+    {"UnknownKey",
+     {R"({ "index": 0, "name": "A", "file": "scenes/a.json", "fiel": 1 })"},
      {"scenes[0] (\"A\"): unknown key \"fiel\""}},
 };
 
@@ -106,8 +116,9 @@ TEST_F(SceneListTest, AMissingListIsReported) {
 TEST_F(SceneListTest, CheckingContentCoversTheListAndEveryScene) {
     dir.write("scenes/b.json", R"({ "objects": [ { "name": "" } ] })");
     listOf({entry(0, "scenes/a.json"), entry(1, "scenes/b.json"), entry(3, "scenes/c.json")});
-    EXPECT_THAT(checkContent(dir.path()), ElementsAre("scenes.json: build index 2 is missing; indices run from 0 without gaps",
-                                                    "scenes/b.json: #0: object name is empty"));
+    EXPECT_THAT(checkContent(dir.path()),
+                ElementsAre("scenes.json: build index 2 is missing; indices run from 0 without gaps",
+                            "scenes/b.json: #0: object name is empty"));
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST(BestRuns, ADamagedFileIsMovedAsideReportedAndReplaced) {
     BestRuns best(data.path(), log);
     EXPECT_EQ(keptSeconds(best), -1);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(saidSomething(log, "damaged replay: the file ends early")) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(saidSomething(log, "damaged replay: the file ends early"))
+        << (log.lines().empty() ? "" : log.lines()[0]);
     EXPECT_TRUE(saidSomething(log, "moved it to " + file.string() + ".damaged-"));
     int asideFiles = 0;
     for (const auto& e : std::filesystem::directory_iterator(data.path() / "best-runs"))

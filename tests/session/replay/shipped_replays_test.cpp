@@ -57,8 +57,10 @@ TEST(ShippedReplays, ARunOfAnotherLevelOrOtherContentIsRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"another level", [](Replay& r) { r.level = "Level9"; }, "the replay is of Level9 (level 0), but this content's level 0 is Level1: another level"},
-        {"other level content", [](Replay& r) { r.levelHash ^= 1; }, "the content of Level1 differs from the one recorded"},
+        {"another level", [](Replay& r) { r.level = "Level9"; },
+         "the replay is of Level9 (level 0), but this content's level 0 is Level1: another level"},
+        {"other level content", [](Replay& r) { r.levelHash ^= 1; },
+         "the content of Level1 differs from the one recorded"},
         {"other bus data", [](Replay& r) { r.busHash ^= 1; }, "the data of Bus0 differs from the one recorded"},
         {"another bus", [](Replay& r) { r.bus = "Bus7"; }, "the replay drives Bus7, this content's vehicle 0 is Bus0"},
     };

@@ -121,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"straight", {{0, 0, 0}, {0, 0, 150}}, 1.0f},
                       LineCase{"right angle to the left", {{0, 0, 0}, {0, 0, 80}, {-80, 0, 80}}, 4.0f},
                       LineCase{"right angle to the right", {{0, 0, 0}, {0, 0, 80}, {80, 0, 80}}, 4.0f},
-                      LineCase{"s-bend", {{0, 0, 0}, {0, 0, 40}, {15, 0, 60}, {15, 0, 90}, {0, 0, 110}, {0, 0, 150}}, 3.0f},
+                      LineCase{
+                          "s-bend", {{0, 0, 0}, {0, 0, 40}, {15, 0, 60}, {15, 0, 90}, {0, 0, 110}, {0, 0, 150}}, 3.0f},
                       LineCase{"hairpin", {{0, 0, 0}, {0, 0, 70}, {20, 0, 90}, {40, 0, 70}, {40, 0, 0}}, 4.5f}),
     [](const auto& info) {
         std::string n = info.param.name;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
 
@@ -134,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AutopilotDriving, TakesUpALoopFromItsStartWhenPutBackThere) {
     Track t;
     t.line({{0, 0, 0}, {0, 0, 70}, {40, 0, 70}, {40, 0, -10}, {8, 0, -10}});
-    const auto nearEnd = [&] { return std::hypot(t.busAt().x - 8, t.busAt().z + 10) < 4 && std::fabs(t.bus->speed()) < 0.5f; };
+    const auto nearEnd = [&] {
+        return std::hypot(t.busAt().x - 8, t.busAt().z + 10) < 4 && std::fabs(t.bus->speed()) < 0.5f;
+    };
     t.driveUntil(120, nearEnd);
     ASSERT_TRUE(nearEnd()) << "the first lap did not end at the line's end";
 
@@ -185,7 +189,7 @@ TEST(AutopilotDriving, CreepsIntoAPickUpPointOnlyWhileItsMarkerShows) {
 struct StuckCase {
     const char* name;
     Vec3 busAt;
-    float busHeadingDegrees;  // about +Y; 0 faces +Z, along the line
+    float busHeadingDegrees;                   // about +Y; 0 faces +Z, along the line
     std::vector<std::pair<Vec3, Vec3>> walls;  // centre and size
     friend void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -213,11 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Square across the line, a metre ahead of the nose: too close to steer round.
         StuckCase{"nose against a wall across the line", {0, 0.3f, 10}, 90, {{{7.5f, 2, 10}, {1, 4, 30}}}},
         // Facing back down a road walled on both sides, too narrow to turn round on in one go.
-        StuckCase{"turned round on a narrow road", {0, 0.3f, 40}, 180,
+        StuckCase{"turned round on a narrow road",
+                  {0, 0.3f, 40},
+                  180,
                   {{{-7, 2, 100}, {1, 4, 300}}, {{7, 2, 100}, {1, 4, 300}}}}),
     [](const auto& info) {
         std::string n = info.param.name;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
 

@@ -102,7 +102,8 @@ GroundRect rectOf(GameObject& o, const BoxCollider& c) {
 std::vector<Vec3> cornersOf(const GroundRect& r) {
     std::vector<Vec3> out;
     for (float a : {-1.0f, 1.0f})
-        for (float b : {-1.0f, 1.0f}) out.push_back(r.centre + r.right * (a * r.halfWidth) + r.forward * (b * r.halfLength));
+        for (float b : {-1.0f, 1.0f})
+            out.push_back(r.centre + r.right * (a * r.halfWidth) + r.forward * (b * r.halfLength));
     return out;
 }
 
@@ -192,14 +193,16 @@ TEST_P(BackOnTheRoadPlacement, TheBusIsPutOnTheLineWhereTheRulesAllowOrTheLiftIs
     collect(level->gameObject(), volumes);
     for (BoxCollider* v : volumes) {
         GameObject& o = v->gameObject();
-        const bool kept = o.tag() == "Checkpoint" || o.tag() == "finish" || o.layer() == kCoinLayer || o.layer() == kPickupLayer;
+        const bool kept =
+            o.tag() == "Checkpoint" || o.tag() == "finish" || o.layer() == kCoinLayer || o.layer() == kPickupLayer;
         if (kept && v->isTrigger()) {
             EXPECT_FALSE(overlaps(rectOf(o, *v), footprint)) << "put down on " << o.name();
         }
     }
     const int next = game.bus->_currentCheckpointNumber;
     if (next < static_cast<int>(level->checkPoint.size())) {
-        const float cp = game.road->path().nearest(level->checkPoint[static_cast<std::size_t>(next)]->transform().position()).along;
+        const float cp =
+            game.road->path().nearest(level->checkPoint[static_cast<std::size_t>(next)]->transform().position()).along;
         EXPECT_LT(place.along + footprint.halfLength, cp) << "never ahead of the next checkpoint";
     }
     // At rest, and staying on the road: nothing fails.
@@ -208,52 +211,52 @@ TEST_P(BackOnTheRoadPlacement, TheBusIsPutOnTheLineWhereTheRulesAllowOrTheLiftIs
     EXPECT_FALSE(game.gm->levelFailed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BackOnTheRoadPlacement,
-    ::testing::Values(
-        // Driven 60 m, then off the road nose first into a building's face.
-        LiftCase{"AgainstAWall", 0,
-                 [](ShippedLevel& g) {
-                     g.driveAlongTo(60);
-                     g.place({14, 0, 62}, yaw(90));
-                 },
-                 true},
-        LiftCase{"OnItsSide", 0,
-                 [](ShippedLevel& g) {
-                     g.driveAlongTo(70);
-                     g.place(g.at() + Vec3{3, 1, 0}, Quat::fromEulerDegrees({0, 20, 90}));
-                 },
-                 true},
-        // On Level3's bridge, past the last checkpoint's place without having passed it: the lift
-        // goes back before that checkpoint and stays on the bridge.
-        LiftCase{"OnTheBridgeInsideItsGuardedArea", 2,
-                 [](ShippedLevel& g) {
-                     g.bus->_currentCheckpointNumber = 4;
-                     g.place({40, 0, 380}, yaw(90));
-                     g.world().runFrames(3);
-                 },
-                 true},
-        // Just past the first checkpoint without touching it: put back short of it.
-        LiftCase{"JustPastACheckpoint", 0,
-                 [](ShippedLevel& g) {
-                     g.driveAlongTo(80);
-                     g.place({0, 0, 97});
-                     g.world().runFrames(3);
-                 },
-                 true},
-        // Driven beside the coins, missing them: the last point passed lies over a coin's trigger,
-        // and the bus is put down clear of it.
-        LiftCase{"OverACoinsTrigger", 0,
-                 [](ShippedLevel& g) {
-                     g.driveAlongTo(50, 4.5f);
-                     ASSERT_NE(g.find("Levels/Level1/Coins/Coin4"), nullptr);
-                     g.place({6, 0, 50}, yaw(40));
-                 },
-                 true},
-        LiftCase{"DuringAPickUp", 0, [](ShippedLevel& g) { g.bus->isCheck = true; }, false},
-        LiftCase{"AfterTheFinish", 0, [](ShippedLevel& g) { g.bus->isLevelComplete = true; }, false},
-        LiftCase{"AfterAFailure", 0, [](ShippedLevel& g) { g.gm->levelFailed = true; }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BackOnTheRoadPlacement,
+                         ::testing::Values(
+                             // Driven 60 m, then off the road nose first into a building's face.
+                             LiftCase{"AgainstAWall", 0,
+                                      [](ShippedLevel& g) {
+                                          g.driveAlongTo(60);
+                                          g.place({14, 0, 62}, yaw(90));
+                                      },
+                                      true},
+                             LiftCase{"OnItsSide", 0,
+                                      [](ShippedLevel& g) {
+                                          g.driveAlongTo(70);
+                                          g.place(g.at() + Vec3{3, 1, 0}, Quat::fromEulerDegrees({0, 20, 90}));
+                                      },
+                                      true},
+                             // On Level3's bridge, past the last checkpoint's place without having passed it: the lift
+                             // goes back before that checkpoint and stays on the bridge.
+                             LiftCase{"OnTheBridgeInsideItsGuardedArea", 2,
+                                      [](ShippedLevel& g) {
+                                          g.bus->_currentCheckpointNumber = 4;
+                                          g.place({40, 0, 380}, yaw(90));
+                                          g.world().runFrames(3);
+                                      },
+                                      true},
+                             // Just past the first checkpoint without touching it: put back short of it.
+                             LiftCase{"JustPastACheckpoint", 0,
+                                      [](ShippedLevel& g) {
+                                          g.driveAlongTo(80);
+                                          g.place({0, 0, 97});
+                                          g.world().runFrames(3);
+                                      },
+                                      true},
+                             // Driven beside the coins, missing them: the last point passed lies over a coin's trigger,
+                             // and the bus is put down clear of it.
+                             LiftCase{"OverACoinsTrigger", 0,
+                                      [](ShippedLevel& g) {
+                                          g.driveAlongTo(50, 4.5f);
+                                          ASSERT_NE(g.find("Levels/Level1/Coins/Coin4"), nullptr);
+                                          g.place({6, 0, 50}, yaw(40));
+                                      },
+                                      true},
+                             LiftCase{"DuringAPickUp", 0, [](ShippedLevel& g) { g.bus->isCheck = true; }, false},
+                             LiftCase{"AfterTheFinish", 0, [](ShippedLevel& g) { g.bus->isLevelComplete = true; },
+                                      false},
+                             LiftCase{"AfterAFailure", 0, [](ShippedLevel& g) { g.gm->levelFailed = true; }, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackOnTheRoad, TheClockKeepsRunningThroughALift) {
     ShippedLevel game(0);

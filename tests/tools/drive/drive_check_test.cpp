@@ -34,7 +34,6 @@ std::filesystem::path editedContent(const test::TempDir& dir, const std::string&
     return copy;
 }
 
-
 struct FailCase {
     const char* name;
     std::string find, put;
@@ -64,12 +63,15 @@ TEST_P(DriveCheckFailures, ALevelNotCompletedInItsShareOfTheLimitFailsTheCheck) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriveCheckFailures,
     ::testing::Values(
-        FailCase{"TooSlow", "\"timedata\": 240", "\"timedata\": 55", "of 55.0 s, coins 24/24, pick-ups 1/1, completed too slowly (over 80% of the limit)"},
-        FailCase{"OutOfTime", "\"timedata\": 240", "\"timedata\": 25", "of 25.0 s, coins 9/24, pick-ups 1/1, failed: the clock ran out"},
-        FailCase{"GuardedAreaLeft", "\"name\": \"Spawn\",",
-                 "\"name\": \"Guard\", \"children\": [], \"components\": [{\"type\": \"BoxChecker\"}, {\"type\": \"BoxCollider\", "
-                 "\"fields\": {\"isTrigger\": true, \"size\": [20, 10, 40]}}], \"position\": [0, 0, 10]}, {\"name\": \"Spawn\",",
-                 "failed before the clock ran out (a guarded area was left)"}),
+        FailCase{"TooSlow", "\"timedata\": 240", "\"timedata\": 55",
+                 "of 55.0 s, coins 24/24, pick-ups 1/1, completed too slowly (over 80% of the limit)"},
+        FailCase{"OutOfTime", "\"timedata\": 240", "\"timedata\": 25",
+                 "of 25.0 s, coins 9/24, pick-ups 1/1, failed: the clock ran out"},
+        FailCase{
+            "GuardedAreaLeft", "\"name\": \"Spawn\",",
+            "\"name\": \"Guard\", \"children\": [], \"components\": [{\"type\": \"BoxChecker\"}, {\"type\": \"BoxCollider\", "
+            "\"fields\": {\"isTrigger\": true, \"size\": [20, 10, 40]}}], \"position\": [0, 0, 10]}, {\"name\": \"Spawn\",",
+            "failed before the clock ran out (a guarded area was left)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pick-up point on Level1's line (without passengers, so boarding is the stop, the fade and the
@@ -128,12 +130,11 @@ TEST(DriveCheck, EachVehicleIsPickedInTheShowroomAndOneItDoesNotOfferFails) {
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(", completed"), std::string::npos) << text;
     }
-    EXPECT_NE(text.find("Level1, Bus2: the game's showroom never offered it\n"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Level1, Bus2: the game's showroom never offered it\n"), std::string::npos) << text;
     const std::size_t unoffered = [&] {
         std::size_t n = 0;
-        for (auto at = text.find("never offered it"); at != std::string::npos; at = text.find("never offered it", at + 1))
+        for (auto at = text.find("never offered it"); at != std::string::npos;
+             at = text.find("never offered it", at + 1))
             ++n;
         return n;
     }();

@@ -46,7 +46,8 @@ struct Golden {
 };
 
 // Recorded from the run below; see the top of the file for how to record it again.
-constexpr Golden kGolden{{0xc2dc0000, 0x3e5dce86, 0x4386c7f3, 0xbac563c3, 0xaed249fc, 0x31c47e9d, 0x3f7fffed}, 0xabfeafcc1ff45c5cULL};
+constexpr Golden kGolden{{0xc2dc0000, 0x3e5dce86, 0x4386c7f3, 0xbac563c3, 0xaed249fc, 0x31c47e9d, 0x3f7fffed},
+                         0xabfeafcc1ff45c5cULL};
 
 // Level2: the autopilot needs about 79 s for it, so the minute ends on the road, between pick-ups.
 constexpr int kLevelIndex = 1;
@@ -142,9 +143,9 @@ DriveEnd driveLevelTwoForAMinute() {
 
         const Vec3 at = bus->transform().position();
         const Quat turned = bus->transform().rotation();
-        end.golden.pose = {std::bit_cast<std::uint32_t>(at.x),      std::bit_cast<std::uint32_t>(at.y),
-                           std::bit_cast<std::uint32_t>(at.z),      std::bit_cast<std::uint32_t>(turned.x),
-                           std::bit_cast<std::uint32_t>(turned.y),  std::bit_cast<std::uint32_t>(turned.z),
+        end.golden.pose = {std::bit_cast<std::uint32_t>(at.x),     std::bit_cast<std::uint32_t>(at.y),
+                           std::bit_cast<std::uint32_t>(at.z),     std::bit_cast<std::uint32_t>(turned.x),
+                           std::bit_cast<std::uint32_t>(turned.y), std::bit_cast<std::uint32_t>(turned.z),
                            std::bit_cast<std::uint32_t>(turned.w)};
         LeftInLevel left;
         countLeft(level->gameObject(), left);
@@ -177,7 +178,9 @@ DriveEnd driveLevelTwoForAMinute() {
                       toTheLevel, at.x, at.y, at.z, turned.x, turned.y, turned.z, turned.w, speed,
                       bus->_currentCheckpointNumber, bus->_totalCheckpoints, level->_starttime, coins, left.coins,
                       left.pickupsWaiting,
-                      gm->levelComplete ? "completed" : gm->levelFailed ? "failed" : "still driving");
+                      gm->levelComplete ? "completed"
+                      : gm->levelFailed ? "failed"
+                                        : "still driving");
         end.said = said;
     }
     resetProcessState();
@@ -186,8 +189,7 @@ DriveEnd driveLevelTwoForAMinute() {
 
 TEST(GoldenDrive, LevelTwoDrivenAMinuteByTheAutopilotEndsAtTheRecordedPoseAndState) {
     const DriveEnd end = driveLevelTwoForAMinute();
-    if (std::getenv("BR_PRINT_GOLDEN_DRIVE"))
-        std::printf("%s\n  %s\n", end.said.c_str(), asCpp(end.golden).c_str());
+    if (std::getenv("BR_PRINT_GOLDEN_DRIVE")) std::printf("%s\n  %s\n", end.said.c_str(), asCpp(end.golden).c_str());
     EXPECT_EQ(end.golden.pose, kGolden.pose) << end.said << "\nthe value of this run:\n  " << asCpp(end.golden);
     EXPECT_EQ(end.golden.state, kGolden.state) << end.said << "\nthe value of this run:\n  " << asCpp(end.golden);
 }

@@ -61,8 +61,10 @@ TEST_P(ShippedHandling, FullLockAtFifteenKmhTakesTheNarrowestCornerBetweenTheKer
     const float ax = p.x, az = p.z, bx = q.x, bz = q.z, cx = r.x, cz = r.z;
     const float d = 2 * (ax * (bz - cz) + bx * (cz - az) + cx * (az - bz));
     ASSERT_GT(std::fabs(d), 1e-3f) << "the bus drove straight";
-    const float ux = ((ax * ax + az * az) * (bz - cz) + (bx * bx + bz * bz) * (cz - az) + (cx * cx + cz * cz) * (az - bz)) / d;
-    const float uz = ((ax * ax + az * az) * (cx - bx) + (bx * bx + bz * bz) * (ax - cx) + (cx * cx + cz * cz) * (bx - ax)) / d;
+    const float ux =
+        ((ax * ax + az * az) * (bz - cz) + (bx * bx + bz * bz) * (cz - az) + (cx * cx + cz * cz) * (az - bz)) / d;
+    const float uz =
+        ((ax * ax + az * az) * (cx - bx) + (bx * bx + bz * bz) * (ax - cx) + (cx * cx + cz * cz) * (bx - ax)) / d;
     const auto* chassis = b.object->GetComponent<engine::BoxColliderComponent>();
     ASSERT_NE(chassis, nullptr);
     const float halfWidth = chassis->size().x / 2, halfLength = chassis->size().z / 2, middle = chassis->center().z;

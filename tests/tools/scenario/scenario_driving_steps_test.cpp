@@ -18,24 +18,24 @@ using Played = test::PlayedScenario;
 
 // Plays the steps after a start of play on the route fixture (its lines 1 to 4).
 Played playOnRoute(const std::string& steps) {
-    return test::playScenarioText("driving.scenario", "content " + kRouteContent.string() +
-                                                          "\nscene 1\nframes 1\ncall Canvas GamePlayUIManager.Retry\n" +
-                                                          steps);
+    return test::playScenarioText(
+        "driving.scenario",
+        "content " + kRouteContent.string() + "\nscene 1\nframes 1\ncall Canvas GamePlayUIManager.Retry\n" + steps);
 }
 
 TEST(ScenarioDrivingSteps, FailedExpectationsSayWhatWasFound) {
     const Played run = playOnRoute(
         "frames 1\n"
-        "expect-position Vehicles/Bus0 0 0 0.01\n"                        // 6: 0.01 away
-        "expect-position Vehicles/Bus0 0 0 0.01 0.02\n"                   // 7: passes
-        "expect-rotation Levels/Level1/Far 0 -89.9 0\n"                   // 8: 0.1 degrees off
-        "expect-rotation Levels/Level1/Far 0 -89.9 0 0.2\n"               // 9: passes
-        "expect-collider Levels/Level1/Checkpoints/CP1 false\n"           // 10
+        "expect-position Vehicles/Bus0 0 0 0.01\n"               // 6: 0.01 away
+        "expect-position Vehicles/Bus0 0 0 0.01 0.02\n"          // 7: passes
+        "expect-rotation Levels/Level1/Far 0 -89.9 0\n"          // 8: 0.1 degrees off
+        "expect-rotation Levels/Level1/Far 0 -89.9 0 0.2\n"      // 9: passes
+        "expect-collider Levels/Level1/Checkpoints/CP1 false\n"  // 10
         "trigger-enter Vehicles/Bus0 Levels/Level1/Checkpoints/CP1\n"
-        "call Canvas GamePlayUIManager.PlayClick\n"                      // one more medium pulse
-        "expect-haptics 2 heavy\n"                                        // 13: 0 heavy, others
+        "call Canvas GamePlayUIManager.PlayClick\n"  // one more medium pulse
+        "expect-haptics 2 heavy\n"                   // 13: 0 heavy, others
         "frames 1\n"
-        "expect-gone Levels/Level1/Checkpoints/CP1\n");                   // 15: only inactive
+        "expect-gone Levels/Level1/Checkpoints/CP1\n");  // 15: only inactive
     EXPECT_EQ(run.result.passed, 2) << run.output;
     EXPECT_EQ(run.result.failed, 5) << run.output;
     for (const std::string message :
@@ -50,30 +50,33 @@ TEST(ScenarioDrivingSteps, FailedExpectationsSayWhatWasFound) {
 TEST(ScenarioDrivingSteps, StepsAPlayerCouldNotTakeAreRefused) {
     const Played run = playOnRoute(
         "deactivate Canvas/Controls\n"
-        "hold Canvas/Controls/Go\n"           // 6: hidden
+        "hold Canvas/Controls/Go\n"  // 6: hidden
         "activate Canvas/Controls\n"
-        "release Canvas/Controls/Go\n"        // 8: not held
+        "release Canvas/Controls/Go\n"  // 8: not held
         "hold Canvas/Controls/Go\n"
-        "hold Canvas/Controls/Go\n"           // 10: held already
-        "hold Canvas/HUD/Coins\n"             // 11: no button
-        "drive throttle 2\n"                  // 12
-        "drive brake -0.5\n"                  // 13
-        "drive horn 1\n"                      // 14
-        "expect-haptics 1 loud\n"             // 15
+        "hold Canvas/Controls/Go\n"                // 10: held already
+        "hold Canvas/HUD/Coins\n"                  // 11: no button
+        "drive throttle 2\n"                       // 12
+        "drive brake -0.5\n"                       // 13
+        "drive horn 1\n"                           // 14
+        "expect-haptics 1 loud\n"                  // 15
         "expect-rotation Vehicles/Bus0 0 x 0\n");  // 16
     EXPECT_EQ(run.result.failed, 9) << run.output;
     for (const std::string message :
-         {":6: hold: \"Canvas/Controls/Go\" is not shown or not interactable", ":8: release: \"Canvas/Controls/Go\" is not held",
-          ":10: hold: \"Canvas/Controls/Go\" is held already", ":11: hold: \"Canvas/HUD/Coins\" has no Button",
-          ":12: drive: throttle takes -1 to 1, not 2", ":13: drive: brake takes 0 to 1, not -0.5",
+         {":6: hold: \"Canvas/Controls/Go\" is not shown or not interactable",
+          ":8: release: \"Canvas/Controls/Go\" is not held", ":10: hold: \"Canvas/Controls/Go\" is held already",
+          ":11: hold: \"Canvas/HUD/Coins\" has no Button", ":12: drive: throttle takes -1 to 1, not 2",
+          ":13: drive: brake takes 0 to 1, not -0.5",
           ":14: drive: the input must be throttle, brake, steer or handbrake",
-          ":15: expect-haptics: the kind must be medium, heavy or default", ":16: expect-rotation: X, Y and Z must be numbers"})
+          ":15: expect-haptics: the kind must be medium, heavy or default",
+          ":16: expect-rotation: X, Y and Z must be numbers"})
         EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
 }
 
 TEST(ScenarioDrivingSteps, DrivingNeedsAVehicle) {
     br::test::TempDir dir;
-    const auto file = dir.write("no-bus.scenario", "content " + kRouteContent.string() + "\nscene 1\ndrive throttle 1\n");
+    const auto file =
+        dir.write("no-bus.scenario", "content " + kRouteContent.string() + "\nscene 1\ndrive throttle 1\n");
     std::ostringstream out;
     ScenarioOptions options;
     options.out = &out;
@@ -85,11 +88,11 @@ TEST(ScenarioDrivingSteps, DrivingNeedsAVehicle) {
 TEST(ScenarioDrivingSteps, TheSpeedReadsAsAFieldWithinATolerance) {
     const Played run = playOnRoute(
         "frames 1\ndrive throttle 1\nseconds 1\n"
-        "expect-field Vehicles/Bus0 VehicleController.speed 11 0.5\n"      // 8: about 12
-        "expect-field Vehicles/Bus0 VehicleController.speed 12 0.5\n"      // 9: passes
-        "expect-field Vehicles/Bus0 VehicleController.speed 12 -1\n"       // 10: no tolerance below 0
+        "expect-field Vehicles/Bus0 VehicleController.speed 11 0.5\n"       // 8: about 12
+        "expect-field Vehicles/Bus0 VehicleController.speed 12 0.5\n"       // 9: passes
+        "expect-field Vehicles/Bus0 VehicleController.speed 12 -1\n"        // 10: no tolerance below 0
         "expect-field Vehicles/Bus0 VehicleController.canControl true 1\n"  // 11: a bool has none
-        "expect-field Vehicles/Bus0 VehicleController.pace 12\n");         // 12: no such field
+        "expect-field Vehicles/Bus0 VehicleController.pace 12\n");          // 12: no such field
     EXPECT_EQ(run.result.passed, 1) << run.output;
     EXPECT_EQ(run.result.failed, 4) << run.output;
     for (const std::string message :

@@ -28,7 +28,8 @@ struct Refused {
 TEST(ScenarioPauseSteps, StepsThePausePanelWouldNotOfferFailAndSayWhy) {
     const Refused cases[] = {
         {"resume without a pause", "resume\n", "resume: play is not paused"},
-        {"restart without a pause", "pause-restart\n", "pause-restart: play is not paused, so the pause panel is not shown"},
+        {"restart without a pause", "pause-restart\n",
+         "pause-restart: play is not paused, so the pause panel is not shown"},
         {"quit after resuming", "pause\nresume\npause-quit\n", "pause-quit: play is not paused"},
         {"restart over the menu", "scene 0\nframes 1\npause\npause-restart\n",
          "pause-restart: the pause panel over the menu has no Restart or Quit to the menu"},
@@ -58,8 +59,7 @@ TEST(ScenarioPauseSteps, ExpectationsTellPausedFromRunningAndOneFrameFromTheNext
     EXPECT_EQ(run.result.failed, 3) << run.output;
     EXPECT_NE(run.output.find("expect-paused: expected playing, play is paused"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect-time-scale: expected 1, got 0"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("expect-game-time: expected 0.05 s, got 0.0333333 s"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("expect-game-time: expected 0.05 s, got 0.0333333 s"), std::string::npos) << run.output;
 }
 
 TEST(ScenarioPauseSteps, ANewSessionStartsUnpausedAtFullSpeed) {

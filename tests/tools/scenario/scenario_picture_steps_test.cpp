@@ -47,8 +47,8 @@ TEST(ScenarioPictureSteps, ASizeAfterTheFileAsksForAPictureOfThatSizeAndNoneForT
 }
 
 TEST(ScenarioPictureSteps, ASizeThatIsNoWindowsSizeIsRefusedBeforeAnythingIsDrawn) {
-    const char* sizes[] = {"0x720", "1920x0", "7681x1080", "1920x4321", "1920*1080", "1920x", "x1080",
-                           "-1920x1080", "1920x1080x2", "wide", "99999999999x1"};
+    const char* sizes[] = {"0x720", "1920x0",     "7681x1080",   "1920x4321", "1920*1080",    "1920x",
+                           "x1080", "-1920x1080", "1920x1080x2", "wide",      "99999999999x1"};
     for (const char* size : sizes) {
         SCOPED_TRACE(size);
         std::vector<Asked> asked;
@@ -88,7 +88,8 @@ TEST(ScenarioPictureSteps, AStepThatGetsNoPictureFailsSayingWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = test::playScenarioText("pictures.scenario", "scene 0\nscreenshot shot.png 1920x1080\n", c.options);
+        const auto run =
+            test::playScenarioText("pictures.scenario", "scene 0\nscreenshot shot.png 1920x1080\n", c.options);
         EXPECT_EQ(run.result.failed, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }

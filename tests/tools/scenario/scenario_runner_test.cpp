@@ -46,9 +46,9 @@ TEST(ScenarioRunner, SummaryLineAndExitCodeCoverEveryFile) {
     ScenarioOptions options;
     options.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
     options.out = &out;
-    const int code = runScenarioFiles({kScenarios / "examples" / "runner-basics.scenario",
-                                       kScenarios / "expected-failures" / "wrong-text.scenario"},
-                                      options);
+    const int code = runScenarioFiles(
+        {kScenarios / "examples" / "runner-basics.scenario", kScenarios / "expected-failures" / "wrong-text.scenario"},
+        options);
     EXPECT_EQ(code, 1);
     const std::string text = out.str();
     const auto lastLine = text.substr(text.rfind('\n', text.size() - 2) + 1);

@@ -13,8 +13,9 @@ namespace {
 
 TEST(ScenarioSeconds, NonFiniteAndHugeDurationsFailTheStep) {
     const br::test::TempDir dir;
-    const auto file = dir.write("s.scenario", "scene 1\nseconds nan\nseconds 1e30\nseconds inf\nseconds 0.5\n"
-                                              "expect-scene 1\n");
+    const auto file = dir.write("s.scenario",
+                                "scene 1\nseconds nan\nseconds 1e30\nseconds inf\nseconds 0.5\n"
+                                "expect-scene 1\n");
     std::ostringstream out;
     ScenarioOptions options;
     options.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
