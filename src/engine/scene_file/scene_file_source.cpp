@@ -1,8 +1,10 @@
 #include "engine/scene_file/scene_file_source.h"
 
+#include <system_error>
+
 #include "engine/scene_file/bounded_read.h"
+#include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_builder.h"
-#include "engine/scene_file/scene_reader.h"
 
 namespace br::engine {
 
@@ -12,16 +14,82 @@ namespace {
 // checked on disk when `contentDir` is given.
 bool readSceneFile(const std::filesystem::path& file, const std::string& name, const SceneFileLimits& limits,
                    const std::filesystem::path* contentDir, scene_file::SceneModel& model,
-                   std::vector<std::string>& problems) {
+                   std::vector<std::string>& problems, IncludeCache* cache = nullptr) {
     std::string text, problem;
     if (readBoundedFile(file, limits.maxFileBytes, text, problem) != ReadResult::Read) {
         problems.push_back(name + ": " + problem);
         return false;
     }
-    return scene_file::readScene(std::move(text), name, model, problems, contentDir);
+    const scene_file::IncludeOpener opener = includeOpener(contentDir, limits, cache);
+    return scene_file::readScene(std::move(text), name, model, problems, contentDir, &opener, file);
 }
 
 }  // namespace
+
+bool IncludeCache::text(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
+                        std::string& problem) {
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto changed = std::filesystem::last_write_time(file, timeError);
+    if (!sizeError && !timeError && size <= maxBytes) {
+        auto found = entries_.find(file);
+        if (found != entries_.end() && found->second.size == size && found->second.changed == changed) {
+            text = found->second.text;
+            return true;
+        }
+    }
+    if (readBoundedFile(file, maxBytes, text, problem) != ReadResult::Read) {
+        entries_.erase(file);
+        return false;
+    }
+    if (!sizeError && !timeError && text.size() == size) entries_[file] = Entry{size, changed, text};
+    return true;
+}
+
+scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir, SceneFileLimits limits,
+                                        IncludeCache* cache) {
+    std::optional<std::filesystem::path> content;
+    if (contentDir) content = *contentDir;
+    return [content, limits, cache](const scene_file::IncludedFile& from, std::string_view file) {
+        scene_file::IncludedFile out;
+        const std::filesystem::path written{std::string(file)};
+        if (file.find('\0') != std::string_view::npos) {
+            out.problem = "holds a NUL character";
+            return out;
+        }
+        if (written.has_root_path()) {
+            out.problem = "is an absolute path; give it relative to the folder of " + from.name;
+            return out;
+        }
+        const std::filesystem::path joined = std::filesystem::path(from.name).parent_path() / written;
+        out.name = joined.lexically_normal().generic_string();
+        if (content) {
+            const ContentFile found = resolveContentFile(*content, kContentRoot, joined.generic_string());
+            if (found.problem) {
+                out.problem = *found.problem;
+                return out;
+            }
+            out.path = found.file;
+        } else {
+            // Without a content folder there is no folder to stay in; the text must still name a file.
+            if (!written.lexically_normal().has_filename()) {
+                out.problem = "names no file";
+                return out;
+            }
+            out.path = from.path.parent_path() / written;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(out.path, ec)) {
+            out.problem = "does not exist";
+            return out;
+        }
+        const bool read = cache ? cache->text(out.path, limits.maxFileBytes, out.text, out.problem)
+                                : readBoundedFile(out.path, limits.maxFileBytes, out.text, out.problem) ==
+                                      ReadResult::Read;
+        if (!read && out.problem.empty()) out.problem = "cannot be read";
+        return out;
+    };
+}
 
 SceneFileSource::SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits)
     : contentDir_(std::move(contentDir)), limits_(limits), list_(readSceneList(contentDir_, limits_)) {}
@@ -34,7 +102,8 @@ std::optional<std::vector<SceneObject*>> SceneFileSource::build(int buildIndex, 
         return std::nullopt;
     }
     scene_file::SceneModel model;
-    if (!readSceneFile(entry->path, entry->file, limits_, &contentDir_, model, errors)) return std::nullopt;
+    if (!readSceneFile(entry->path, entry->file, limits_, &contentDir_, model, errors, &includes_))
+        return std::nullopt;
     return scene_file::buildScene(model, world, entry->file, errors);
 }
 

@@ -8,16 +8,43 @@
 #include <string_view>
 #include <vector>
 
+#include <map>
+
 #include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/scene_list.h"
+#include "engine/scene_file/scene_reader.h"
 #include "engine/world.h"
 
 namespace br::engine {
 
+// The texts of included files kept between loads: a file is read again only when its size or time of
+// change differs, so reloading a scene reads only what was edited.
+class IncludeCache {
+public:
+    // The text of `file`, from the disk when it changed since it was last read; false with `problem`
+    // set as readBoundedFile sets it.
+    bool text(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text, std::string& problem);
+
+private:
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        std::string text;
+    };
+    std::map<std::filesystem::path, Entry> entries_;
+};
+
+// How a scene's includes are found: relative to the including file's folder, and, with a content
+// folder, held to the rule of every content path (scene names are then relative to content/, as the
+// scene list gives them). `cache`, when given, keeps the texts between loads.
+scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir, SceneFileLimits limits,
+                                        IncludeCache* cache = nullptr);
+
 class SceneFileSource final : public SceneSource {
 public:
     // Reads `contentDir`/scenes.json now; scene files are read each time they are built, so an
-    // edited file takes effect on its next load. Files above the size limit are refused unread.
+    // edited file takes effect on its next load (an included file unchanged since it was last read
+    // is taken from memory). Files above the size limit are refused unread.
     explicit SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits = {});
 
     // Whether the scene list had no problem.
@@ -35,6 +62,7 @@ private:
     std::filesystem::path contentDir_;
     SceneFileLimits limits_;
     SceneList list_;
+    IncludeCache includes_;
 };
 
 // Checks one scene file without building it: every problem, one line each, named by
