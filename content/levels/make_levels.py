@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Builds the gameplay scene's levels and buses from the route plans below and writes them into
-content/scenes/gameplay.scene.json, leaving every other object of the file as it is.
+"""Builds the gameplay scene's levels and buses from the route plans below, each level into a file of
+its own (content/levels/levelNN.scene.json), the buses into content/vehicles/buses.scene.json and
+the showrooms' buses into content/vehicles/showroom/busN.scene.json. The hand-made scenes
+(content/scenes/gameplay.scene.json, menu.scene.json) include them; this only checks that they do.
 
-    python3 content/levels/make_levels.py           # rewrite the scene
-    python3 content/levels/make_levels.py --check   # exit 1 if the scene is not what this writes
+    python3 content/levels/make_levels.py           # write the files
+    python3 content/levels/make_levels.py --check   # exit 1, with the first difference, if they are not what this writes
 
 A level is a road through a town: straight stretches joined by right-angled corners, with kerbs,
 pavements and buildings beside it, checkpoint gates, coins on the driving line, bus stops with
@@ -13,6 +15,7 @@ changes when a plan or a rule here does.
 
 Axes are the scene's: +X right, +Y up, +Z forward; a heading of 0 drives along +Z, 90 along +X.
 """
+import glob
 import json
 import math
 import os
@@ -955,22 +958,6 @@ def showroom_model(spec):
     return obj("Model", position=SHOWROOM_STAGE, components=frame, children=parts)
 
 
-def replace_showroom_models(text, holder):
-    """Each card CarN under the object named `holder` shows BUSES[N]: its one-line `Model` is written anew."""
-    at = text.index('"name": "%s"' % holder)
-    for n, spec in enumerate(BUSES):
-        card = text.index('"name": "Car%d"' % n, at)
-        begin = text.index('"children": [{"name": "Model"', card)
-        end = text.index("\n", begin)
-        following = text.find('"name": "Car%d"' % (n + 1), card)
-        assert following < 0 or begin < following, "Car%d under %s has no Model" % (n, holder)
-        comma = "," if text[begin:end].endswith(",") else ""
-        text = text[:begin] + '"children": ' + json.dumps([showroom_model(spec)], separators=(", ", ": ")) + comma + \
-            text[end:]
-        at = card
-    return text
-
-
 # ---------------------------------------------------------------- writing
 
 
@@ -986,93 +973,231 @@ def dump(value, indent):
         "\n" + " " * indent + "}"
 
 
-def element_spans(text, start):
-    """(begin, end) of each element of the JSON array whose '[' is at `start`."""
-    spans, depth, i, begin, in_str = [], 0, start, None, False
-    while True:
-        ch = text[i]
-        if in_str:
-            if ch == "\\":
-                i += 1
-            elif ch == '"':
-                in_str = False
-        elif ch == '"':
-            in_str = True
-            if depth == 1 and begin is None:
-                begin = i
-        elif ch in "[{":
-            depth += 1
-            if depth == 2 and begin is None:
-                begin = i
-        elif ch in "]}":
-            depth -= 1
-            if depth == 1 and begin is not None and ch == "}":
-                spans.append((begin, i + 1))
-                begin = None
-            if depth == 0:
-                return spans
-        i += 1
+CONTENT = os.path.normpath(os.path.join(HERE, ".."))
+REPO = os.path.normpath(os.path.join(CONTENT, ".."))
+BUSES_FILE = os.path.join(CONTENT, "vehicles", "buses.scene.json")
 
 
-def splice(text, roots):
-    """Replaces the roots named in `roots` (or adds them before the first root after "Vehicles")."""
-    at = text.index('"objects"')
-    start = text.index("[", at)
-    spans = element_spans(text, start)
-    out, last = [], 0
-    for b, e in spans:
-        name = json.loads(text[b:e]).get("name")
-        if name in roots:
-            out.append(text[last:b])
-            out.append(dump(roots[name], 2))
-            last = e
-    out.append(text[last:])
-    return "".join(out)
+def level_file(n):
+    return os.path.join(HERE, "level%02d.scene.json" % n)
 
 
-def replace_levels_list(text, names):
-    """The game manager's `levels`, by path, in play order."""
-    at = text.index('"levels"')
-    b = text.index("[", at)
-    e = text.index("]", b)
-    items = ", ".join('"Levels/%s"' % n for n in names)
-    return text[:b] + "[" + items + "]" + text[e + 1:]
+def showroom_file(n):
+    return os.path.join(CONTENT, "vehicles", "showroom", "bus%d.scene.json" % n)
 
 
-def build_text(text):
-    levels = []
-    for plan in LEVELS:
+# The pieces every level places many times; each level's file carries them, as a file's templates
+# serve only its own objects.
+LEVEL_TEMPLATES = {
+    "Checkpoint": {
+        "name": "Checkpoint",
+        "tag": "Checkpoint",
+        "components": [
+            {
+                "type": "MeshRenderer",
+                "fields": {
+                    "model": "checkpoint_gate",
+                    "color": [
+                        0.2,
+                        0.85,
+                        0.35
+                    ],
+                    "emissive": [
+                        0.05,
+                        0.35,
+                        0.1
+                    ]
+                }
+            },
+            {
+                "type": "BoxCollider",
+                "fields": {
+                    "isTrigger": True,
+                    "size": [
+                        8,
+                        4,
+                        1
+                    ]
+                }
+            }
+        ]
+    },
+    "Finish": {
+        "name": "Finish",
+        "tag": "finish",
+        "components": [
+            {
+                "type": "MeshRenderer",
+                "fields": {
+                    "model": "finish_arch",
+                    "color": [
+                        1.0,
+                        0.76,
+                        0.1
+                    ],
+                    "emissive": [
+                        0.3,
+                        0.2,
+                        0.0
+                    ]
+                }
+            },
+            {
+                "type": "BoxCollider",
+                "fields": {
+                    "isTrigger": True,
+                    "size": [
+                        10,
+                        5,
+                        1
+                    ]
+                }
+            }
+        ]
+    },
+    "Coin": {
+        "name": "Coin",
+        "layer": 13,
+        "components": [
+            {
+                "type": "MeshRenderer",
+                "fields": {
+                    "model": "coin",
+                    "color": [
+                        1.0,
+                        0.78,
+                        0.12
+                    ],
+                    "emissive": [
+                        0.35,
+                        0.25,
+                        0.0
+                    ]
+                }
+            },
+            {
+                "type": "BoxCollider",
+                "fields": {
+                    "isTrigger": True,
+                    "size": [
+                        1,
+                        1,
+                        1
+                    ]
+                }
+            },
+            {
+                "type": "Spin",
+                "fields": {
+                    "degreesPerSecond": 150
+                }
+            }
+        ]
+    }
+}
+
+
+def generated_files():
+    """Every file this writes, by path, with its text."""
+    files = {}
+    for n, plan in enumerate(LEVELS, 1):
         level = LevelBuilder(plan).build()
         check_line(plan, level)
         check_props(plan, level)
-        levels.append(level)
-    roots = {"Levels": obj("Levels", children=levels), "Vehicles": obj("Vehicles", children=[bus(b) for b in BUSES])}
-    text = splice(text, roots)
-    text = replace_showroom_models(text, "Garage")
-    return replace_levels_list(text, [p["name"] for p in LEVELS])
+        files[level_file(n)] = {"templates": LEVEL_TEMPLATES, "objects": [level]}
+    files[BUSES_FILE] = {"objects": [bus(b) for b in BUSES]}
+    for n, spec in enumerate(BUSES):
+        files[showroom_file(n)] = {"objects": [showroom_model(spec)]}
+    return {path: dump(value, 0) + "\n" for path, value in files.items()}
 
 
-def build_menu_text(text):
-    return replace_showroom_models(text, "Cars")
+def relative(path, start):
+    return os.path.relpath(path, start).replace(os.sep, "/")
+
+
+def expected_includes(scene, cards):
+    """The includes a hand-made scene gives for the files this writes: `cards` is the path of its
+    showroom's cards, and the gameplay scene (cards "Garage") takes the levels and buses too."""
+    folder = os.path.dirname(scene)
+    out = []
+    if cards == "Garage":
+        out += [{"file": relative(level_file(n), folder), "parent": "Levels"} for n in range(1, len(LEVELS) + 1)]
+        out.append({"file": relative(BUSES_FILE, folder), "parent": "Vehicles"})
+    out += [{"file": relative(showroom_file(n), folder), "parent": "%s/Car%d" % (cards, n)} for n in range(len(BUSES))]
+    return out
+
+
+def find_object(objects, path):
+    first, _, rest = path.partition("/")
+    for o in objects:
+        if o.get("name") == first:
+            return o if not rest else find_object(o.get("children", []), rest)
+    return None
+
+
+def hand_made_problems(scene, cards):
+    """What a hand-made scene lacks to take the files this writes, each with its fix."""
+    name = relative(scene, REPO)
+    with open(scene) as f:
+        data = json.load(f)
+    problems = []
+    wanted = expected_includes(scene, cards)
+    given = data.get("includes", [])
+    for k, include in enumerate(wanted):
+        if include not in given:
+            problems.append('%s: "includes" lacks %s (the files content/levels/make_levels.py writes, '
+                            'in this order)' % (name, json.dumps(include)))
+            break
+    if not problems and [i for i in given if i in wanted] != wanted:
+        problems.append('%s: "includes" names the generated files out of order; give them as %s'
+                        % (name, json.dumps(wanted)))
+    if cards == "Garage":
+        manager = find_object(data["objects"], "GameManager")
+        levels = ["Levels/%s" % p["name"] for p in LEVELS]
+        for c in (manager or {}).get("components", []):
+            if c["type"] == "GameManager" and c.get("fields", {}).get("levels") != levels:
+                problems.append("%s: GameManager [GameManager.levels] should be %s, the levels of the plans in "
+                                "play order" % (name, json.dumps(levels)))
+    return problems
+
+
+def first_difference(old, new):
+    """The first line where `old` differs from `new`, as a message."""
+    a, b = old.split("\n"), new.split("\n")
+    for n, (x, y) in enumerate(zip(a, b), 1):
+        if x != y:
+            return "line %d is\n    %s\n  where the generator writes\n    %s" % (n, x[:160], y[:160])
+    return "it has %d lines where the generator writes %d" % (len(a), len(b))
 
 
 def main():
-    stale = []
-    for path, build in ((SCENE, build_text), (MENU, build_menu_text)):
-        with open(path) as f:
-            text = f.read()
-        new = build(text)
-        json.loads(new)
-        if "--check" in sys.argv:
-            if new != text:
-                stale.append(os.path.relpath(path, os.path.join(HERE, "..", "..")))
+    check = "--check" in sys.argv
+    problems = []
+    files = generated_files()
+    for path, text in files.items():
+        name = relative(path, REPO)
+        old = None
+        if os.path.exists(path):
+            with open(path) as f:
+                old = f.read()
+        if old == text:
             continue
+        if check:
+            problems.append("%s is not what content/levels/make_levels.py writes: %s" %
+                            (name, "it is missing" if old is None else first_difference(old, text)))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            f.write(new)
-    for path in stale:
-        print("%s is not what content/levels/make_levels.py writes: its levels, buses and showroom buses are made "
-              "by the script, so change them there and run it" % path)
-    return 1 if stale else 0
+            f.write(text)
+    for path in sorted(glob.glob(os.path.join(HERE, "level*.scene.json"))):
+        if path not in files:
+            problems.append("%s has no plan any more: remove it, or give it its plan back" % relative(path, REPO))
+    problems += hand_made_problems(SCENE, "Garage") + hand_made_problems(MENU, "Canvas/Vehicles/Cars")
+    for line in problems[:1] if check else problems:
+        print(line)
+    if check and problems:
+        print("(the generated files are made by the script: change its plans or rules and run it)")
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

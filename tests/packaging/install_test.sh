@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/busroute share/busroute/content/scenes.json share/applications/busroute.desktop \
+         share/busroute/content/levels/level01.scene.json share/busroute/content/vehicles/buses.scene.json \
+         share/busroute/content/vehicles/showroom/bus0.scene.json \
          share/icons/hicolor/scalable/apps/busroute.svg share/icons/hicolor/256x256/apps/busroute.png; do
     [ -e "$work/prefix/$f" ] || fail "cmake --install left out $f"
 done
