@@ -1,5 +1,6 @@
 #include "engine/scene_file/scene_file_source.h"
 
+#include <memory>
 #include <system_error>
 
 #include "engine/scene_file/bounded_read.h"
@@ -48,8 +49,9 @@ bool IncludeCache::text(const std::filesystem::path& file, std::uintmax_t maxByt
 
 scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir, SceneFileLimits limits,
                                         IncludeCache* cache) {
-    std::optional<std::filesystem::path> content;
-    if (contentDir) content = *contentDir;
+    // One opener serves one read: the content folder is resolved once for all its includes.
+    std::shared_ptr<ContentFileChecker> content;
+    if (contentDir) content = std::make_shared<ContentFileChecker>(*contentDir);
     return [content, limits, cache](const scene_file::IncludedFile& from, std::string_view file) {
         scene_file::IncludedFile out;
         const std::filesystem::path written{std::string(file)};
@@ -64,7 +66,7 @@ scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir,
         const std::filesystem::path joined = std::filesystem::path(from.name).parent_path() / written;
         out.name = joined.lexically_normal().generic_string();
         if (content) {
-            const ContentFile found = resolveContentFile(*content, kContentRoot, joined.generic_string());
+            const ContentFile& found = content->resolve(kContentRoot, joined.generic_string());
             if (found.problem) {
                 out.problem = *found.problem;
                 return out;

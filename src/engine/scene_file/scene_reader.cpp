@@ -68,7 +68,8 @@ private:
         std::string where;   // "includes[2]"
         std::string file;
         std::string parent;  // a path of names; empty: the objects become roots
-        std::string lastName;  // the parent's own name, to pass over most objects without a path
+        std::string lastName;  // the parent's own name and depth, to pass over most objects without a path
+        int parentDepth = 0;
         bool placed = false;
     };
     // The file being read and its includes; an include's parent may be an object of a file that
@@ -154,6 +155,7 @@ private:
             if (const auto parent = entry.find("parent")) include.parent = std::string(parent->string());
             const size_t slash = include.parent.rfind('/');
             include.lastName = slash == std::string::npos ? include.parent : include.parent.substr(slash + 1);
+            include.parentDepth = static_cast<int>(std::count(include.parent.begin(), include.parent.end(), '/'));
             out.push_back(std::move(include));
         }
         return out;
@@ -176,7 +178,9 @@ private:
             if (frame.open == 0) continue;
             for (size_t i = 0; i < frame.includes.size(); ++i) {
                 Include& include = frame.includes[i];
-                if (include.placed || include.parent.empty() || include.lastName != object(index).name) continue;
+                if (include.placed || include.parentDepth != depth || include.parent.empty() ||
+                    include.lastName != object(index).name)
+                    continue;
                 if (!pathKnown) {
                     objectPathText = path(index);
                     pathKnown = true;
