@@ -16,7 +16,7 @@ for f in bin/busroute share/busroute/content/scenes.json share/applications/busr
          share/icons/hicolor/scalable/apps/busroute.svg share/icons/hicolor/256x256/apps/busroute.png; do
     [ -e "$work/prefix/$f" ] || fail "cmake --install left out $f"
 done
-[ -z "$(find "$work/prefix/share/busroute/content" -name '*.py')" ] || fail "the content's build scripts were installed"
+[ -z "$(find "$work/prefix" -name '*.py')" ] || fail "the content's build scripts or tools were installed"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/prefix/share/applications/busroute.desktop"; fi
 
 # Started from elsewhere, as the desktop's menu does; the content is found beside the executable.
