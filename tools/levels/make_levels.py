@@ -11,7 +11,8 @@ menu.scene.json) include them; this only checks that they do.
 The script is deterministic (its random numbers come from a fixed seed per level), so what it
 writes only changes when a plan or a rule here does. By job: plans.py reads the plans, geometry.py
 lays out the plane, pieces.py, level_builder.py, buses.py and showroom.py build the objects,
-validation.py holds a built level to its rules, and this file writes and compares.
+validation.py holds a built level to the props' rules (the driving line's are `busroute check`'s),
+and this file writes and compares. docs/levels.md takes a new level from its plan to the game.
 """
 import glob
 import json
@@ -22,7 +23,7 @@ from buses import BUSES, bus  # noqa: F401
 from level_builder import LevelBuilder
 from plans import PlanError, read_plans
 from showroom import showroom_model
-from validation import check_line, check_props
+from validation import check_props
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -170,7 +171,6 @@ def generated_files(plans):
     files = {}
     for stem, plan in plans:
         level = LevelBuilder(plan).build()
-        check_line(plan, level)
         check_props(plan, level)
         files[level_file(stem)] = {"templates": LEVEL_TEMPLATES, "objects": [level]}
     files[BUSES_FILE] = {"objects": [bus(b) for b in BUSES]}

@@ -1,25 +1,12 @@
-"""The rules a built level is held to before it is written: the way from gate to gate stays near
-the road, and props stand clear of the road, the stops and each other."""
+"""The rules a built level is held to before it is written: props stand clear of the road, the stops
+and each other. The driving line's rules are held by `busroute check` alone
+(src/tools/drive/driving_line_check.*), which every level meets on its way into the game."""
 import math
 
 from rules import *  # noqa: F401,F403
 from pieces import *  # noqa: F401,F403
 from geometry import *  # noqa: F401,F403
 from level_builder import *  # noqa: F401,F403  (the props' measures)
-
-
-def check_line(plan, level):
-    """The way through spawn, gates and finish passes every waypoint within 20 m, as `busroute check` asks."""
-    def pos(o):
-        return (o["position"][0], o["position"][2])
-    kids = {c["name"]: c for c in level["children"]}
-    gates = [pos(kids["Spawn"])] + [pos(c) for c in kids["Checkpoints"]["children"]] + [pos(kids["Finish"])]
-    worst = 0
-    for wp in kids["DrivingLine"]["children"]:
-        p = pos(wp)
-        best = min(seg_dist(p, a, b) for a, b in zip(gates, gates[1:]))
-        worst = max(worst, best)
-    assert worst < 19, "%s: a waypoint lies %.1f m from the way through the gates" % (plan["name"], worst)
 
 
 def check_props(plan, level):
