@@ -20,11 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path content = std::filesystem::path(BR_SOURCE_DIR) / "content";
     br::engine::scene_file::SceneModel model;
     std::vector<std::string> problems;
-    // Includes reach the shipped content, as a scene's would: the file stands at content's top.
+    // Includes reach the shipped content as a scene's would: the input stands beside the shipped
+    // scenes, so theirs (../levels/...) are followed too.
     static const br::engine::scene_file::IncludeOpener includes = br::engine::includeOpener(&content, {});
     const bool fine = br::engine::scene_file::readScene(std::string(reinterpret_cast<const char*>(data), size),
-                                                        "fuzz.scene.json", model, problems, &content, &includes,
-                                                        content / "fuzz.scene.json");
+                                                        "scenes/fuzz.scene.json", model, problems, &content,
+                                                        &includes, content / "scenes/fuzz.scene.json");
     // A refused scene always says why; an accepted one says nothing.
     if (fine != problems.empty()) __builtin_trap();
     return 0;
