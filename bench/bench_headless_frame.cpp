@@ -35,21 +35,23 @@ public:
     explicit ContentWithCoins(int extra) {
         const fs::path& folder = dir_.path();
         fs::copy(fs::path(BR_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
-        const fs::path scene = folder / "content/scenes/gameplay.scene.json";
-        nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
-        nlohmann::json* levels = nullptr;
-        for (auto& o : doc["objects"])
-            if (o.value("name", "") == "Levels") levels = &o;
-        if (!levels || !levels->contains("children") || (*levels)["children"].empty())
-            throw std::runtime_error("the gameplay scene has no Levels with levels in it");
-        for (auto& level : (*levels)["children"]) {
-            auto& children = level["children"];
-            for (int i = 0; i < extra; ++i)
-                children.push_back({{"template", "Coin"},
-                                    {"name", "Extra" + std::to_string(i)},
-                                    {"position", {200 + 2 * (i % 100), 0.5, 2 * (i / 100)}}});
+        // Each level is a file of its own that the gameplay scene includes; each holds one level.
+        int levels = 0;
+        for (const auto& entry : fs::directory_iterator(folder / "content/levels")) {
+            const fs::path file = entry.path();
+            if (file.filename().string().rfind("level", 0) != 0 || !file.string().ends_with(".scene.json")) continue;
+            nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+            for (auto& level : doc["objects"]) {
+                auto& children = level["children"];
+                for (int i = 0; i < extra; ++i)
+                    children.push_back({{"template", "Coin"},
+                                        {"name", "Extra" + std::to_string(i)},
+                                        {"position", {200 + 2 * (i % 100), 0.5, 2 * (i / 100)}}});
+                ++levels;
+            }
+            std::ofstream(file) << doc.dump(1);
         }
-        std::ofstream(scene) << doc.dump(1);
+        if (levels == 0) throw std::runtime_error("content/levels holds no level files");
         fs::create_directories(folder / "data");
     }
     const fs::path& root() const { return dir_.path(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/game_classes.h"
+#include "engine/scene_file/scene_file_source.h"
 #include "engine/scene_file/scene_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -19,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path content = std::filesystem::path(BR_SOURCE_DIR) / "content";
     br::engine::scene_file::SceneModel model;
     std::vector<std::string> problems;
+    // Includes reach the shipped content as a scene's would: the input stands beside the shipped
+    // scenes, so theirs (../levels/...) are followed too.
+    static const br::engine::scene_file::IncludeOpener includes = br::engine::includeOpener(&content, {});
     const bool fine = br::engine::scene_file::readScene(std::string(reinterpret_cast<const char*>(data), size),
-                                                        "fuzz.scene.json", model, problems, &content);
+                                                        "scenes/fuzz.scene.json", model, problems, &content, &includes,
+                                                        content / "scenes/fuzz.scene.json");
     // A refused scene always says why; an accepted one says nothing.
     if (fine != problems.empty()) __builtin_trap();
     return 0;

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the game's icon, a bus seen from the side on a road sign's green, as an SVG.
 
-Run from anywhere: python3 packaging/make_icon.py writes packaging/busroute.svg. The 256-pixel PNG
-beside it is rendered from that file (packaging/make_icon.sh).
+Run from anywhere: python3 packaging/make_icon.py writes packaging/busroute.svg; with --check it
+writes nothing and exits 1, naming the first line that differs, when the file is not what it writes.
+The 256-pixel PNG beside it is rendered from that file (packaging/make_icon.sh).
 """
+import sys
 from pathlib import Path
 
 SIZE = 256
@@ -38,7 +40,23 @@ def icon():
             f'viewBox="0 0 {SIZE} {SIZE}">\n  {body}\n</svg>\n')
 
 
-if __name__ == "__main__":
+def main():
     out = Path(__file__).resolve().parent / "busroute.svg"
-    out.write_text(icon())
-    print(f"wrote {out}")
+    if "--check" not in sys.argv:
+        out.write_text(icon())
+        print(f"wrote {out}")
+        return 0
+    shipped = out.read_text().split("\n") if out.exists() else []
+    made = icon().split("\n")
+    for n, (a, b) in enumerate(zip(shipped, made), 1):
+        if a != b:
+            print(f"packaging/busroute.svg line {n} is not what packaging/make_icon.py writes:\n    {a}\n  it writes\n    {b}")
+            return 1
+    if len(shipped) != len(made):
+        print(f"packaging/busroute.svg has {len(shipped)} lines where packaging/make_icon.py writes {len(made)}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

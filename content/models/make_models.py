@@ -2,7 +2,8 @@
 """Writes the game's low-poly glTF 2.0 models into this folder, each one file with its buffer
 inside (a base64 data URI), so a model never names a file beside it.
 
-    python3 content/models/make_models.py
+    python3 content/models/make_models.py           # write the models
+    python3 content/models/make_models.py --check   # exit 1, naming the first file that differs, if they are not what this writes
 
 Models are in metres on the scene's axes (+X right, +Y up, +Z forward), centred on the object's
 origin: the collider a scene gives the object fits around them. The props beside the road (trees,
@@ -14,6 +15,7 @@ import json
 import math
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -149,9 +151,33 @@ def write(name, mesh):
             {"bufferView": 2, "componentType": 5123, "count": len(mesh.indices), "type": "SCALAR"},
         ],
     }
-    with open(os.path.join(HERE, name + ".gltf"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    emit(os.path.join(HERE, name + ".gltf"), (json.dumps(doc, indent=1) + "\n").encode())
+
+
+# With --check nothing is written: each file is compared with what would be, and the first
+# difference is reported.
+CHECK = "--check" in sys.argv
+stale = []
+
+
+def emit(path, data):
+    if not CHECK:
+        with open(path, "wb") as f:
+            f.write(data)
+        return
+    try:
+        with open(path, "rb") as f:
+            shipped = f.read()
+    except OSError:
+        shipped = None
+    if shipped != data and not stale:
+        name = os.path.relpath(path, os.path.join(HERE, "..", ".."))
+        if shipped is None:
+            stale.append("%s is missing" % name)
+        else:
+            at = next((i for i, (a, b) in enumerate(zip(shipped, data)) if a != b), min(len(shipped), len(data)))
+            line = shipped.count(b"\n", 0, at) + 1
+            stale.append("%s differs from what content/models/make_models.py writes from line %d on" % (name, line))
 
 
 def coin():
@@ -231,7 +257,7 @@ def lamp_lens():
     return m
 
 
-if __name__ == "__main__":
+def main():
     write("coin", coin())
     write("checkpoint_gate", gate(8, 4))
     write("finish_arch", gate(10, 5, 0.6))
@@ -242,3 +268,10 @@ if __name__ == "__main__":
     write("tree_crown_pine", tree_crown_pine())
     write("lamp_post", lamp_post())
     write("lamp_lens", lamp_lens())
+    for line in stale:
+        print(line + ": the models are made by the script, so change them there and run it")
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -89,8 +89,9 @@ def main():
             continue
         with open(path, "wb") as f:
             f.write(data)
-    for path in stale:
-        print("%s is not what content/models/make_textures.py writes: change the texture there and run it" % path)
+    for path in stale[:1]:  # the first difference; the rest follow once it is fixed
+        print("%s is not what content/models/make_textures.py writes (its pixels differ): change the texture there "
+              "and run it" % os.path.relpath(path, os.path.join(HERE, "..", "..")))
     return 1 if stale else 0
 
 

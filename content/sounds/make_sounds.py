@@ -2,14 +2,17 @@
 """Writes the game's sounds as small WAV files beside this script, synthesised from sine waves and
 seeded noise, so the same script always gives the same bytes and no recording is needed.
 
-    python3 content/sounds/make_sounds.py
+    python3 content/sounds/make_sounds.py           # write the sounds
+    python3 content/sounds/make_sounds.py --check   # exit 1, naming the first file that differs, if they are not what this writes
 
 engine.wav and skid.wav loop without a click: every partial completes whole cycles in the clip's
 length. The game plays the engine faster or slower to follow the bus's speed.
 """
+import io
 import math
 import random
 import struct
+import sys
 import wave
 from pathlib import Path
 
@@ -21,11 +24,28 @@ def write(name, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = 0.9 / peak if peak > 0.9 else 1.0
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767))) for s in samples)
-    with wave.open(str(HERE / f"{name}.wav"), "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
+    path = HERE / f"{name}.wav"
+    if "--check" not in sys.argv:
+        path.write_bytes(out.getvalue())
+        return True
+    # With --check nothing is written; the first sample that differs is reported.
+    shipped = path.read_bytes() if path.exists() else None
+    if shipped == out.getvalue():
+        return True
+    if shipped is None:
+        print(f"content/sounds/{name}.wav is missing", end="")
+    else:
+        at = next((i for i, (a, b) in enumerate(zip(shipped, out.getvalue())) if a != b),
+                  min(len(shipped), len(out.getvalue())))
+        print(f"content/sounds/{name}.wav differs from what content/sounds/make_sounds.py writes at byte {at}", end="")
+    print(": the sounds are made by the script, so change them there and run it")
+    return False
 
 
 def seconds(s):
@@ -147,7 +167,14 @@ SOUNDS = {
     "click": click,
 }
 
-if __name__ == "__main__":
+def main():
     for name, make in SOUNDS.items():
-        write(name, make())
-        print(f"{name}.wav")
+        if not write(name, make()):
+            return 1
+        if "--check" not in sys.argv:
+            print(f"{name}.wav")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -11,10 +11,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/busroute share/busroute/content/scenes.json share/applications/busroute.desktop \
+         share/busroute/content/levels/level01.scene.json share/busroute/content/vehicles/buses.scene.json \
+         share/busroute/content/vehicles/showroom/bus0.scene.json \
          share/icons/hicolor/scalable/apps/busroute.svg share/icons/hicolor/256x256/apps/busroute.png; do
     [ -e "$work/prefix/$f" ] || fail "cmake --install left out $f"
 done
-[ -z "$(find "$work/prefix/share/busroute/content" -name '*.py')" ] || fail "the content's build scripts were installed"
+[ -z "$(find "$work/prefix" -name '*.py')" ] || fail "the content's build scripts or tools were installed"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/prefix/share/applications/busroute.desktop"; fi
 
 # Started from elsewhere, as the desktop's menu does; the content is found beside the executable.

@@ -1,9 +1,13 @@
 #include "engine/scene_file/scene_file_source.h"
 
+#include <algorithm>
+
+#include <memory>
+#include <system_error>
+
 #include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/content_path.h"
 #include "engine/scene_file/scene_builder.h"
-#include "engine/scene_file/scene_reader.h"
 
 namespace br::engine {
 
@@ -13,16 +17,88 @@ namespace {
 // checked on disk when `contentDir` is given.
 bool readSceneFile(const std::filesystem::path& file, const std::string& name, const SceneFileLimits& limits,
                    const std::filesystem::path* contentDir, scene_file::SceneModel& model,
-                   std::vector<std::string>& problems) {
+                   std::vector<std::string>& problems, IncludeCache* cache = nullptr) {
     std::string text, problem;
     if (readBoundedFile(file, limits.maxFileBytes, text, problem) != ReadResult::Read) {
         problems.push_back(name + ": " + problem);
         return false;
     }
-    return scene_file::readScene(std::move(text), name, model, problems, contentDir);
+    const scene_file::IncludeOpener opener = includeOpener(contentDir, limits, cache);
+    return scene_file::readScene(std::move(text), name, model, problems, contentDir, &opener, file);
 }
 
 }  // namespace
+
+bool IncludeCache::text(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
+                        std::string& problem) {
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto changed = std::filesystem::last_write_time(file, timeError);
+    if (!sizeError && !timeError && size <= maxBytes) {
+        auto found = entries_.find(file);
+        if (found != entries_.end() && found->second.size == size && found->second.changed == changed) {
+            text = found->second.text;
+            std::error_code ec;
+            seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), size, changed, !ec});
+            return true;
+        }
+    }
+    if (readBoundedFile(file, maxBytes, text, problem) != ReadResult::Read) {
+        entries_.erase(file);
+        return false;
+    }
+    const bool known = !sizeError && !timeError && text.size() == size;
+    if (known) entries_[file] = Entry{size, changed, text};
+    std::error_code ec;
+    seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), size, changed, known && !ec});
+    return true;
+}
+
+scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir, SceneFileLimits limits,
+                                        IncludeCache* cache) {
+    // One opener serves one read: the content folder is resolved once for all its includes.
+    std::shared_ptr<ContentFileChecker> content;
+    if (contentDir) content = std::make_shared<ContentFileChecker>(*contentDir);
+    return [content, limits, cache](const scene_file::IncludedFile& from, std::string_view file) {
+        scene_file::IncludedFile out;
+        const std::filesystem::path written{std::string(file)};
+        if (file.find('\0') != std::string_view::npos) {
+            out.problem = "holds a NUL character";
+            return out;
+        }
+        if (written.has_root_path()) {
+            out.problem = "is an absolute path; give it relative to the folder of " + from.name;
+            return out;
+        }
+        const std::filesystem::path joined = std::filesystem::path(from.name).parent_path() / written;
+        out.name = joined.lexically_normal().generic_string();
+        if (content) {
+            const ContentFile& found = content->resolve(kContentRoot, joined.generic_string());
+            if (found.problem) {
+                out.problem = *found.problem;
+                return out;
+            }
+            out.path = found.file;
+        } else {
+            // Without a content folder there is no folder to stay in; the text must still name a file.
+            if (!written.lexically_normal().has_filename()) {
+                out.problem = "names no file";
+                return out;
+            }
+            out.path = from.path.parent_path() / written;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(out.path, ec)) {
+            out.problem = "does not exist";
+            return out;
+        }
+        const bool read =
+            cache ? cache->text(out.path, limits.maxFileBytes, out.text, out.problem)
+                  : readBoundedFile(out.path, limits.maxFileBytes, out.text, out.problem) == ReadResult::Read;
+        if (!read && out.problem.empty()) out.problem = "cannot be read";
+        return out;
+    };
+}
 
 SceneFileSource::SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits)
     : contentDir_(std::move(contentDir)), limits_(limits), list_(readSceneList(contentDir_, limits_)) {}
@@ -48,6 +124,17 @@ bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) cons
     return true;
 }
 
+// Whether every file the scene included is as it was when read, and still leads where it led.
+bool SceneFileSource::includesUnchanged(const std::vector<IncludeCache::Seen>& included) {
+    for (const IncludeCache::Seen& seen : included) {
+        std::error_code sizeError, timeError, whereError;
+        if (std::filesystem::file_size(seen.file, sizeError) != seen.size || sizeError) return false;
+        if (std::filesystem::last_write_time(seen.file, timeError) != seen.changed || timeError) return false;
+        if (std::filesystem::weakly_canonical(seen.file, whereError) != seen.leadsTo || whereError) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(const SceneListEntry& entry,
                                                                             std::vector<std::string>& errors) {
     // A file that cannot be looked at is read as ever, so the read names what is wrong.
@@ -58,12 +145,17 @@ std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(cons
     const std::string key = entry.path.string();
     if (known)
         if (auto it = checked_.find(key); it != checked_.end() && it->second.size == size &&
-                                          it->second.modified == modified && stillJudgedAlike(*it->second.model))
+                                          it->second.modified == modified && includesUnchanged(it->second.included) &&
+                                          stillJudgedAlike(*it->second.model))
             return it->second.model;
     checked_.erase(key);
     auto model = std::make_shared<scene_file::SceneModel>();
-    if (!readSceneFile(entry.path, entry.file, limits_, &contentDir_, *model, errors)) return nullptr;
-    if (known) checked_[key] = {size, modified, model};
+    includes_.takeSeen();
+    const bool read = readSceneFile(entry.path, entry.file, limits_, &contentDir_, *model, errors, &includes_);
+    std::vector<IncludeCache::Seen> included = includes_.takeSeen();
+    if (!read) return nullptr;
+    const bool allKnown = std::all_of(included.begin(), included.end(), [](const auto& s) { return s.known; });
+    if (known && allKnown) checked_[key] = {size, modified, std::move(included), model};
     return model;
 }
 

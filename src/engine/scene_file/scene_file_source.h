@@ -2,6 +2,8 @@
 // completely and built only when it has no problem at all (docs/scene-files.md).
 #pragma once
 
+#include <utility>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,20 +13,58 @@
 #include <unordered_map>
 #include <vector>
 
+#include <map>
+
 #include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/scene_list.h"
 #include "engine/scene_file/scene_model.h"
+#include "engine/scene_file/scene_reader.h"
 #include "engine/world.h"
 
 namespace br::engine {
 
+// The texts of included files kept between loads: a file is read again only when its size or time of
+// change differs, so reloading a scene reads only what was edited.
+class IncludeCache {
+public:
+    // The text of `file`, from the disk when it changed since it was last read; false with `problem`
+    // set as readBoundedFile sets it.
+    bool text(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text, std::string& problem);
+
+    // A file handed out, as it was then: a model built from it holds while each is still so.
+    struct Seen {
+        std::filesystem::path file, leadsTo;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        bool known = false;  // its size and time could be read
+    };
+    // The files handed out since the last call.
+    std::vector<Seen> takeSeen() { return std::exchange(seen_, {}); }
+
+private:
+    std::vector<Seen> seen_;
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        std::string text;
+    };
+    std::map<std::filesystem::path, Entry> entries_;
+};
+
+// How a scene's includes are found: relative to the including file's folder, and, with a content
+// folder, held to the rule of every content path (scene names are then relative to content/, as the
+// scene list gives them). `cache`, when given, keeps the texts between loads.
+scene_file::IncludeOpener includeOpener(const std::filesystem::path* contentDir, SceneFileLimits limits,
+                                        IncludeCache* cache = nullptr);
+
 class SceneFileSource final : public SceneSource {
 public:
     // Reads `contentDir`/scenes.json now. A scene file is read and checked when it is first built,
-    // and again whenever its size or modification time differs from when it was last read, so an
-    // edited file takes effect on its next load; a reload of an unchanged one builds from the model
-    // checked then, once each file its fields name is judged as before. Files above the size
-    // limit are refused unread.
+    // and again whenever its size or modification time, or those of a file it includes, differ
+    // from when it was last read, so an edited file takes effect on its next load; a reload of an
+    // unchanged one builds from the model checked then, once each file its fields name is judged
+    // as before. An included file unchanged since it was last read is taken from memory. Files
+    // above the size limit are refused unread.
     explicit SceneFileSource(std::filesystem::path contentDir, SceneFileLimits limits = {});
 
     // Whether the scene list had no problem.
@@ -43,16 +83,19 @@ private:
     struct Checked {
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
+        std::vector<IncludeCache::Seen> included;
         std::shared_ptr<const scene_file::SceneModel> model;
     };
     std::shared_ptr<const scene_file::SceneModel> checkedModel(const SceneListEntry& entry,
                                                                std::vector<std::string>& errors);
     bool stillJudgedAlike(const scene_file::SceneModel& model) const;
+    static bool includesUnchanged(const std::vector<IncludeCache::Seen>& included);
 
     std::filesystem::path contentDir_;
     SceneFileLimits limits_;
     SceneList list_;
     std::unordered_map<std::string, Checked> checked_;  // by the file's path
+    IncludeCache includes_;
 };
 
 // Checks one scene file without building it: every problem, one line each, named by

@@ -1,12 +1,15 @@
 #include "tools/drive/driving_line_check.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "tools/drive/driving_line_geometry.h"
 #include "session/game_classes.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "progress/level_properties.h"
 #include "route/driving_line.h"
+#include "route/pickup_properties.h"
 
 namespace br::app {
 
@@ -28,6 +31,64 @@ DrivingLine* findLine(const GameObject& o) {
     for (int i = 0; i < o.childCount(); ++i)
         if (DrivingLine* line = findLine(*o.child(i))) return line;
     return nullptr;
+}
+
+// A box of the level's ground seen from above. The ground is read by name as the level generator
+// writes it: the boxes named "Road", and those whose names start with "Pavement".
+struct Patch {
+    Vec3 centre;
+    Quat turn;
+    float halfX, halfZ;
+    bool under(Vec3 at) const {
+        const Vec3 local = turn.conjugate().rotate(at - centre);
+        return std::abs(local.x) <= halfX && std::abs(local.z) <= halfZ;
+    }
+};
+
+void findGround(GameObject& o, std::vector<Patch>& roads, std::vector<Patch>& pavements) {
+    const std::string_view name = o.name();
+    const bool road = name == "Road", pavement = name.starts_with("Pavement");
+    if (road || pavement) {
+        const Vec3 size = o.transform().localScale();
+        (road ? roads : pavements)
+            .push_back({o.transform().position(), o.transform().rotation(), size.x / 2, size.z / 2});
+    }
+    for (int i = 0; i < o.childCount(); ++i) findGround(*o.child(i), roads, pavements);
+}
+
+bool onAny(const std::vector<Patch>& patches, Vec3 at) {
+    for (const Patch& p : patches)
+        if (p.under(at)) return true;
+    return false;
+}
+
+void findStops(GameObject& o, std::vector<PickupProperties*>& found) {
+    if (auto* stop = o.GetComponent<PickupProperties>()) found.push_back(stop);
+    for (int i = 0; i < o.childCount(); ++i) findStops(*o.child(i), found);
+}
+
+// The driving line keeps to the road and a stop's passengers wait on a pavement, so a route is
+// not drivable only by the autopilot's grace. A level without roads of that name (a test's, a
+// hand-made one) has no ground to hold them to.
+void checkGround(const std::string& file, LevelProperties& level, const DrivingLine& line,
+                 std::vector<std::string>& problems) {
+    std::vector<Patch> roads, pavements;
+    findGround(level.gameObject(), roads, pavements);
+    if (!roads.empty())
+        for (GameObject* w : line.waypoints())
+            if (!onAny(roads, w->transform().position()))
+                problems.push_back(
+                    file + ": " + w->path() +
+                    ": the waypoint lies off the road (the driving line keeps to the level's Road boxes)");
+    if (pavements.empty()) return;
+    std::vector<PickupProperties*> stops;
+    findStops(level.gameObject(), stops);
+    for (PickupProperties* stop : stops)
+        for (const auto& passenger : stop->busPassangers)
+            if (Animator* waiting = passenger.get(); waiting && !onAny(pavements, waiting->transform().position()))
+                problems.push_back(file + ": " + waiting->gameObject().path() +
+                                   ": the passenger waits off the pavement (a stop's passengers stand on a "
+                                   "Pavement box beside the road)");
 }
 
 void checkLevel(const std::string& file, LevelProperties& level, std::vector<std::string>& problems) {
@@ -68,6 +129,8 @@ void checkLevel(const std::string& file, LevelProperties& level, std::vector<std
                                    " from the way through the level's checkpoints (at most " +
                                    metres(kMostWaypointStray) + ")");
         }
+
+    checkGround(file, level, *line, problems);
 
     const LinePath path(points);
     float passedAt = -1;

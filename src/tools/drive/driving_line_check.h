@@ -1,7 +1,7 @@
 // The driving lines of a content folder's levels: every level has one, each waypoint lies near the
-// way from the spawn point through the checkpoints to the finish, and the line passes every
-// checkpoint and then the finish in order. One line per problem, naming the scene file and the
-// object's path.
+// way from the spawn point through the checkpoints to the finish and on the level's road, and the
+// line passes every checkpoint and then the finish in order; the passengers waiting at a stop stand
+// on a pavement. One line per problem, naming the scene file and the object's path.
 #pragma once
 
 #include <filesystem>

@@ -18,17 +18,17 @@
 namespace br::app {
 namespace {
 
-// The shipped content with its gameplay scene's text edited.
+// The shipped content with the text of Level1's file (included by the gameplay scene) edited.
 std::filesystem::path editedContent(const test::TempDir& dir, const std::string& find, const std::string& put) {
     const auto source = std::filesystem::path(BR_SOURCE_DIR) / "content";
     const auto copy = dir.path() / "content";
     std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
-    const auto scene = copy / "scenes/gameplay.scene.json";
+    const auto scene = copy / "levels/level01.scene.json";
     std::stringstream text;
     text << std::ifstream(scene).rdbuf();
     std::string s = text.str();
     const auto at = s.find(find);
-    EXPECT_NE(at, std::string::npos) << "the shipped gameplay scene no longer holds " << find;
+    EXPECT_NE(at, std::string::npos) << "the shipped Level1 no longer holds " << find;
     if (at != std::string::npos) s.replace(at, find.size(), put);
     std::ofstream(scene) << s;
     return copy;

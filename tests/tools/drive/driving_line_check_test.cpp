@@ -1,12 +1,16 @@
 // `busroute check` holds every level to a driving line the autopilot can follow: one that exists,
-// has waypoints near the way through the gates, and passes each gate in the level's order. Each
-// problem names the scene file and the object.
+// has waypoints near the way through the gates and on the road, and passes each gate in the level's
+// order; and a stop's passengers to the pavement. Each problem names the scene file and the object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "tools/drive/driving_line_check.h"
 
 namespace br::app {
@@ -35,6 +39,43 @@ TEST(DrivingLineCheck, ReportsEachFaultyLineByFileAndObjectAndPassesAGoodOne) {
     };
     // Levels/OnItsLine bends through an offset checkpoint and is not reported.
     EXPECT_EQ(checkDrivingLines(kFixture), expected);
+}
+
+// The shipped content with the text of Level1's own file edited, each pair a text and its replacement.
+std::filesystem::path editedLevel1(const test::TempDir& dir,
+                                   const std::vector<std::pair<std::string, std::string>>& edits) {
+    const auto copy = dir.path() / "content";
+    std::filesystem::copy(std::filesystem::path(BR_SOURCE_DIR) / "content", copy,
+                          std::filesystem::copy_options::recursive);
+    const auto file = copy / "levels/level01.scene.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string s = text.str();
+    for (const auto& [find, put] : edits) {
+        const auto at = s.find(find);
+        EXPECT_NE(at, std::string::npos) << "the shipped Level1 no longer holds " << find;
+        if (at != std::string::npos) s.replace(at, find.size(), put);
+    }
+    std::ofstream(file) << s;
+    return copy;
+}
+
+// The shipped levels keep their lines on the road and their passengers on the pavement; a waypoint
+// moved 8 m aside (still within 20 m of the way through the gates) and a passenger moved into the
+// road are each refused.
+TEST(DrivingLineCheck, AWaypointOffTheRoadAndAPassengerOffThePavementAreRefused) {
+    EXPECT_EQ(checkDrivingLines(std::filesystem::path(BR_SOURCE_DIR) / "content"), std::vector<std::string>{});
+    test::TempDir dir;
+    const auto content = editedLevel1(
+        dir, {{R"({"name": "W5", "position": [0, 0, 45.143]})", R"({"name": "W5", "position": [8, 0, 45.143]})"},
+              {R"("position": [6.5, 0.15, 131.2])", R"("position": [2, 0.15, 131.2])"}});
+    const std::string file = "scenes/gameplay.scene.json: ";
+    EXPECT_EQ(checkDrivingLines(content),
+              (std::vector<std::string>{
+                  file + "Levels/Level1/DrivingLine/W5: the waypoint lies off the road (the driving line keeps to the "
+                         "level's Road boxes)",
+                  file + "Levels/Level1/Pickups/Stop1/Passengers/Passenger1: the passenger waits off the pavement (a "
+                         "stop's passengers stand on a Pavement box beside the road)"}));
 }
 
 }  // namespace
