@@ -331,11 +331,17 @@ public:
     // fraction of the way (1: none). Boxes of bodies, triggers, boxes under `ignore` and boxes
     // thinner than `thin` across are passed through.
     static float sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore, float thin);
+    // The same against the walls kept from the last frame's walk while the scene's lists stand still.
+    float sphereCastAgainstWalls(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore,
+                                 float thin);
 
 private:
     Ref<VehicleController> target_;
     bool placed_ = false;
     float reach_ = kUnheld;
+    std::vector<Ref<BoxColliderComponent>> walls_;  // the boxes that hold the camera back
+    std::uint64_t wallsStamp_ = ~std::uint64_t{0};
+    const GameObject* wallsIgnore_ = nullptr;
 };
 
 }  // namespace br::engine

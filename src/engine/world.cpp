@@ -183,6 +183,7 @@ void World::disableComponent(Component& c) {
 void World::enabledChanged(Component& c) {
     auto& object = static_cast<SceneObject&>(c.gameObject());
     physicsChanged(object);
+    index_.membershipChanged();
     if (c.enabled()) {
         if (object.activeInHierarchy()) {
             if (!record(c).awoken) {

@@ -103,6 +103,24 @@ TEST_F(ChaseCameraWallTest, AWallBehindTheBusPullsTheCameraInFrontOfItAndItEases
     EXPECT_NEAR(at().y, 4, 0.05f);
 }
 
+// The walls are kept from frame to frame; one switched on, or a trigger made solid, since the
+// camera last looked still holds it back.
+TEST_F(ChaseCameraWallTest, AWallThatAppearsOrTurnsSolidLaterHoldsTheCameraToo) {
+    SceneObject& w = wall(-6);
+    w.SetActive(false);
+    SceneObject& volume = wall(-8);
+    auto* box = volume.GetComponent<BoxColliderComponent>();
+    box->setTrigger(true);
+    world.runFrames(60);
+    EXPECT_NEAR(at().z, -10, 0.05f) << "nothing in the way yet";
+    box->setTrigger(false);
+    world.runFrames(2);
+    EXPECT_GT(at().z, -8 + 0.5f + chase->collisionRadius - 0.01f) << "the volume made solid";
+    w.SetActive(true);
+    world.runFrames(2);
+    EXPECT_GT(at().z, -6 + 0.5f + chase->collisionRadius - 0.01f) << "the wall switched on";
+}
+
 TEST_F(ChaseCameraWallTest, AWallCloserThanTheBusAllowsLiftsTheCameraOverTheBus) {
     wall(-2.5f);
     world.runFrames(2);
