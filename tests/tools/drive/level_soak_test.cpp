@@ -11,6 +11,11 @@ namespace br::app {
 namespace {
 
 TEST(LevelSoak, ResidentMemoryGrowsAtMostTwoMegabytesFromLevel100To1000) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer holds freed memory back and keeps shadow memory of its own: what is resident then
+    // says nothing of the game's, and a thousand levels take it beyond any time a suite can give.
+    GTEST_SKIP() << "resident memory is measured in a build without a sanitizer";
+#endif
     test::TempDir data;
     SoakOptions options;
     options.start.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
