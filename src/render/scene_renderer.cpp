@@ -15,6 +15,7 @@
 #include "render/gltf_model.h"
 #include "render/pass_times.h"
 #include "render/point_stand_ins.h"
+#include "render/shader_texts.h"
 #include "render/sky_polygon.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene_file/content_path.h"
@@ -22,170 +23,6 @@
 namespace br::app::render {
 
 namespace {
-
-// Where a point of the world falls in the shadow map, and its depth there less the bias that keeps
-// a surface from shadowing itself. The sun's projection is orthographic (w is 1), so this is
-// exact when interpolated and leaves the fragment no division.
-#define BR_SHADOW_AT \
-    "vec3 shadowAt(vec4 world) { return (uLightViewProj * world).xyz * 0.5 + vec3(0.5, 0.5, 0.5 - 0.0015); }\n"
-
-// What both vertex shaders of the 3D view read and hand on: the instance's model columns at 3..6
-// and its texture offset at 7, as GpuMesh lays them out, the view's and the sun's uniforms, and
-// the sun's light and the shadow map's place for the fragment shader.
-#define BR_INSTANCE_INPUTS                    \
-    "layout(location = 3) in vec4 aModel0;\n" \
-    "layout(location = 4) in vec4 aModel1;\n" \
-    "layout(location = 5) in vec4 aModel2;\n" \
-    "layout(location = 6) in vec4 aModel3;\n" \
-    "layout(location = 7) in vec4 aOffset;\n" \
-    "uniform mat4 uViewProj;\n"               \
-    "uniform mat4 uLightViewProj;\n"          \
-    "uniform vec3 uEye;\n"                    \
-    "uniform vec3 uTowardsSun;\n"             \
-    "uniform float uShadowTexel;\n"           \
-    "out vec2 vUv;\n"                         \
-    "out vec3 vShadowAt;\n"                   \
-    "out float vSun;\n" BR_SHADOW_AT
-
-// The sun's light is worked out per vertex (the game's meshes are flat-faced). Haze and the reach
-// of shadows go by the fragment's depth along the view, which the rasteriser hands every fragment
-// as 1 / gl_FragCoord.w: exact on a ground box a few kilometres wide, with no distance to carry or
-// work out per fragment, where a software rasteriser spends most of a frame.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-)" BR_INSTANCE_INPUTS R"(
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // The inverse transpose of a rotation times a scale, without inverting per vertex.
-    vec3 stretch2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vec3 n = normalize(mat3(model) * (aNormal / max(stretch2, vec3(1e-12))));
-    vec3 toEye = uEye - world.xyz;
-    if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one in view
-    vSun = max(dot(n, uTowardsSun), 0.0);
-    vUv = aUv + aOffset.xy;
-    // Looked up a texel out from the surface, more where the sun grazes it: a wide filter would
-    // otherwise reach back under a roof or a wall and find the face shadowing itself in blotches.
-    vShadowAt = shadowAt(world + vec4(n * uShadowTexel * (2.5 - 2.0 * vSun), 0.0));
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Built with TEXTURED defined for textured materials and without it for the rest: a software
-// rasteriser runs both sides of a branch for the fragments it shades together, so an untextured
-// surface paid for a mipmapped texture read it never used.
-const char* kLitFragment = R"(
-in vec2 vUv;
-in vec3 vShadowAt;
-in float vSun;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadow;
-uniform vec3 uSunLight;
-uniform vec3 uAmbient;
-uniform vec3 uHaze;
-uniform float uShadowDistance;
-uniform float uShadowMapTexel;  // one texel of the shadow map, in its coordinates
-uniform float uHazeStart;
-uniform float uHazeDepth;
-uniform vec4 uVeil;
-out vec4 fragColor;
-void main() {
-    float depth = 1.0 / gl_FragCoord.w;
-#ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
-#else
-    vec4 base = uColor;
-#endif
-    float sun = vSun;
-    // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
-    // nothing was drawn to shadow it.
-    // Percentage-closer filtering: two looks half a texel either way along a diagonal, each itself
-    // a bilinear blend of four depth tests, so a shadow's edge fades over two texels or so instead
-    // of stepping along them. A filter that skipped looks where some agreed would jump where they
-    // stop agreeing, drawing the steps it is there to hide; four looks cost llvmpipe twice as much.
-    if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) {
-        vec3 apart = vec3(0.5 * uShadowMapTexel, 0.5 * uShadowMapTexel, 0.0);
-        sun *= 0.5 * (texture(uShadow, vShadowAt - apart) + texture(uShadow, vShadowAt + apart));
-    }
-    vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
-    float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
-    // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
-    // would dim it.
-    fragColor = vec4(mix(clamp(mix(colour, uHaze, haze), 0.0, 1.0), uVeil.rgb, uVeil.a), base.a);
-}
-)";
-
-// A far item as one point over its box (the unit cube turned and stretched by the instance's
-// model): as wide as the square of the box's area seen from the eye, lit by the mean of its faces
-// in view weighted by how much of each shows, so it keeps the size and colour the box had.
-const char* kPointVertex = R"(#version 330 core
-)" BR_INSTANCE_INPUTS R"(uniform float uPixelsPerUnit;
-
-float sunOn(vec3 n, vec3 toEye) {
-    n *= inversesqrt(max(dot(n, n), 1e-20));
-    if (dot(n, toEye) < 0.0) n = -n;
-    return max(dot(n, uTowardsSun), 0.0);
-}
-void main() {
-    vec4 centre = vec4(aModel3.xyz, 1.0);
-    vec3 toEye = normalize(uEye - centre.xyz);
-    // Each face pair's normal scaled by its area: what shows of it is its part along the view.
-    vec3 a = cross(aModel1.xyz, aModel2.xyz), b = cross(aModel2.xyz, aModel0.xyz), c = cross(aModel0.xyz, aModel1.xyz);
-    vec3 shown = abs(vec3(dot(a, toEye), dot(b, toEye), dot(c, toEye)));
-    float area = shown.x + shown.y + shown.z;
-    float sun = shown.x * sunOn(a, toEye) + shown.y * sunOn(b, toEye) + shown.z * sunOn(c, toEye);
-    vSun = area > 0.0 ? sun / area : max(dot(toEye, uTowardsSun), 0.0);
-    vUv = vec2(0.5) + aOffset.xy;
-    vShadowAt = shadowAt(centre);
-    gl_Position = uViewProj * centre;
-    gl_PointSize = max(1.0, sqrt(area) * uPixelsPerUnit / gl_Position.w);
-}
-)";
-
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
-)";
-
-const char* kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-// The window's part above the horizon (a fan of up to five corners), at the far plane, so it
-// fills only what nothing else covered.
-const char* kSkyVertex = R"(#version 330 core
-uniform vec2 uCorners[5];
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec3 vDirection;
-void main() {
-    vec2 p = uCorners[gl_VertexID];
-    vDirection = uForward + p.x * uRight + p.y * uUp;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec4 uVeil;
-out vec4 fragColor;
-void main() {
-    float up = normalize(vDirection).y;
-    fragColor = vec4(mix(mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up)), uVeil.rgb, uVeil.a), 1.0);
-}
-)";
 
 constexpr Color kZenith{0.30f, 0.52f, 0.86f, 1};
 constexpr Color kHorizon{0.74f, 0.84f, 0.94f, 1};
@@ -199,7 +36,7 @@ constexpr int kRoundSegments = 16;
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
 std::string litFragment(bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kLitFragment;
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + shaders::kLitFrag;
 }
 
 // A colour as it shows through the veil, blended as the UI would blend a panel over it.
@@ -241,11 +78,11 @@ unsigned makeTexture(int width, int height, const unsigned char* rgba) {
 SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
     : contentDir_(std::move(contentDir)),
       log_(log),
-      lit_("lit", kLitVertex, litFragment(false).c_str()),
-      litTextured_("lit textured", kLitVertex, litFragment(true).c_str()),
-      points_("far points", kPointVertex, litFragment(false).c_str()),
-      shadow_("shadow", kShadowVertex, kShadowFragment),
-      sky_("sky", kSkyVertex, kSkyFragment) {
+      lit_("lit", shaders::kLitVert, litFragment(false).c_str()),
+      litTextured_("lit textured", shaders::kLitVert, litFragment(true).c_str()),
+      points_("far points", shaders::kPointVert, litFragment(false).c_str()),
+      shadow_("shadow", shaders::kShadowVert, shaders::kShadowFrag),
+      sky_("sky", shaders::kSkyVert, shaders::kSkyFrag) {
     for (int p = 0; p < kPrimitiveMeshCount; ++p)
         primitives_.push_back(
             std::make_unique<GpuMesh>(primitiveMesh(static_cast<engine::PrimitiveMesh>(p), kRoundSegments)));

@@ -1,0 +1,25 @@
+# Writes OUT, a header holding each shader of SHADER_DIR (*.vert, *.frag) as a string constant
+# (lit.vert becomes shaders::kLitVert), with the line @INSTANCE_INPUTS@ replaced by the text of
+# instance_inputs.glsl, which both vertex shaders of the 3D view share. Run at build time by
+# src/CMakeLists.txt whenever a shader changes.
+file(READ ${SHADER_DIR}/instance_inputs.glsl inputs)
+file(GLOB shaders ${SHADER_DIR}/*.vert ${SHADER_DIR}/*.frag)
+list(SORT shaders)
+set(out "// Written at build time by cmake/embed_shaders.cmake from src/render/shaders/; edit those.\n")
+string(APPEND out "#pragma once\n\nnamespace br::app::render::shaders {\n")
+foreach(shader ${shaders})
+  get_filename_component(stem ${shader} NAME_WE)
+  get_filename_component(extension ${shader} LAST_EXT)
+  string(SUBSTRING "${stem}" 0 1 first)
+  string(TOUPPER "${first}" first)
+  string(SUBSTRING "${stem}" 1 -1 rest)
+  string(SUBSTRING "${extension}" 1 1 kindFirst)
+  string(TOUPPER "${kindFirst}" kindFirst)
+  string(SUBSTRING "${extension}" 2 -1 kindRest)
+  file(READ ${shader} text)
+  string(REPLACE "@INSTANCE_INPUTS@\n" "${inputs}" text "${text}")
+  string(APPEND out "\ninline constexpr const char* k${first}${rest}${kindFirst}${kindRest} = R\"glsl(${text})glsl\";\n")
+endforeach()
+string(APPEND out "\n}  // namespace br::app::render::shaders\n")
+file(WRITE ${OUT}.new "${out}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
