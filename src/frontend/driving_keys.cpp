@@ -5,6 +5,7 @@
 #include "render/scene_view.h"
 #include "route/back_on_the_road.h"
 #include "screens/driving_hints.h"
+#include "screens/game_play_ui_manager.h"
 
 namespace br::app::window {
 
@@ -59,7 +60,15 @@ void DrivingKeys::liftOnPress(const bool (&now)[kDrivingActions], const ControlB
     if (DrivingHints::liftKeyName.empty())
         DrivingHints::liftKeyName = padInputName(bindings.padOf(DrivingAction::Lift));
     if (!pressed) return;
+    // The key presses the HUD's Lift button where the scene has one, as a click on it would, so the
+    // press is the player's as the replay records it; without one it asks for the lift itself.
     world_.queuePointerEvent([] {
+        if (GamePlayUIManager* hud = GamePlayUIManager::instance.get())
+            if (GameObject* lift = hud->LiftBtn.get())
+                if (auto* button = lift->GetComponent<Button>(); button && lift->activeInHierarchy()) {
+                    button->click();
+                    return;
+                }
         if (BackOnTheRoad* road = BackOnTheRoad::instance.get()) road->Lift();
     });
 }
