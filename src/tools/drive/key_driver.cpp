@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "backends/bullet_physics/bullet_vehicle_controller.h"
 #include "engine/builtin_components.h"
@@ -14,7 +15,7 @@ namespace br::app {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 // Braking a person plans with, m/s², gentler than the autopilot's: it sees late.
 constexpr float kPlannedDeceleration = 2.5f;
 // The fastest a right angle is taken; sharper turns slower, gentler ones faster.
