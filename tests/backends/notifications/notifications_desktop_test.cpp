@@ -343,6 +343,12 @@ TEST(DesktopDisplay, TitleAndTextReachTheServiceAsTextNotMarkup) {
 // of the libraries under it (GLib's "no handler with id" came from a notification released after
 // the library that made it had shut down).
 TEST(DesktopDisplay, DeliveringFromTheCommandLinePrintsNoLibraryWarning) {
+#if defined(__SANITIZE_THREAD__)
+    // The executable run here is built with the sanitizer too, and GLib's D-Bus worker synchronises
+    // inside a library the sanitizer cannot see into: its false reports there would be the output
+    // this test reads. The other builds hold the command line to printing nothing.
+    GTEST_SKIP() << "checked in the builds without ThreadSanitizer";
+#endif
     REQUIRE_BUS();
     FakeNotificationService service(true);
     ASSERT_TRUE(service.owned());
