@@ -58,9 +58,9 @@ Showroom::Purchase Showroom::buyCurrent() {
                       "vehicle " + std::to_string(current) + " has no price in this showroom and cannot be bought");
         return Purchase::NoPrice;
     }
-    const int balance = prefs_.GetInt(keys::kTotalCoins);
-    if (balance < *price) return Purchase::ShortOfCoins;
-    prefs_.AddInt(keys::kTotalCoins, -*price);
+    // The check and the payment are one step of the store: another instance of the game spending
+    // from the same balance cannot pass the same check in between.
+    if (!prefs_.TakeInt(keys::kTotalCoins, *price)) return Purchase::ShortOfCoins;
     if (Text* caption = fields_.caption.get()) {
         caption->setText("Select");
         caption->setColor(kWhite);

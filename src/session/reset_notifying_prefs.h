@@ -19,6 +19,7 @@ public:
     int GetInt(std::string_view key) override { return store_.GetInt(key); }
     void SetInt(std::string_view key, int value) override { store_.SetInt(key, value); }
     int AddInt(std::string_view key, int delta) override { return store_.AddInt(key, delta); }
+    bool TakeInt(std::string_view key, int amount) override { return store_.TakeInt(key, amount); }
     float GetFloat(std::string_view key) override { return store_.GetFloat(key); }
     void SetFloat(std::string_view key, float value) override { store_.SetFloat(key, value); }
     std::string GetString(std::string_view key) override { return store_.GetString(key); }

@@ -28,6 +28,13 @@ int MemoryPreferences::AddInt(std::string_view key, int delta) {
     return sum;
 }
 
+bool MemoryPreferences::TakeInt(std::string_view key, int amount) {
+    const int balance = GetInt(key);
+    if (amount < 0 || balance < amount) return false;
+    store(key, balance - amount);
+    return true;
+}
+
 float MemoryPreferences::GetFloat(std::string_view key) { return readPreference<float>(key, find(key), log_); }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) { store(key, value); }

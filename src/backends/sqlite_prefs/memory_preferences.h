@@ -21,6 +21,7 @@ public:
     int GetInt(std::string_view key) override;
     void SetInt(std::string_view key, int value) override;
     int AddInt(std::string_view key, int delta) override;
+    bool TakeInt(std::string_view key, int amount) override;
     float GetFloat(std::string_view key) override;
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key) override;

@@ -417,22 +417,44 @@ std::optional<PreferenceValue> SqlitePreferences::lookup(std::string_view key) {
 }
 
 // The read and the write under one write lock, taken before the read (BEGIN IMMEDIATE): another
-// process adding to the same key waits for the lock instead of writing in between, so neither
-// update is lost. SQLite's busy timeout bounds that wait.
-int SqlitePreferences::addInOneTransaction(std::string_view key, int delta, int& sum) {
+// process changing the same key waits for the lock instead of writing in between, so neither
+// update is lost and a check made on the value read still holds when the write lands. SQLite's
+// busy timeout bounds that wait. `result` is what `change` made of the value, written or not.
+int SqlitePreferences::changeInOneTransaction(std::string_view key, const IntChange& change,
+                                              std::optional<int>& result) {
+    result.reset();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     std::optional<PreferenceValue> stored;
     rc = lookupInto(key, stored);
     if (rc == SQLITE_DONE) {
-        sum = clampedSum(readPreference<int>(key, stored ? &*stored : nullptr, &log_), delta);
-        rc = bindAndStep(key, sum);
+        result = change(readPreference<int>(key, stored ? &*stored : nullptr, &log_));
+        if (result) rc = bindAndStep(key, *result);
     }
     if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return SQLITE_DONE;
     const int failed = rc;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return failed;
+}
+
+bool SqlitePreferences::changeInt(std::string_view key, const IntChange& change, std::optional<int>& result) {
+    result.reset();
+    if (upsert_ == nullptr) {
+        log_.diagnostic("preferences: key " + quotedKey(key) + " was not saved: no database is open");
+        return false;
+    }
+    int rc = changeInOneTransaction(key, change, result);
+    if (rc == SQLITE_DONE) return true;
+    if (!persistent_) {
+        reportError("cannot keep key " + quotedKey(key), rc);
+        return false;
+    }
+    // Nothing of the failed transaction landed, so the change is made again on the values read into memory.
+    switchToMemory("cannot save key " + quotedKey(key), rc);
+    if (upsert_ != nullptr && (rc = changeInOneTransaction(key, change, result)) == SQLITE_DONE) return true;
+    reportError("cannot keep key " + quotedKey(key), rc);
+    return false;
 }
 
 // In autocommit mode the statement is its own transaction: when sqlite3_step returns DONE the write
@@ -485,23 +507,19 @@ int SqlitePreferences::GetInt(std::string_view key) {
 void SqlitePreferences::SetInt(std::string_view key, int value) { store(key, value); }
 
 int SqlitePreferences::AddInt(std::string_view key, int delta) {
-    if (upsert_ == nullptr) {
-        log_.diagnostic("preferences: key " + quotedKey(key) + " was not saved: no database is open");
-        return 0;
-    }
-    int sum = 0;
-    int rc = addInOneTransaction(key, delta, sum);
-    if (rc == SQLITE_DONE) return sum;
-    if (!persistent_) {
-        reportError("cannot keep key " + quotedKey(key), rc);
-        return sum;
-    }
-    // Nothing of the failed transaction landed, so the sum is taken again from the values read into memory.
-    switchToMemory("cannot save key " + quotedKey(key), rc);
-    if (upsert_ != nullptr && (rc = addInOneTransaction(key, delta, sum)) != SQLITE_DONE) {
-        reportError("cannot keep key " + quotedKey(key), rc);
-    }
-    return sum;
+    std::optional<int> sum;
+    changeInt(
+        key, [delta](int stored) { return std::optional<int>(clampedSum(stored, delta)); }, sum);
+    return sum.value_or(0);
+}
+
+bool SqlitePreferences::TakeInt(std::string_view key, int amount) {
+    if (amount < 0) return false;
+    std::optional<int> left;
+    const bool landed = changeInt(
+        key, [amount](int stored) { return stored >= amount ? std::optional<int>(stored - amount) : std::nullopt; },
+        left);
+    return landed && left.has_value();
 }
 
 float SqlitePreferences::GetFloat(std::string_view key) {

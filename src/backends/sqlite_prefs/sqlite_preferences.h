@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ public:
     int GetInt(std::string_view key) override;
     void SetInt(std::string_view key, int value) override;
     int AddInt(std::string_view key, int delta) override;
+    bool TakeInt(std::string_view key, int amount) override;
     float GetFloat(std::string_view key) override;
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key) override;
@@ -71,7 +73,12 @@ private:
 
     std::optional<PreferenceValue> lookup(std::string_view key);
     int lookupInto(std::string_view key, std::optional<PreferenceValue>& value);
-    int addInOneTransaction(std::string_view key, int delta, int& sum);
+    // What a read-modify-write makes of the stored integer: the value to write, or none to leave it.
+    using IntChange = std::function<std::optional<int>(int stored)>;
+    int changeInOneTransaction(std::string_view key, const IntChange& change, std::optional<int>& result);
+    // The change as one transaction, made again in memory if the file refuses the write; true when it
+    // landed (or left the value as it was). `result` is what the change made of the value.
+    bool changeInt(std::string_view key, const IntChange& change, std::optional<int>& result);
     std::optional<PreferenceValue> currentRowValue(std::string_view key);
     int bindAndStep(std::string_view key, const PreferenceValue& value);
     void store(std::string_view key, const PreferenceValue& value);

@@ -24,6 +24,7 @@ public:
     int GetInt(std::string_view) override { return 0; }
     void SetInt(std::string_view, int) override {}
     int AddInt(std::string_view, int) override { return 0; }
+    bool TakeInt(std::string_view, int amount) override { return amount == 0; }  // from a balance of 0
     float GetFloat(std::string_view) override { return 0.0f; }
     void SetFloat(std::string_view, float) override {}
     std::string GetString(std::string_view) override { return {}; }

@@ -161,6 +161,43 @@ TYPED_TEST(PreferencesSemantics, AddIntAddsToTheStoredValueAndHoldsToTheRangeOfI
     EXPECT_EQ(this->lines().size(), 1u) << "the mismatch is reported as a read's is";
 }
 
+TYPED_TEST(PreferencesSemantics, TakeIntPaysOnlyFromABalanceThatCoversTheAmount) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const struct {
+        const char* what;
+        std::optional<int> stored;
+        int amount;
+        bool taken;
+        std::optional<int> after;  // nothing: the key stays missing
+    } cases[] = {
+        {"exactly the price leaves 0", 700, 700, true, 0},
+        {"one short takes nothing", 699, 700, false, 699},
+        {"more than the price keeps the change", 12'500, 12'000, true, 500},
+        {"a missing key holds 0 and stays missing", std::nullopt, 1, false, std::nullopt},
+        {"a debt is not spent from", -5, 1, false, -5},
+        {"a negative amount adds nothing", 10, -1'000, false, 10},
+        {"the largest balance and price", kMost, kMost, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->prefs.DeleteAll();
+        if (c.stored) this->prefs.SetInt("TotalCoins", *c.stored);
+        EXPECT_EQ(this->prefs.TakeInt("TotalCoins", c.amount), c.taken);
+        EXPECT_EQ(this->prefs.GetInt("TotalCoins"), c.after.value_or(0));
+        // Still missing, not written as 0: read as a string, an int would be reported as a mismatch.
+        if (!c.after) {
+            EXPECT_EQ(this->prefs.GetString("TotalCoins"), "");
+        }
+    }
+    EXPECT_TRUE(this->lines().empty()) << this->lines()[0];
+
+    // A value of another type reads as 0, as GetInt would have it, and is left as it is.
+    this->prefs.SetString("TotalCoins", "lots");
+    EXPECT_FALSE(this->prefs.TakeInt("TotalCoins", 1));
+    EXPECT_EQ(this->prefs.GetString("TotalCoins"), "lots");
+    EXPECT_EQ(this->lines().size(), 1u) << "the mismatch is reported as a read's is";
+}
+
 TEST(MemoryPreferences, WithoutLogAMismatchStillReadsMissing) {
     MemoryPreferences prefs;
     prefs.SetString("NotificationTime", "x");

@@ -1,10 +1,11 @@
 // Two processes on one preferences file, as two instances of the game that both slipped past the
 // instance lock (or a tool of the player's beside the game): every AddInt of each lands, none is
-// overwritten by the other's read-modify-write.
+// overwritten by the other's read-modify-write, and TakeInt never lets both spend the same coins.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,10 @@
 namespace br {
 namespace {
 
-// Forks `writers` processes that each add 1 to "TotalCoins" `adds` times on their own connection,
-// all starting together, and returns how many of them ended well and quietly.
-int addFromProcesses(const std::filesystem::path& dir, int writers, int adds) {
+// Forks `writers` processes that each run `work` (given its number) on their own connection, all
+// starting together, and returns how many of them ended well and quietly.
+int runInProcesses(const std::filesystem::path& dir, int writers,
+                   const std::function<void(SqlitePreferences&, int writer)>& work) {
     int go[2];
     if (pipe(go) != 0) return 0;
     std::vector<pid_t> children;
@@ -29,7 +31,7 @@ int addFromProcesses(const std::filesystem::path& dir, int writers, int adds) {
             SqlitePreferences prefs(dir, log);
             char start = 0;
             if (read(go[0], &start, 1) != 0) _exit(3);  // the parent closes its end: everyone starts
-            for (int i = 0; i < adds; ++i) prefs.AddInt("TotalCoins", 1);
+            work(prefs, w);
             _exit(prefs.persistent() && log.lines().empty() ? 0 : 4);
         }
         children.push_back(child);
@@ -43,6 +45,12 @@ int addFromProcesses(const std::filesystem::path& dir, int writers, int adds) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++good;
     }
     return good;
+}
+
+int addFromProcesses(const std::filesystem::path& dir, int writers, int adds) {
+    return runInProcesses(dir, writers, [adds](SqlitePreferences& prefs, int) {
+        for (int i = 0; i < adds; ++i) prefs.AddInt("TotalCoins", 1);
+    });
 }
 
 void expectNoAddLost(int adds) {
@@ -59,6 +67,47 @@ void expectNoAddLost(int adds) {
 }
 
 TEST(SqlitePreferencesTwoWriters, AddsFromTwoProcessesAllLand) { expectNoAddLost(500); }
+
+// One process pays coins in one at a time while two others spend each the moment it lands: every
+// coin finds both spenders checking the balance, and were the check and the payment apart, both
+// would pass it and spend the coin twice, leaving the balance below 0. (A race: such a fault shows
+// in most runs, not every one.)
+TEST(SqlitePreferencesTwoWriters, TwoProcessesSpendingFromOneBalanceSpendEachCoinOnce) {
+#if defined(__SANITIZE_THREAD__)
+    // Two spenders take the write lock at every attempt; slowed by the sanitizer, the payer can wait
+    // on them past SQLite's busy time and fall back to memory.
+    GTEST_SKIP() << "run in the builds without ThreadSanitizer";
+#endif
+    constexpr int kCoins = 1000;
+    test::TempDir dir;
+    {
+        RecordingLog log;
+        SqlitePreferences prefs(dir.path(), log);
+        prefs.SetInt("TotalCoins", 0);
+    }
+    const int good = runInProcesses(dir.path(), 3, [](SqlitePreferences& prefs, int writer) {
+        if (writer == 0) {
+            for (int i = 0; i < kCoins; ++i) prefs.AddInt("TotalCoins", 1);
+            prefs.SetInt("AllPaidIn", 1);
+            return;
+        }
+        int taken = 0;
+        for (;;) {
+            // Read before the attempt: once everything is paid in, a failed attempt means none is left.
+            const bool allPaidIn = prefs.GetInt("AllPaidIn") != 0;
+            if (prefs.TakeInt("TotalCoins", 1))
+                ++taken;
+            else if (allPaidIn)
+                break;
+        }
+        prefs.SetInt("Taken" + std::to_string(writer), taken);
+    });
+    ASSERT_EQ(good, 3) << "a writer failed or reported a problem";
+    RecordingLog log;
+    SqlitePreferences prefs(dir.path(), log);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), 0);
+    EXPECT_EQ(prefs.GetInt("Taken1") + prefs.GetInt("Taken2"), kCoins);
+}
 
 TEST(SqlitePreferencesTwoWritersLong, TenThousandAddsFromEachOfTwoProcessesAllLand) {
 #if defined(__SANITIZE_THREAD__)
