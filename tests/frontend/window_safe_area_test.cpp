@@ -4,13 +4,13 @@
 // player can see lies under an ad or outside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "frontend/frame_layout.h"
-#include "window_shipped_game.h"
+#include "window_shipped_screens.h"
 
 namespace br::app::window::test {
 namespace {
@@ -33,23 +33,10 @@ struct Panel {
     bool mediumRectangle = false;  // the panel brings up the 300 x 250 one at the bottom left
 };
 
-std::unique_ptr<ShippedGame> menu() {
-    auto game = std::make_unique<ShippedGame>(kShippedMenuScene);
-    game->world().runFrames(1);
-    return game;
-}
-
-std::unique_ptr<ShippedGame> driving() {
-    auto game = ShippedGame::levelInPlay();
-    game->click("Canvas/Instructions1/Close");
-    game->world().runFrames(1);
-    return game;
-}
-
 // A panel of the game scene shown over play, as the game shows it: the HUD hidden behind it.
 std::function<std::unique_ptr<ShippedGame>()> overPlay(std::string path) {
     return [path] {
-        auto game = driving();
+        auto game = levelDriving();
         game->world().findObject("Canvas/HUD")->SetActive(false);
         game->world().findObject("Canvas/Controls")->SetActive(false);
         game->world().findObject(path)->SetActive(true);
@@ -59,36 +46,24 @@ std::function<std::unique_ptr<ShippedGame>()> overPlay(std::string path) {
 }
 
 const Panel kPanels[] = {
-    {"menu home", menu},
-    {"menu vehicles",
-     [] {
-         auto game = menu();
-         game->click("Canvas/Home/Start");
-         game->world().runFrames(1);
-         return game;
-     }},
+    {"menu home", menuHome},
+    {"menu vehicles", menuVehicles},
     {"playground",
      [] {
          auto game = std::make_unique<ShippedGame>(2);
          game->world().runFrames(1);
          return game;
      }},
-    {"game start panel",
-     [] {
-         auto game = std::make_unique<ShippedGame>(kShippedGameScene);
-         game->world().runFrames(1);
-         return game;
-     }},
+    {"game start panel", gameStartPanel},
     {"game vehicles",
      [] {
-         auto game = std::make_unique<ShippedGame>(kShippedGameScene);
-         game->world().runFrames(1);
+         auto game = gameStartPanel();
          game->click("Canvas/Panels/Start/Play");
          game->world().runFrames(1);
          return game;
      }},
-    {"level instructions", [] { return ShippedGame::levelInPlay(); }},
-    {"level driving", driving},
+    {"level instructions", levelInstructions},
+    {"level driving", levelDriving},
     {"passengers seated", overPlay("Canvas/Instructions2")},
     {"level complete", overPlay("Canvas/LevelComplete"), true},
     {"level failed", overPlay("Canvas/LevelFail")},
@@ -102,13 +77,6 @@ struct WindowSize {
 constexpr WindowSize kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}};
 
 enum class Smart { Top, Bottom, Absent };
-
-std::string said(const UiItem& item) {
-    std::ostringstream out;
-    out << (item.text.empty() ? "(untitled)" : item.text) << " at {" << item.rect.x << ", " << item.rect.y << ", "
-        << item.rect.w << ", " << item.rect.h << "}";
-    return out.str();
-}
 
 bool meets(const ScreenRect& a, const AdRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

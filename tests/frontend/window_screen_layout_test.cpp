@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "frontend/ui_view.h"
-#include "window_shipped_game.h"
+#include "window_shipped_screens.h"
 
 namespace br::app::window::test {
 namespace {
@@ -31,42 +30,12 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
-    {"menu home",
-     [] {
-         auto game = std::make_unique<ShippedGame>(kShippedMenuScene);
-         game->world().runFrames(1);
-         return game;
-     }},
-    {"menu vehicles",
-     [] {
-         auto game = std::make_unique<ShippedGame>(kShippedMenuScene);
-         game->world().runFrames(1);
-         game->click("Canvas/Home/Start");
-         game->world().runFrames(1);
-         return game;
-     }},
-    {"game start panel",
-     [] {
-         auto game = std::make_unique<ShippedGame>(kShippedGameScene);
-         game->world().runFrames(1);
-         return game;
-     }},
-    {"level instructions", [] { return ShippedGame::levelInPlay(); }},
-    {"level driving",
-     [] {
-         auto game = ShippedGame::levelInPlay();
-         game->click("Canvas/Instructions1/Close");
-         game->world().runFrames(1);
-         return game;
-     }},
+    {"menu home", menuHome},
+    {"menu vehicles", menuVehicles},
+    {"game start panel", gameStartPanel},
+    {"level instructions", levelInstructions},
+    {"level driving", levelDriving},
 };
-
-std::string said(const UiItem& item) {
-    std::ostringstream out;
-    out << (item.text.empty() ? "(untitled)" : item.text) << " at {" << item.rect.x << ", " << item.rect.y << ", "
-        << item.rect.w << ", " << item.rect.h << "}";
-    return out.str();
-}
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
     const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);

@@ -92,41 +92,33 @@ public:
     std::string moreAppsLink() const override { return {}; }
 };
 
-// Ad objects that never load and send no event; nothing the game asks of them happens.
-class InertBanner final : public ads::IBannerView {
+// Ad objects that never load and send no event; nothing the game asks of them happens. What every
+// kind of ad has is stood in for once, here; each kind adds its own few members.
+template <class Ad>
+class InertAd : public Ad {
 public:
     void LoadAd(const ads::AdRequest&) override {}
     void Show() override {}
+    void Destroy() override {}
+    void OnAdLoaded(ads::Handler) override {}
+    void OnAdFailedToLoad(ads::ErrorHandler) override {}
+    void OnAdOpening(ads::Handler) override {}
+    void OnAdClosed(ads::Handler) override {}
+};
+template <class Ad>
+class InertFullScreenAd : public InertAd<Ad> {
+public:
+    bool IsLoaded() const override { return false; }
+};
+class InertBanner final : public InertAd<ads::IBannerView> {
+public:
     void Hide() override {}
     void SetPosition(int) override {}
-    void Destroy() override {}
-    void OnAdLoaded(ads::Handler) override {}
-    void OnAdFailedToLoad(ads::ErrorHandler) override {}
-    void OnAdOpening(ads::Handler) override {}
-    void OnAdClosed(ads::Handler) override {}
 };
-class InertInterstitial final : public ads::IInterstitialAd {
+class InertInterstitial final : public InertFullScreenAd<ads::IInterstitialAd> {};
+class InertRewarded final : public InertFullScreenAd<ads::IRewardedAd> {
 public:
-    void LoadAd(const ads::AdRequest&) override {}
-    bool IsLoaded() const override { return false; }
-    void Show() override {}
-    void Destroy() override {}
-    void OnAdLoaded(ads::Handler) override {}
-    void OnAdFailedToLoad(ads::ErrorHandler) override {}
-    void OnAdOpening(ads::Handler) override {}
-    void OnAdClosed(ads::Handler) override {}
-};
-class InertRewarded final : public ads::IRewardedAd {
-public:
-    void LoadAd(const ads::AdRequest&) override {}
-    bool IsLoaded() const override { return false; }
-    void Show() override {}
-    void Destroy() override {}
-    void OnAdLoaded(ads::Handler) override {}
-    void OnAdFailedToLoad(ads::ErrorHandler) override {}
-    void OnAdOpening(ads::Handler) override {}
     void OnAdFailedToShow(ads::ErrorHandler) override {}
-    void OnAdClosed(ads::Handler) override {}
     void OnUserEarnedReward(ads::RewardHandler) override {}
 };
 class NoAdNetwork final : public ads::IAdClient {
