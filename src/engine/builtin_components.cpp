@@ -130,95 +130,6 @@ void DrivingInputs::write(const Held& now) {
     last_ = now;
 }
 
-namespace {
-
-bool underObject(const GameObject& o, const GameObject* root) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (p == root) return true;
-    return false;
-}
-
-bool ofABody(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (p->GetComponent<Rigidbody>() || p->GetComponent<VehicleController>()) return true;
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
-// Where along from..to a sphere of `radius` first meets the box of `c` (0..1), or nothing; a box
-// thinner than `thin` both ways, and one the start is already inside, hold nothing back.
-std::optional<float> sweptHit(BoxColliderComponent* c, Vec3 from, Vec3 to, float radius, float thin) {
-    GameObject& o = c->gameObject();
-    Transform& t = o.transform();
-    const Vec3 scale = t.localScale();
-    const Vec3 half{std::fabs(c->size().x * scale.x) / 2, std::fabs(c->size().y * scale.y) / 2,
-                    std::fabs(c->size().z * scale.z) / 2};
-    if (half.x * 2 < thin && half.z * 2 < thin) return std::nullopt;
-    const Vec3 centre =
-        t.position() + t.rotation().rotate({c->center().x * scale.x, c->center().y * scale.y, c->center().z * scale.z});
-    // In the box's frame, against the box grown by the radius (slabs; its rounded edges are
-    // taken as square, so the camera stops a little early at a corner).
-    const Quat back = t.rotation().conjugate();
-    const Vec3 a = back.rotate(from - centre), d = back.rotate(to - from);
-    float enter = 0, leave = 1;
-    bool missed = false, inside = true;
-    const float pa[3] = {a.x, a.y, a.z}, pd[3] = {d.x, d.y, d.z},
-                ph[3] = {half.x + radius, half.y + radius, half.z + radius};
-    for (int k = 0; k < 3 && !missed; ++k) {
-        if (std::fabs(pa[k]) > ph[k]) inside = false;
-        if (std::fabs(pd[k]) < 1e-6f) {
-            if (std::fabs(pa[k]) > ph[k]) missed = true;
-            continue;
-        }
-        float t0 = (-ph[k] - pa[k]) / pd[k], t1 = (ph[k] - pa[k]) / pd[k];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) missed = true;
-    }
-    // A box the pivot is already inside (the road under a low bus) does not hold the camera.
-    if (missed || inside) return std::nullopt;
-    return enter;
-}
-
-bool holdsTheCamera(const BoxColliderComponent* c, const GameObject* ignore) {
-    const GameObject& o = c->gameObject();
-    return !c->isTrigger() && !underObject(o, ignore) && !ofABody(o);
-}
-
-}  // namespace
-
-float ChaseCamera::sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore,
-                              float thin) {
-    float nearest = 1;
-    for (BoxColliderComponent* c : world.activeComponentsOf<BoxColliderComponent>())
-        if (holdsTheCamera(c, ignore))
-            if (auto hit = sweptHit(c, from, to, radius, thin)) nearest = std::min(nearest, *hit);
-    return nearest;
-}
-
-float ChaseCamera::sphereCastAgainstWalls(const World& world, Vec3 from, Vec3 to, float radius,
-                                          const GameObject* ignore, float thin) {
-    // The walls are found again only when the scene's lists may have changed: a level of 10,000
-    // coins would otherwise have every trigger looked at every frame.
-    const std::uint64_t stamp = world.sceneIndex().membershipStamp();
-    if (stamp != wallsStamp_ || ignore != wallsIgnore_) {
-        walls_.clear();
-        for (BoxColliderComponent* c : world.activeComponentsOf<BoxColliderComponent>())
-            if (holdsTheCamera(c, ignore)) walls_.push_back(c);
-        wallsStamp_ = stamp;
-        wallsIgnore_ = ignore;
-    }
-    float nearest = 1;
-    for (const Ref<BoxColliderComponent>& wall : walls_)
-        if (BoxColliderComponent* c = wall.get())
-            if (auto hit = sweptHit(c, from, to, radius, thin)) nearest = std::min(nearest, *hit);
-    return nearest;
-}
-
 void ChaseCamera::LateUpdate() {
     VehicleController* v = target_.get();
     if (!v) return;
@@ -244,8 +155,9 @@ void ChaseCamera::LateUpdate() {
         const Vec3 way = wanted - pivot;
         const float full = way.length();
         if (full > 1e-3f) {
-            const float hit = sphereCastAgainstWalls(static_cast<const World&>(runtime()), pivot, wanted,
-                                                     collisionRadius, &v->gameObject(), thinProp);
+            const std::optional<float> wall = static_cast<const World&>(runtime()).sweepSphere(
+                {pivot, wanted, collisionRadius, thinProp, &v->gameObject()});
+            const float hit = wall.value_or(1.0f);
             // Nothing in the way: the camera may go as far as it would with no wall at all.
             const float clear = hit < 1 ? hit * full : std::max(full, ideal);
             // How far from the pivot the camera may stand: in at once, out at ease, so a wall never
@@ -276,7 +188,6 @@ void BoxColliderComponent::changed() {
     if (slot().generation == 0) return;  // not on an object yet
     auto& object = static_cast<SceneObject&>(gameObject());
     object.world().physicsChanged(object);
-    object.world().sceneIndex().membershipChanged();  // a trigger may have become a wall, or back
 }
 
 }  // namespace br::engine

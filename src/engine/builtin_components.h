@@ -287,12 +287,12 @@ private:
 // back on, and never goes lower than `groundClearance` above the ground (y = 0), so a bus backing
 // against a wall or tipping on a kerb does not drag the view under the road.
 //
-// It never goes inside a static collider: a sphere of `collisionRadius` cast from a point
-// `pivotHeight` above the bus toward where the camera would be stops at the first solid box that
-// belongs to no body (a building, a wall); the camera comes in front of it at once and eases back
-// out at `easeOut` per second once the way is clear. Nearer than the bus's own half length allows,
-// it rises above the bus instead, by up to `riseHeight`. Boxes thinner than `thinProp` across (a
-// post, a sign) are left to ThinPropFader.
+// It never goes inside a static collider: a sphere of `collisionRadius` swept by the physics world
+// (World::sweepSphere) from a point `pivotHeight` above the bus toward where the camera would be
+// stops at the first solid box that belongs to no body (a building, a wall); the camera comes in front of it at once
+// and eases back out at `easeOut` per second once the way is clear. Nearer than the bus's own half length allows, it
+// rises above the bus instead, by up to `riseHeight`. Boxes thinner than `thinProp` across (a post, a sign) are left to
+// ThinPropFader.
 class ChaseCamera final : public FollowCamera {
 public:
     const char* typeName() const override { return kTypeName; }
@@ -327,21 +327,10 @@ public:
     static constexpr float kUnheld = 1e9f;
     float reach() const { return reach_; }
 
-    // The first solid static box a sphere of `radius` meets going from `from` to `to`, as a
-    // fraction of the way (1: none). Boxes of bodies, triggers, boxes under `ignore` and boxes
-    // thinner than `thin` across are passed through.
-    static float sphereCast(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore, float thin);
-    // The same against the walls kept from the last frame's walk while the scene's lists stand still.
-    float sphereCastAgainstWalls(const World& world, Vec3 from, Vec3 to, float radius, const GameObject* ignore,
-                                 float thin);
-
 private:
     Ref<VehicleController> target_;
     bool placed_ = false;
     float reach_ = kUnheld;
-    std::vector<Ref<BoxColliderComponent>> walls_;  // the boxes that hold the camera back
-    std::uint64_t wallsStamp_ = ~std::uint64_t{0};
-    const GameObject* wallsIgnore_ = nullptr;
 };
 
 }  // namespace br::engine

@@ -25,13 +25,11 @@ void SceneIndex::unlistByTag(SceneObject& o) {
 }
 
 void SceneIndex::objectCreated(SceneObject& o) {
-    ++membership_;
     keysFresh_ = false;
     if (o.activeInHierarchy_) listByTag(o);
 }
 
 void SceneIndex::objectDestroyed(SceneObject& o) {
-    ++membership_;
     o.world().physicsChanged(o);
     unlistByTag(o);
     for (auto& c : o.indexed_)
@@ -45,7 +43,6 @@ void SceneIndex::tagChanged(SceneObject& o) {
 }
 
 void SceneIndex::activityChanged(SceneObject& o) {
-    ++membership_;
     o.world().physicsChanged(o);
     if (o.activeInHierarchy_) {
         listByTag(o);
@@ -64,7 +61,6 @@ void SceneIndex::componentAttached(SceneObject& o) {
     const auto i = static_cast<std::uint32_t>(o.components_.size() - 1);
     Component& c = *o.components_[i];
     ++attached_;
-    ++membership_;
     o.world().physicsChanged(o);
     ClassLists& lists = classLists(c);
     o.indexed_.push_back({&lists, {-1, -1}});

@@ -52,11 +52,6 @@ public:
     }
     // Whether `a` comes before `b` in scene order.
     bool precedes(const SceneObject& a, const SceneObject& b);
-    // Bumped whenever the members of some list may have changed (an object built, freed, switched
-    // on or off, a component added or switched, a collider's settings changed), never by a move:
-    // what is kept from a walk of a list holds while this stands still.
-    std::uint64_t membershipStamp() const { return membership_; }
-    void membershipChanged() { ++membership_; }
 
 private:
     friend class SceneObject;
@@ -101,7 +96,6 @@ private:
 
     const RootObjects& roots_;
     bool keysFresh_ = true;
-    std::uint64_t membership_ = 0;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
     // Components attached so far: a class with no member can gain one only by an attachment.
     std::uint64_t attached_ = 0;

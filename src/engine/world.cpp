@@ -5,6 +5,7 @@
 
 #include "engine/describe_tools.h"
 #include "engine/handle_table.h"
+#include "engine/scene_box_sweep.h"
 #include "platform/null/null_services.h"
 #include "platform/physics.h"
 
@@ -57,6 +58,10 @@ World::~World() {
 }
 
 void World::diagnostic(std::string_view line) const { services_.log->diagnostic(line); }
+
+std::optional<float> World::sweepSphere(const SphereSweep& sweep) const {
+    return physics_ ? physics_->sweepSphere(sweep) : sweepSphereThroughSceneBoxes(*this, sweep);
+}
 
 // ---------------------------------------------------------------- building
 
@@ -183,7 +188,6 @@ void World::disableComponent(Component& c) {
 void World::enabledChanged(Component& c) {
     auto& object = static_cast<SceneObject&>(c.gameObject());
     physicsChanged(object);
-    index_.membershipChanged();
     if (c.enabled()) {
         if (object.activeInHierarchy()) {
             if (!record(c).awoken) {

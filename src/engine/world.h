@@ -78,6 +78,9 @@ public:
         physics_ = physics;
         physicsScene_.restartJournal();
     }
+    // What a sphere moved along a line meets among the solid static boxes (PhysicsStep::sweepSphere):
+    // the physics engine's answer or, with none plugged in, that of the scene's boxes as they stand.
+    std::optional<float> sweepSphere(const SphereSweep& sweep) const;
     // Something on `object` the physics step mirrors may have changed: its pose, layer, or a
     // collider, body or vehicle joining or leaving (engine/physics_scene_view.h).
     void physicsChanged(SceneObject& object) {

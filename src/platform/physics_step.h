@@ -50,11 +50,17 @@
 //     switched off loses its delivered pairs without an exit callback; that is the runtime's part.)
 //
 // The lists and the scene are valid only during the call; keep no pointer from them past it.
+//
+// Between steps the engine also answers sweeps (sweepSphere): what a sphere moved along a line
+// meets among the solid static boxes, as the engine holds them after the last step. The follow
+// camera asks it for the wall between the bus and where it would stand.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "platform/handle.h"
+#include "platform/types.h"
 
 namespace br {
 
@@ -80,11 +86,26 @@ public:
     virtual void overlapEnded(ObjectRef body, ObjectRef trigger) = 0;
 };
 
+// A sphere of `radius` moved from `from` to `to`, against the solid static boxes only: colliders
+// that are not triggers and belong to no body, with no body or vehicle on their object or above it.
+struct SphereSweep {
+    Vec3 from, to;
+    float radius = 0;
+    // Boxes narrower than this both across and along their object (its X and Z) are passed through.
+    float thin = 0;
+    // Boxes on this object or below it are passed through.
+    const GameObject* ignore = nullptr;
+};
+
 class PhysicsStep {
 public:
     virtual ~PhysicsStep() = default;
     // One fixed step of `seconds` of scaled game time.
     virtual void step(PhysicsScene& scene, float seconds) = 0;
+    // Where along the way the sphere first touches a box, as a fraction from 0 (at `from`) to 1, or
+    // nothing when the way is clear. A box the sphere already touches at `from` is passed through
+    // (the road under a low bus). Same calls on the same world give the same answer.
+    virtual std::optional<float> sweepSphere(const SphereSweep& sweep) const = 0;
 };
 
 }  // namespace br

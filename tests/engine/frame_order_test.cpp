@@ -20,6 +20,7 @@ class JournalingPhysics final : public PhysicsStep {
 public:
     JournalingPhysics(World& world, Journal& journal, long long overlapFrame)
         : world_(world), journal_(journal), overlapFrame_(overlapFrame) {}
+    std::optional<float> sweepSphere(const SphereSweep&) const override { return std::nullopt; }
     void step(PhysicsScene& scene, float seconds) override {
         journal_.add("physics:step");
         EXPECT_FLOAT_EQ(seconds, 0.02f);

@@ -32,6 +32,7 @@ public:
 // Runs `act` in each step and keeps the names of the objects of what it was shown.
 class ScriptedPhysics final : public PhysicsStep {
 public:
+    std::optional<float> sweepSphere(const SphereSweep&) const override { return std::nullopt; }
     void step(PhysicsScene& scene, float) override {
         colliders.clear();
         bodies.clear();

@@ -141,6 +141,7 @@ struct BulletPhysicsStep::Impl {
     void syncVehicle(BulletVehicleController& v, const Owner& owner, float seconds);
     void dropUnseen(bool all);
     void writeBack(PhysicsScene& scene);
+    bool holdsBack(BodyId body, ObjectKey owner, const SphereSweep& sweep) const;
 
     BulletWorld world;
     std::uint64_t stepNumber = 0;
@@ -171,6 +172,31 @@ BulletPhysicsStep::~BulletPhysicsStep() = default;
 BulletWorld& BulletPhysicsStep::world() { return impl_->world; }
 void BulletPhysicsStep::setDriverControlsTap(DriverControlsTap* tap) { impl_->tap = tap; }
 void BulletPhysicsStep::step(PhysicsScene& scene, float seconds) { impl_->step(scene, seconds); }
+
+std::optional<float> BulletPhysicsStep::sweepSphere(const SphereSweep& sweep) const {
+    return impl_->world.sweepSphere(sweep.from, sweep.to, sweep.radius,
+                                    [&](BodyId body, ObjectKey owner) { return impl_->holdsBack(body, owner, sweep); });
+}
+
+// Only the static box of a collider that belongs to no body holds a sweep back (the boxes that
+// follow another class's vehicle are static in the world too); it must still be on its object,
+// not under the sweep's `ignore`, and not thin.
+bool BulletPhysicsStep::Impl::holdsBack(BodyId body, ObjectKey owner, const SphereSweep& sweep) const {
+    const auto it = held.find(owner);
+    if (it == held.end()) return false;
+    for (const Held& h : it->second) {
+        if (h.trigger) continue;
+        const BodyEntry& e = statics.at(h.collider);
+        if (!(e.id == body)) continue;
+        const Vec3 size = e.boxes.front().size;
+        if (size.x < sweep.thin && size.z < sweep.thin) return false;
+        const GameObject* object = resolveObject(slotOf(owner));
+        for (const GameObject* p = object; p; p = p->parent())
+            if (p == sweep.ignore || p->GetComponent<Rigidbody>() || p->GetComponent<VehicleController>()) return false;
+        return object != nullptr;
+    }
+    return false;
+}
 
 void BulletPhysicsStep::Impl::step(PhysicsScene& scene, float seconds) {
     ++stepNumber;

@@ -45,6 +45,8 @@ public:
     BulletPhysicsStep& operator=(const BulletPhysicsStep&) = delete;
 
     void step(PhysicsScene& scene, float seconds) override;
+    // Against the static boxes the world holds, which the scene's static colliders are as of the last step.
+    std::optional<float> sweepSphere(const SphereSweep& sweep) const override;
 
     // One tap at a time; null takes it away.
     void setDriverControlsTap(DriverControlsTap* tap);

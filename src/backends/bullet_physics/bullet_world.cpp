@@ -33,6 +33,44 @@ struct TouchedTriggers final : btCollisionWorld::ContactResultCallback {
     std::vector<const TriggerRecord*> touched;
 };
 
+// The nearest static box a sphere swept along a line touches, of those the caller's filter takes;
+// boxes the sphere touches at its start are passed over, as Bullet's answer for them is no hit or
+// a hit at 0, depending on how deep the start lies.
+class StaticSweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    StaticSweep(const btVector3& from, const btVector3& to, float radius, const BulletWorld::SweepFilter& takes)
+        : ClosestConvexResultCallback(from, to), radius_(radius), takes_(takes) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() != kBodyObject) return false;
+        const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+        return !b->dynamic && b->collisionEnabled && !touchedAtStart(*object) && takes_(b->id, b->owner);
+    }
+
+private:
+    bool touchedAtStart(const btCollisionObject& object) const {
+        const btTransform& pose = object.getWorldTransform();
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (!shape->isCompound()) return touches(pose, *shape);
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (touches(pose * compound->getChildTransform(i), *compound->getChildShape(i))) return true;
+        return false;
+    }
+    bool touches(const btTransform& pose, const btCollisionShape& shape) const {
+        if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btVector3 reach =
+            static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin() + btVector3(radius_, radius_, radius_);
+        const btVector3 start = pose.invXform(m_convexFromWorld);
+        return std::fabs(start.x()) <= reach.x() && std::fabs(start.y()) <= reach.y() &&
+               std::fabs(start.z()) <= reach.z();
+    }
+
+    float radius_;
+    const BulletWorld::SweepFilter& takes_;
+};
+
 btVector3 factors(bool x, bool y, bool z) { return {x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f}; }
 
 btTransform triggerTransform(const Pose& pose, Vec3 center) {
@@ -133,6 +171,7 @@ BodyId BulletWorld::Impl::addBody(const BodyDesc& desc, bool chassis) {
                        static_cast<int>(layers.mask(desc.layer)));
     BodyRecord& kept = *record;
     const BodyId id = bodies.insert(std::move(record));
+    kept.id = id;
     if (desc.freeze != AxisLock::none()) {
         kept.freeze = desc.freeze;
         kept.body->setLinearFactor(factors(desc.freeze.positionX, desc.freeze.positionY, desc.freeze.positionZ));
@@ -319,6 +358,20 @@ void BulletWorld::step(float seconds) {
     impl_->world.stepSimulation(seconds, 0);
     impl_->vehicles.forEach([&](VehicleRecord& v) { impl_->readWheels(v); });
     impl_->findOverlaps();
+}
+
+std::optional<float> BulletWorld::sweepSphere(Vec3 from, Vec3 to, float radius, const SweepFilter& takes) const {
+    if (!(radius > 0)) return std::nullopt;
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(toBt(from));
+    end.setOrigin(toBt(to));
+    const btSphereShape sphere(radius);
+    StaticSweep sweep(start.getOrigin(), end.getOrigin(), radius, takes);
+    impl_->world.convexSweepTest(&sphere, start, end, sweep);
+    if (!sweep.hasHit()) return std::nullopt;
+    return std::clamp(static_cast<float>(sweep.m_closestHitFraction), 0.0f, 1.0f);
 }
 
 std::span<const OverlapPair> BulletWorld::overlaps() const { return impl_->overlaps.current(); }

@@ -12,7 +12,9 @@
 // std::invalid_argument naming what is wrong; an id that names nothing throws std::out_of_range.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "backends/bullet_physics/physics_types.h"
@@ -74,6 +76,13 @@ public:
 
     // One step of `seconds` of simulated time; then the overlap reports are brought up to date.
     void step(float seconds);
+
+    // Which static boxes a sweep meets: given a body's id and owner, true to meet it.
+    using SweepFilter = std::function<bool(BodyId body, ObjectKey owner)>;
+    // Where along from..to a sphere of `radius` first touches a static body that `takes` takes, as a
+    // fraction of the way (0..1), or nothing. Moving bodies, bodies whose collision is off and
+    // triggers are passed through, and so is a box the sphere already touches at `from`.
+    std::optional<float> sweepSphere(Vec3 from, Vec3 to, float radius, const SweepFilter& takes) const;
 
     // Every pair that overlaps after the last step, sorted.
     std::span<const OverlapPair> overlaps() const;

@@ -26,6 +26,7 @@ bool bulletAllocatorSet();
 enum ObjectKind : int { kBodyObject = 1, kTriggerObject = 2 };
 
 struct BodyRecord {
+    BodyId id;
     ObjectKey owner = 0;
     int layer = 0;
     bool dynamic = false;
