@@ -179,8 +179,8 @@ std::optional<float> BulletPhysicsStep::sweepSphere(const SphereSweep& sweep) co
 }
 
 // Only the static box of a collider that belongs to no body holds a sweep back (the boxes that
-// follow another class's vehicle are static in the world too); it must still be on its object,
-// not under the sweep's `ignore`, and not thin.
+// follow another class's vehicle are static in the world too); the collider must still be on and
+// solid, not under the sweep's `ignore`, and not thin.
 bool BulletPhysicsStep::Impl::holdsBack(BodyId body, ObjectKey owner, const SphereSweep& sweep) const {
     const auto it = held.find(owner);
     if (it == held.end()) return false;
@@ -190,10 +190,12 @@ bool BulletPhysicsStep::Impl::holdsBack(BodyId body, ObjectKey owner, const Sphe
         if (!(e.id == body)) continue;
         const Vec3 size = e.boxes.front().size;
         if (size.x < sweep.thin && size.z < sweep.thin) return false;
-        const GameObject* object = resolveObject(slotOf(owner));
-        for (const GameObject* p = object; p; p = p->parent())
+        // Switched off or made a trigger since the last step: the next one lets go of it.
+        const auto* collider = dynamic_cast<const BoxCollider*>(resolveComponent(slotOf(h.collider)));
+        if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger()) return false;
+        for (const GameObject* p = &collider->gameObject(); p; p = p->parent())
             if (p == sweep.ignore || p->GetComponent<Rigidbody>() || p->GetComponent<VehicleController>()) return false;
-        return object != nullptr;
+        return true;
     }
     return false;
 }

@@ -162,6 +162,29 @@ TEST(SphereSweep, TheBulletWorldAndTheSceneBoxesTakeAndStopAlike) {
     }
 }
 
+// The world holds its boxes as of the last step, but a collider switched off or made a trigger
+// since then no longer holds the sweep back.
+TEST(SphereSweep, AColliderSwitchedOffSinceTheLastStepHoldsNothing) {
+    const std::function<void(SceneObject&)> changes[] = {
+        [](SceneObject& o) { o.SetActive(false); },
+        [](SceneObject& o) { o.GetComponent<BoxColliderComponent>()->setEnabled(false); },
+        [](SceneObject& o) { o.GetComponent<BoxColliderComponent>()->setTrigger(true); },
+    };
+    for (const auto& change : changes) {
+        RecordingLog log;
+        BulletPhysicsStep physics;
+        World world{Services{.log = &log}};
+        world.setPhysics(&physics);
+        SceneObject& w = wall(world, -6);
+        world.awaken({&w});
+        world.runFrames(2);
+        const SphereSweep s{kFrom, kTo, kRadius, kThin, nullptr};
+        ASSERT_TRUE(world.sweepSphere(s).has_value());
+        change(w);
+        EXPECT_FALSE(world.sweepSphere(s).has_value());
+    }
+}
+
 // The camera of a bus backed against a wall stands in front of it with Bullet answering, as it
 // does over the scene's boxes (tests/engine/camera_test.cpp).
 TEST(SphereSweep, TheChaseCameraIsHeldInFrontOfAWallTheBulletWorldHolds) {
