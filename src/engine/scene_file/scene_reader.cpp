@@ -58,6 +58,8 @@ public:
 
     void read(JsonDocument& document, const IncludedFile& self) {
         chain_.push_back(self);
+        model_.files.push_back({problems_->file(), ""});
+        cameBy_.push_back("");
         readFile(document, -1, 0);
         chain_.pop_back();
         // References may point forward, so values are checked once every object is known.
@@ -230,18 +232,29 @@ private:
                 return;
             }
         JsonDocument& document = documents_.emplace_back();
-        Problems& problems = problemSets_.emplace_back(file.name, out_);
+        // A generated level's problem is mended in its own file, but the file alone does not say which
+        // scene took it in, or by which entry: both are named.
+        std::string cameBy = chain_.back().name + " " + include.where;
+        if (!cameBy_.back().empty()) cameBy += ", in turn by " + cameBy_.back();
+        const ModelFile written{file.name, cameBy};
+        Problems& problems = problemSets_.emplace_back(written.shown(), out_);
         std::string error;
         if (!document.parse(std::move(file.text), error)) {
             problems.add("", error);
             return;
         }
         Problems* outer = problems_;
+        const int outerFile = file_;
         problems_ = &problems;
+        file_ = static_cast<int>(model_.files.size());
+        model_.files.push_back(written);
         chain_.push_back(std::move(file));
+        cameBy_.push_back(std::move(cameBy));
         readFile(document, parent, depth);
+        cameBy_.pop_back();
         chain_.pop_back();
         problems_ = outer;
+        file_ = outerFile;
     }
 
     // A component whose fields and events wait for the second pass.
@@ -285,6 +298,7 @@ private:
         classes_.emplace_back();
         object(index).parent = parent;
         object(index).siblingIndex = static_cast<int>(position);
+        object(index).file = file_;
         if (parent < 0)
             model_.roots.push_back(index);
         else
@@ -597,6 +611,9 @@ private:
     const IncludeOpener* opener_;
     std::vector<std::string>& out_;
     std::vector<IncludedFile> chain_;  // the file being read, and the files that include it
+    // For each file of chain_, the includes it came by ("scenes/gameplay.scene.json includes[0]").
+    std::vector<std::string> cameBy_;
+    int file_ = 0;  // the file being read, in model_.files
     std::vector<FileFrame*> frames_;
     int filesIncluded_ = 0;
     // Values of the second pass point into these, so they live as long as the reader.

@@ -110,8 +110,11 @@ TEST_F(SceneIncludeTest, AnEditedIncludeTakesEffectOnTheNextLoad) {
     EXPECT_NE(world.findObject("Rain"), nullptr);
     write("levels/loose.scene.json", R"({ "objects": [ { "name": "Weather", "layer": 40 } ] })");
     EXPECT_FALSE(world.loadSceneNow(0));
-    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(
-                                 "levels/loose.scene.json: Weather [layer]: out of range: layers run from 0 to 31")));
+    EXPECT_THAT(
+        log.lines(),
+        testing::Contains(HasSubstr(
+            "levels/loose.scene.json (included by scenes/gameplay.scene.json includes[2]): Weather [layer]: out of "
+            "range: layers run from 0 to 31")));
 }
 
 struct BrokenInclude {
@@ -173,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"([ { "file": "../levels/a.scene.json", "parent": "Levels" } ])",
                       {{"levels/a.scene.json", R"({ "includes": [ { "file": "b.scene.json" } ], "objects": [] })"},
                        {"levels/b.scene.json", R"({ "includes": [ { "file": "./a.scene.json" } ], "objects": [] })"}},
-                      "levels/b.scene.json: includes[0]: file \"./a.scene.json\" includes itself again: "
+                      "levels/b.scene.json (included by levels/a.scene.json includes[0], in turn by "
+                      "scenes/gameplay.scene.json includes[0]): includes[0]: file \"./a.scene.json\" includes "
+                      "itself again: "
                       "scenes/gameplay.scene.json -> levels/a.scene.json -> levels/b.scene.json -> "
                       "levels/a.scene.json"},
         BrokenInclude{"no such parent",
@@ -192,16 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({ "file": "../levels/one.scene.json" })",
                       {},
                       "scenes/gameplay.scene.json: includes: wrong type: expected a list"},
-        BrokenInclude{"bad JSON inside",
-                      R"([ { "file": "../levels/bad.scene.json" } ])",
-                      {{"levels/bad.scene.json", R"({ "objects": [ , ] })"}},
-                      "levels/bad.scene.json: bad JSON at line 1, column 16"},
+        BrokenInclude{
+            "bad JSON inside",
+            R"([ { "file": "../levels/bad.scene.json" } ])",
+            {{"levels/bad.scene.json", R"({ "objects": [ , ] })"}},
+            "levels/bad.scene.json (included by scenes/gameplay.scene.json includes[0]): bad JSON at line 1, column "
+            "16"},
         BrokenInclude{"a problem inside names its own file",
                       R"([ { "file": "../levels/one.scene.json", "parent": "Levels" } ])",
                       {{"levels/one.scene.json",
                         R"({ "objects": [ { "name": "Level1", "components": [ { "type": "Everything",
                              "fields": { "buddy": "Levels/Level9" } } ] } ] })"}},
-                      "levels/one.scene.json: Levels/Level1 [Everything.buddy]: dangling reference "
+                      "levels/one.scene.json (included by scenes/gameplay.scene.json includes[0]): Levels/Level1 "
+                      "[Everything.buddy]: dangling reference "
                       "\"Levels/Level9\": no such object"}),
     [](const ::testing::TestParamInfo<BrokenInclude>& info) {
         std::string name;
