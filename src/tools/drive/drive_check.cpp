@@ -74,6 +74,16 @@ std::filesystem::path freshDataDir() {
     return pattern;
 }
 
+// Removed however the run ends, a game that cannot start included: a check of many drives leaves
+// no folder behind.
+struct RemovedAtEnd {
+    std::filesystem::path dir;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 // The longest a drive with the clock's limit lifted may take: far past any level's, short enough
 // that a level the autopilot never finishes is given up in a few seconds.
 constexpr double kLongestUntimedDrive = 900;
@@ -86,6 +96,7 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
                                    bool untimed = false) {
     const auto dataDir = freshDataDir();
     if (dataDir.empty()) return std::nullopt;
+    const RemovedAtEnd removed{dataDir};
     LevelRun run;
     {
         registerGameClasses();
@@ -155,8 +166,6 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
             run.atEnd = countIn(level->gameObject());
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
     return run;
 }
 
