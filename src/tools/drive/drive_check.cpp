@@ -163,8 +163,12 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
                 break;
             }
             run.taken = level->_starttime;
-            run.atEnd = countIn(level->gameObject());
         }
+        // Counted once at the end, not every frame: walking a whole level each frame was an eighth
+        // of a drive's time.
+        if (run.outcome == LevelRun::Unfinished)
+            if (GameManager* gm = GameManager::instance.get(); gm && index < static_cast<int>(gm->levels.size()))
+                if (LevelProperties* level = gm->levels[index].get()) run.atEnd = countIn(level->gameObject());
     }
     return run;
 }
