@@ -20,17 +20,29 @@ std::string seconds(double s) {
     return text;
 }
 
-// The file that wrote the level's object, as problems name it; the first scene that has the path.
-std::optional<engine::scene_file::ModelFile> levelFile(engine::SceneFileSource& source, const std::string& path) {
-    for (const auto& entry : source.list().scenes) {
-        std::vector<std::string> ignored;  // the scene check has reported them
-        const auto model = source.model(entry.index, ignored);
-        if (!model) continue;
-        const WrittenIn written(*model, entry.file);
-        if (written.knows(path)) return written.file(path);
+// The file that wrote the level's object, as problems name it, from the first scene that has the
+// path; the scenes' maps are made when a first problem needs one.
+class LevelFiles {
+public:
+    explicit LevelFiles(engine::SceneFileSource& source) : source_(source) {}
+    std::optional<engine::scene_file::ModelFile> of(const std::string& path) {
+        if (!made_) {
+            made_ = true;
+            for (const auto& entry : source_.list().scenes) {
+                std::vector<std::string> ignored;  // the scene check has reported them
+                if (const auto model = source_.model(entry.index, ignored)) scenes_.emplace_back(*model, entry.file);
+            }
+        }
+        for (const WrittenIn& scene : scenes_)
+            if (scene.knows(path)) return scene.file(path);
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+private:
+    engine::SceneFileSource& source_;
+    bool made_ = false;
+    std::vector<WrittenIn> scenes_;
+};
 
 // What to edit: the plan a generated level is made from ("levels/level03.scene.json" from
 // "levels/plans/level03.json"), or the level's own field.
@@ -58,6 +70,7 @@ std::vector<std::string> checkTimeLimits(const std::filesystem::path& contentDir
     options.contentDir = contentDir;
     options.sceneFiles = limits;
     engine::SceneFileSource source(contentDir, limits);
+    LevelFiles files(source);
     int count = 1;
     for (int index = 0; index < count; ++index) {
         const auto drive = driveUntimed(options, index, kSlowestBus);
@@ -76,7 +89,8 @@ std::vector<std::string> checkTimeLimits(const std::filesystem::path& contentDir
             return problems;
         }
         const std::string level = drive->level.empty() ? "level " + std::to_string(index) : drive->level;
-        const auto file = levelFile(source, drive->levelPath);
+        if (drive->completed && drive->limit >= kLeastLimitOverAutopilot * drive->taken) continue;
+        const auto file = files.of(drive->levelPath);
         const std::string where =
             (file ? file->shown() + ": " : std::string()) + (drive->levelPath.empty() ? level : drive->levelPath);
         if (!drive->completed) {
@@ -86,7 +100,6 @@ std::vector<std::string> checkTimeLimits(const std::filesystem::path& contentDir
             continue;
         }
         const double least = kLeastLimitOverAutopilot * drive->taken;
-        if (drive->limit >= least) continue;
         char factor[16];
         std::snprintf(factor, sizeof factor, "%g", kLeastLimitOverAutopilot);
         // Rounded up, so the figure given is one that passes.
