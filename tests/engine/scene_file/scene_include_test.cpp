@@ -218,6 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// An include whose parent is an object of an included file is placed while that file is read, but
+// it is still the including scene's own: its file is found from the scene's folder, and a problem
+// inside it names the scene's entry.
+TEST_F(SceneIncludeTest, AnIncludeUnderAnIncludedObjectIsFoundFromItsOwnFile) {
+    write("scenes/signs.scene.json", R"({ "objects": [ { "name": "Sign", "layer": 3 } ] })");
+    write("scenes/gameplay.scene.json",
+          R"({ "includes": [ { "file": "../levels/one.scene.json", "parent": "Levels" },
+                             { "file": "signs.scene.json", "parent": "Levels/Level1" } ],
+               "objects": [ { "name": "Manager" }, { "name": "Levels" } ] })");
+    ASSERT_THAT(checkContent(content), IsEmpty());
+    SceneFileSource source(content);
+    world.setSceneSource(&source);
+    ASSERT_TRUE(world.loadSceneNow(0)) << ::testing::PrintToString(log.lines());
+    ASSERT_NE(world.findObject("Levels/Level1/Sign"), nullptr);
+    EXPECT_EQ(world.findObject("Levels/Level1/Sign")->layer(), 3);
+
+    write("scenes/signs.scene.json", R"({ "objects": [ { "name": "Sign", "layer": 40 } ] })");
+    EXPECT_THAT(checkContent(content),
+                ElementsAre("scenes/signs.scene.json (included by scenes/gameplay.scene.json includes[1]): "
+                            "Levels/Level1/Sign [layer]: out of range: layers run from 0 to 31, got 40"));
+}
+
 TEST_F(SceneIncludeTest, AnIncludeLinkedOutOfContentIsRefused) {
     dir.write("outside/elsewhere.scene.json", R"({ "objects": [ { "name": "Secret" } ] })");
     fs::create_symlink(dir.path() / "outside/elsewhere.scene.json", content / "levels/linked.scene.json");
