@@ -13,6 +13,7 @@
 #include "session/content_paths.h"
 #include "tools/drive/drive_check.h"
 #include "tools/drive/driving_line_check.h"
+#include "tools/drive/time_limit_check.h"
 #include "session/game_classes.h"
 #include "app/headless_runner.h"
 #include "session/instance_lock.h"
@@ -114,7 +115,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> scenarioFiles;
     scenario->add_option("files", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
 
-    auto* check = cli.add_subcommand("check", "Check the scene list and every scene file it names");
+    auto* check = cli.add_subcommand(
+        "check",
+        "Check the scene list and every scene file it names, every level's driving line, and every level's time "
+        "limit against the autopilot's drive with the slowest bus (at least 1.25 times its time)");
     bool drive = false;
     check->add_flag("--drive", drive,
                     "Also play every level with the autopilot, headless, and fail on one not completed within 80% of "
@@ -170,8 +174,10 @@ int main(int argc, char** argv) {
     if (check->parsed()) {
         br::app::registerGameClasses();
         auto problems = br::engine::checkContent(content, sceneFiles);
-        // Levels are built to read their driving lines only from files that build.
+        // Levels are built to read their driving lines only from files that build, and driven only
+        // along lines that hold.
         if (problems.empty()) problems = br::app::checkDrivingLines(content, sceneFiles);
+        if (problems.empty()) problems = br::app::checkTimeLimits(content, sceneFiles);
         for (const auto& problem : problems) std::cout << problem << '\n';
         std::cout << (problems.empty() ? "content is fine: " : std::to_string(problems.size()) + " problem(s) in ")
                   << content.string() << std::endl;

@@ -115,6 +115,15 @@ std::optional<std::vector<SceneObject*>> SceneFileSource::build(int buildIndex, 
     return scene_file::buildScene(*model, world, entry->file, errors);
 }
 
+std::shared_ptr<const scene_file::SceneModel> SceneFileSource::model(int buildIndex, std::vector<std::string>& errors) {
+    const SceneListEntry* entry = list_.find(buildIndex);
+    if (!entry) {
+        errors.push_back("scenes.json: has no build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    return checkedModel(*entry, errors);
+}
+
 // Whether every file the model names would pass again, leading where it led: one replaced by a
 // link out of the content folder since is caught by reading the scene afresh.
 bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) const {

@@ -77,6 +77,10 @@ public:
     bool has(int buildIndex) const override { return list_.find(buildIndex) != nullptr; }
     std::optional<std::vector<SceneObject*>> build(int buildIndex, World& world,
                                                    std::vector<std::string>& errors) override;
+    // The checked model a build of the scene uses (read now when it is not kept, or no longer
+    // holds): null with the problems appended when the file has any. A check that looks at the
+    // built objects finds here which file wrote each.
+    std::shared_ptr<const scene_file::SceneModel> model(int buildIndex, std::vector<std::string>& errors);
 
 private:
     // A file's checked model and what identified the file when it was read.

@@ -62,6 +62,7 @@ struct ModelObject {
     int layer = 0;
     std::string tag = "Untagged";
     std::vector<ModelComponent> components;
+    int file = 0;  // of SceneModel::files: the file that wrote it
 };
 
 // A file the scene names in a content folder (a sound clip), as it was found when the scene was
@@ -74,6 +75,14 @@ struct NamedContentFile {
     ContentFolder content() const { return {folder, extension}; }
 };
 
+// A file a scene's objects come from, as its problems name it.
+struct ModelFile {
+    std::string name;    // "levels/level01.scene.json"
+    std::string cameBy;  // "scenes/gameplay.scene.json includes[0]"; empty for the scene's own file
+    // "levels/level01.scene.json (included by scenes/gameplay.scene.json includes[0])"
+    std::string shown() const { return cameBy.empty() ? name : name + " (included by " + cameBy + ")"; }
+};
+
 struct SceneModel {
     // Every object in file order, parents before their children.
     std::vector<ModelObject> objects;
@@ -81,6 +90,9 @@ struct SceneModel {
     // Each distinct file the scene names, when it was checked against a content folder: a model
     // kept for later loads holds only while each of them is still judged as it was.
     std::vector<NamedContentFile> contentFiles;
+    // The files its objects were written in: the scene's own first, then each included file, so a
+    // check that looks at the built objects can name the file to edit.
+    std::vector<ModelFile> files;
 };
 
 // "Canvas/HUD/Coins", for messages; "#N" stands for a missing name. Built only when a message

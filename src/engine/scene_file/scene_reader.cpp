@@ -58,7 +58,12 @@ public:
 
     void read(JsonDocument& document, const IncludedFile& self) {
         chain_.push_back(self);
+        includedBy_.push_back(-1);
+        model_.files.push_back({problems_->file(), ""});
+        cameBy_.push_back("");
         readFile(document, -1, 0);
+        cameBy_.pop_back();
+        includedBy_.pop_back();
         chain_.pop_back();
         // References may point forward, so values are checked once every object is known.
         PathResolver paths(model_);
@@ -85,6 +90,7 @@ private:
         Problems* problems;
         std::vector<Include> includes;
         size_t open = 0;  // includes not placed yet
+        size_t file = 0;  // its file, in chain_
     };
 
     // The objects of `document` (the file at the top of chain_) under `parent`, with its includes.
@@ -102,7 +108,7 @@ private:
         TemplateSet* outerTemplates = templates_;
         templates_ = &set;
 
-        FileFrame frame{problems_, readIncludes(doc.find("includes")), 0};
+        FileFrame frame{problems_, readIncludes(doc.find("includes")), 0, chain_.size() - 1};
         frame.open = frame.includes.size();
         frames_.push_back(&frame);
 
@@ -207,7 +213,14 @@ private:
             here.add(include.where, named + "cannot be read: includes are not followed here");
             return;
         }
-        if (static_cast<int>(chain_.size()) > kMaxIncludeDepth) {
+        // The include is its own file's, though it may be placed while a file that file includes is
+        // read (its parent an object of that one): found from its own file's folder, its way up the
+        // files that include that one.
+        const size_t from = frame.file;
+        std::vector<size_t> way;  // from the scene down to `from`
+        for (long at = static_cast<long>(from); at >= 0; at = includedBy_[static_cast<size_t>(at)])
+            way.insert(way.begin(), static_cast<size_t>(at));
+        if (static_cast<int>(way.size()) > kMaxIncludeDepth) {
             here.add(include.where,
                      named + "is included more than " + std::to_string(kMaxIncludeDepth) + " files deep");
             return;
@@ -217,31 +230,44 @@ private:
                      named + "is one include more than the " + std::to_string(kMaxIncludedFiles) + " a scene may have");
             return;
         }
-        IncludedFile file = (*opener_)(chain_.back(), include.file);
+        IncludedFile file = (*opener_)(chain_[from], include.file);
         if (!file.problem.empty()) {
             here.add(include.where, named + file.problem);
             return;
         }
-        for (const IncludedFile& on : chain_)
-            if (on.name == file.name) {
-                std::string way;
-                for (const IncludedFile& f : chain_) way += f.name + " -> ";
-                here.add(include.where, named + "includes itself again: " + way + file.name);
+        for (const size_t on : way)
+            if (chain_[on].name == file.name) {
+                std::string names;
+                for (const size_t f : way) names += chain_[f].name + " -> ";
+                here.add(include.where, named + "includes itself again: " + names + file.name);
                 return;
             }
         JsonDocument& document = documents_.emplace_back();
-        Problems& problems = problemSets_.emplace_back(file.name, out_);
+        // A generated level's problem is mended in its own file, but the file alone does not say which
+        // scene took it in, or by which entry: both are named.
+        std::string cameBy = chain_[from].name + " " + include.where;
+        if (!cameBy_[from].empty()) cameBy += ", in turn by " + cameBy_[from];
+        const ModelFile written{file.name, cameBy};
+        Problems& problems = problemSets_.emplace_back(written.shown(), out_);
         std::string error;
         if (!document.parse(std::move(file.text), error)) {
             problems.add("", error);
             return;
         }
         Problems* outer = problems_;
+        const int outerFile = file_;
         problems_ = &problems;
+        file_ = static_cast<int>(model_.files.size());
+        model_.files.push_back(written);
         chain_.push_back(std::move(file));
+        includedBy_.push_back(static_cast<long>(from));
+        cameBy_.push_back(std::move(cameBy));
         readFile(document, parent, depth);
+        cameBy_.pop_back();
+        includedBy_.pop_back();
         chain_.pop_back();
         problems_ = outer;
+        file_ = outerFile;
     }
 
     // A component whose fields and events wait for the second pass.
@@ -285,6 +311,7 @@ private:
         classes_.emplace_back();
         object(index).parent = parent;
         object(index).siblingIndex = static_cast<int>(position);
+        object(index).file = file_;
         if (parent < 0)
             model_.roots.push_back(index);
         else
@@ -596,7 +623,14 @@ private:
     SceneModel& model_;
     const IncludeOpener* opener_;
     std::vector<std::string>& out_;
-    std::vector<IncludedFile> chain_;  // the file being read, and the files that include it
+    // The file being read and the files being read around it: those that include it, and those
+    // whose objects its include was placed under.
+    std::vector<IncludedFile> chain_;
+    // For each file of chain_, the one that includes it (-1 for the scene), and the includes it came
+    // by ("scenes/gameplay.scene.json includes[0]").
+    std::vector<long> includedBy_;
+    std::vector<std::string> cameBy_;
+    int file_ = 0;  // the file being read, in model_.files
     std::vector<FileFrame*> frames_;
     int filesIncluded_ = 0;
     // Values of the second pass point into these, so they live as long as the reader.

@@ -50,7 +50,8 @@ LevelCount countIn(const GameObject& level) {
 
 struct LevelRun {
     std::string name;
-    std::string bus;  // the vehicle driven
+    std::string path;  // of the level's object
+    std::string bus;   // the vehicle driven
     float limit = 0;
     float taken = 0;
     LevelCount atStart, atEnd;
@@ -73,11 +74,29 @@ std::filesystem::path freshDataDir() {
     return pattern;
 }
 
+// Removed however the run ends, a game that cannot start included: a check of many drives leaves
+// no folder behind.
+struct RemovedAtEnd {
+    std::filesystem::path dir;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+// The longest a drive with the clock's limit lifted may take: far past any level's, short enough
+// that a level the autopilot never finishes is given up in a few seconds.
+constexpr double kLongestUntimedDrive = 900;
+
 // One run from the menu with the stored level set to `index`, the vehicle `bus` bought and picked in
 // the game's showroom, until that level completes or fails; the keyboard driver drives from `seed`.
-std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus, std::uint32_t seed = 0) {
+// `untimed`: the level's clock never runs out, so the drive shows how long it takes (`limit` is
+// still the level's own).
+std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, int bus, std::uint32_t seed = 0,
+                                   bool untimed = false) {
     const auto dataDir = freshDataDir();
     if (dataDir.empty()) return std::nullopt;
+    const RemovedAtEnd removed{dataDir};
     LevelRun run;
     {
         registerGameClasses();
@@ -121,6 +140,7 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
             if (!started) {
                 started = true;
                 run.name = level->gameObject().name();
+                run.path = level->gameObject().path();
                 run.limit = level->timedata;
                 run.atStart = countIn(level->gameObject());
                 run.bus = busName(*gm, GameManager::VehicleNumber);
@@ -130,6 +150,8 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
                     break;
                 }
                 run.outcome = LevelRun::Unfinished;
+                if (untimed)
+                    level->timedata = static_cast<float>(std::max<double>(4 * run.limit, kLongestUntimedDrive));
                 lastFrame = frame + 60LL * static_cast<long long>(level->timedata + kMarginSeconds);
             }
             if (gm->levelComplete || gm->levelFailed) {
@@ -141,11 +163,13 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
                 break;
             }
             run.taken = level->_starttime;
-            run.atEnd = countIn(level->gameObject());
         }
+        // Counted once at the end, not every frame: walking a whole level each frame was an eighth
+        // of a drive's time.
+        if (run.outcome == LevelRun::Unfinished)
+            if (GameManager* gm = GameManager::instance.get(); gm && index < static_cast<int>(gm->levels.size()))
+                if (LevelProperties* level = gm->levels[index].get()) run.atEnd = countIn(level->gameObject());
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
     return run;
 }
 
@@ -156,6 +180,31 @@ std::string seconds(float s) {
 }
 
 }  // namespace
+
+std::optional<UntimedDrive> driveUntimed(const DriveCheckOptions& options, int index, int bus) {
+    DriveCheckOptions autopilot = options;
+    autopilot.driver = DriveCheckOptions::Driver::Autopilot;
+    const auto run = driveLevel(autopilot, index, bus, 0, true);
+    if (!run) return std::nullopt;
+    UntimedDrive drive;
+    drive.gameReached = run->gameReached;
+    drive.levelsInScene = run->levelsInScene;
+    drive.busesInScene = run->busesInScene;
+    drive.level = run->name;
+    drive.levelPath = run->path;
+    drive.bus = run->bus;
+    drive.limit = run->limit;
+    drive.taken = run->taken;
+    switch (run->outcome) {
+        case LevelRun::Completed: drive.completed = true; break;
+        case LevelRun::NotReached: drive.whyNot = "the level never started"; break;
+        case LevelRun::NotOffered: drive.whyNot = "the game's showroom never offered the bus"; break;
+        case LevelRun::Failed: drive.whyNot = "it left a guarded area after " + seconds(run->taken); break;
+        case LevelRun::OutOfTime:
+        case LevelRun::Unfinished: drive.whyNot = "it had not finished after " + seconds(run->taken); break;
+    }
+    return drive;
+}
 
 static double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

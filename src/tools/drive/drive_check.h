@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/scene_file/bounded_read.h"
 
@@ -31,5 +33,19 @@ struct DriveCheckOptions {
 
 // 0 when every level passes with every vehicle; 1 when one drive does not (or none could be played).
 int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out);
+
+// One drive by the autopilot, as `driveEveryLevel` plays it, of the level at `index` of the game's
+// list with the vehicle at `bus`, the level's clock never running out: how long the level takes,
+// whatever its limit. Empty when the game could not be started at all.
+struct UntimedDrive {
+    bool gameReached = false;  // a GameManager was seen
+    int levelsInScene = 0, busesInScene = 0;
+    std::string level, levelPath, bus;  // "Level3", "Levels/Level3", "Bus0"
+    float limit = 0;                    // the level's own
+    bool completed = false;
+    float taken = 0;     // seconds of the level's clock
+    std::string whyNot;  // when not completed: "it left a guarded area after 12.3 s"
+};
+std::optional<UntimedDrive> driveUntimed(const DriveCheckOptions& options, int index, int bus);
 
 }  // namespace br::app

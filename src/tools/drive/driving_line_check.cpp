@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tools/drive/driving_line_geometry.h"
+#include "tools/drive/written_in.h"
 #include "session/game_classes.h"
 #include "engine/scene_file/scene_file_source.h"
 #include "progress/level_properties.h"
@@ -70,7 +71,7 @@ void findStops(GameObject& o, std::vector<PickupProperties*>& found) {
 // The driving line keeps to the road and a stop's passengers wait on a pavement, so a route is
 // not drivable only by the autopilot's grace. A level without roads of that name (a test's, a
 // hand-made one) has no ground to hold them to.
-void checkGround(const std::string& file, LevelProperties& level, const DrivingLine& line,
+void checkGround(const WrittenIn& written, LevelProperties& level, const DrivingLine& line,
                  std::vector<std::string>& problems) {
     std::vector<Patch> roads, pavements;
     findGround(level.gameObject(), roads, pavements);
@@ -78,7 +79,7 @@ void checkGround(const std::string& file, LevelProperties& level, const DrivingL
         for (GameObject* w : line.waypoints())
             if (!onAny(roads, w->transform().position()))
                 problems.push_back(
-                    file + ": " + w->path() +
+                    written.shown(w->path()) + ": " + w->path() +
                     ": the waypoint lies off the road (the driving line keeps to the level's Road boxes)");
     if (pavements.empty()) return;
     std::vector<PickupProperties*> stops;
@@ -86,19 +87,20 @@ void checkGround(const std::string& file, LevelProperties& level, const DrivingL
     for (PickupProperties* stop : stops)
         for (const auto& passenger : stop->busPassangers)
             if (Animator* waiting = passenger.get(); waiting && !onAny(pavements, waiting->transform().position()))
-                problems.push_back(file + ": " + waiting->gameObject().path() +
+                problems.push_back(written.shown(waiting->gameObject().path()) + ": " + waiting->gameObject().path() +
                                    ": the passenger waits off the pavement (a stop's passengers stand on a "
                                    "Pavement box beside the road)");
 }
 
-void checkLevel(const std::string& file, LevelProperties& level, std::vector<std::string>& problems) {
-    const std::string where = file + ": " + level.gameObject().path();
+void checkLevel(const WrittenIn& written, LevelProperties& level, std::vector<std::string>& problems) {
+    const auto at = [&written](const GameObject& o) { return written.shown(o.path()) + ": " + o.path(); };
+    const std::string where = at(level.gameObject());
     DrivingLine* line = findLine(level.gameObject());
     if (!line) {
         problems.push_back(where + ": the level has no DrivingLine (waypoint objects the autopilot drives along)");
         return;
     }
-    const std::string lineAt = file + ": " + line->gameObject().path();
+    const std::string lineAt = at(line->gameObject());
     std::vector<Vec3> points;
     for (GameObject* w : line->waypoints()) points.push_back(w->transform().position());
     if (points.size() < 2) {
@@ -125,12 +127,12 @@ void checkLevel(const std::string& file, LevelProperties& level, std::vector<std
         for (GameObject* w : line->waypoints()) {
             const LinePlace near = way.nearest(w->transform().position());
             if (near.offset > kMostWaypointStray)
-                problems.push_back(file + ": " + w->path() + ": the waypoint is " + metres(near.offset) +
+                problems.push_back(at(*w) + ": the waypoint is " + metres(near.offset) +
                                    " from the way through the level's checkpoints (at most " +
                                    metres(kMostWaypointStray) + ")");
         }
 
-    checkGround(file, level, *line, problems);
+    checkGround(written, level, *line, problems);
 
     const LinePath path(points);
     float passedAt = -1;
@@ -161,10 +163,12 @@ std::vector<std::string> checkDrivingLines(const std::filesystem::path& contentD
     for (const auto& entry : source.list().scenes) {
         std::vector<std::string> errors;
         auto roots = source.build(entry.index, world, errors);
-        if (!roots) continue;  // its own problems are reported by the scene check
+        if (!roots) continue;                                  // its own problems are reported by the scene check
+        const auto model = source.model(entry.index, errors);  // the one just built from, kept
+        const WrittenIn written = model ? WrittenIn(*model, entry.file) : WrittenIn({}, entry.file);
         std::vector<LevelProperties*> levels;
         for (engine::SceneObject* root : *roots) findLevels(*root, levels);
-        for (LevelProperties* level : levels) checkLevel(entry.file, *level, problems);
+        for (LevelProperties* level : levels) checkLevel(written, *level, problems);
         world.discard(*roots);
     }
     return problems;

@@ -110,8 +110,11 @@ TEST_F(SceneIncludeTest, AnEditedIncludeTakesEffectOnTheNextLoad) {
     EXPECT_NE(world.findObject("Rain"), nullptr);
     write("levels/loose.scene.json", R"({ "objects": [ { "name": "Weather", "layer": 40 } ] })");
     EXPECT_FALSE(world.loadSceneNow(0));
-    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(
-                                 "levels/loose.scene.json: Weather [layer]: out of range: layers run from 0 to 31")));
+    EXPECT_THAT(
+        log.lines(),
+        testing::Contains(HasSubstr(
+            "levels/loose.scene.json (included by scenes/gameplay.scene.json includes[2]): Weather [layer]: out of "
+            "range: layers run from 0 to 31")));
 }
 
 struct BrokenInclude {
@@ -173,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"([ { "file": "../levels/a.scene.json", "parent": "Levels" } ])",
                       {{"levels/a.scene.json", R"({ "includes": [ { "file": "b.scene.json" } ], "objects": [] })"},
                        {"levels/b.scene.json", R"({ "includes": [ { "file": "./a.scene.json" } ], "objects": [] })"}},
-                      "levels/b.scene.json: includes[0]: file \"./a.scene.json\" includes itself again: "
+                      "levels/b.scene.json (included by levels/a.scene.json includes[0], in turn by "
+                      "scenes/gameplay.scene.json includes[0]): includes[0]: file \"./a.scene.json\" includes "
+                      "itself again: "
                       "scenes/gameplay.scene.json -> levels/a.scene.json -> levels/b.scene.json -> "
                       "levels/a.scene.json"},
         BrokenInclude{"no such parent",
@@ -192,16 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({ "file": "../levels/one.scene.json" })",
                       {},
                       "scenes/gameplay.scene.json: includes: wrong type: expected a list"},
-        BrokenInclude{"bad JSON inside",
-                      R"([ { "file": "../levels/bad.scene.json" } ])",
-                      {{"levels/bad.scene.json", R"({ "objects": [ , ] })"}},
-                      "levels/bad.scene.json: bad JSON at line 1, column 16"},
+        BrokenInclude{
+            "bad JSON inside",
+            R"([ { "file": "../levels/bad.scene.json" } ])",
+            {{"levels/bad.scene.json", R"({ "objects": [ , ] })"}},
+            "levels/bad.scene.json (included by scenes/gameplay.scene.json includes[0]): bad JSON at line 1, column "
+            "16"},
         BrokenInclude{"a problem inside names its own file",
                       R"([ { "file": "../levels/one.scene.json", "parent": "Levels" } ])",
                       {{"levels/one.scene.json",
                         R"({ "objects": [ { "name": "Level1", "components": [ { "type": "Everything",
                              "fields": { "buddy": "Levels/Level9" } } ] } ] })"}},
-                      "levels/one.scene.json: Levels/Level1 [Everything.buddy]: dangling reference "
+                      "levels/one.scene.json (included by scenes/gameplay.scene.json includes[0]): Levels/Level1 "
+                      "[Everything.buddy]: dangling reference "
                       "\"Levels/Level9\": no such object"}),
     [](const ::testing::TestParamInfo<BrokenInclude>& info) {
         std::string name;
@@ -209,6 +217,28 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// An include whose parent is an object of an included file is placed while that file is read, but
+// it is still the including scene's own: its file is found from the scene's folder, and a problem
+// inside it names the scene's entry.
+TEST_F(SceneIncludeTest, AnIncludeUnderAnIncludedObjectIsFoundFromItsOwnFile) {
+    write("scenes/signs.scene.json", R"({ "objects": [ { "name": "Sign", "layer": 3 } ] })");
+    write("scenes/gameplay.scene.json",
+          R"({ "includes": [ { "file": "../levels/one.scene.json", "parent": "Levels" },
+                             { "file": "signs.scene.json", "parent": "Levels/Level1" } ],
+               "objects": [ { "name": "Manager" }, { "name": "Levels" } ] })");
+    ASSERT_THAT(checkContent(content), IsEmpty());
+    SceneFileSource source(content);
+    world.setSceneSource(&source);
+    ASSERT_TRUE(world.loadSceneNow(0)) << ::testing::PrintToString(log.lines());
+    ASSERT_NE(world.findObject("Levels/Level1/Sign"), nullptr);
+    EXPECT_EQ(world.findObject("Levels/Level1/Sign")->layer(), 3);
+
+    write("scenes/signs.scene.json", R"({ "objects": [ { "name": "Sign", "layer": 40 } ] })");
+    EXPECT_THAT(checkContent(content),
+                ElementsAre("scenes/signs.scene.json (included by scenes/gameplay.scene.json includes[1]): "
+                            "Levels/Level1/Sign [layer]: out of range: layers run from 0 to 31, got 40"));
+}
 
 TEST_F(SceneIncludeTest, AnIncludeLinkedOutOfContentIsRefused) {
     dir.write("outside/elsewhere.scene.json", R"({ "objects": [ { "name": "Secret" } ] })");

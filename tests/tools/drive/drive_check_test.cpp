@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/drive/drive_check.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace br::app {
@@ -144,6 +145,23 @@ TEST(DriveCheck, EachVehicleIsPickedInTheShowroomAndOneItDoesNotOfferFails) {
         return n;
     }();
     EXPECT_EQ(unoffered, (vehicles - 2) * levels) << text;
+}
+
+// Each drive plays in a data folder of its own under the system's temporary folder; one whose game
+// cannot even start (no scene list) says so and leaves no folder behind.
+TEST(DriveCheck, AGameThatCannotStartFailsTheCheckAndLeavesNoDataFolder) {
+    test::TempDir tmp, content;
+    const test::ScopedEnv tmpdir("TMPDIR", tmp.path().c_str());
+    for (const auto driver : {DriveCheckOptions::Driver::Autopilot, DriveCheckOptions::Driver::Keys}) {
+        DriveCheckOptions options;
+        options.contentDir = content.path();
+        options.driver = driver;
+        options.seeds = 1;
+        std::ostringstream out;
+        EXPECT_EQ(driveEveryLevel(options, out), 1);
+        EXPECT_NE(out.str().find("drive: the game could not be started from "), std::string::npos) << out.str();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 }  // namespace

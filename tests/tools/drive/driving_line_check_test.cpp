@@ -69,7 +69,7 @@ TEST(DrivingLineCheck, AWaypointOffTheRoadAndAPassengerOffThePavementAreRefused)
     const auto content = editedLevel1(
         dir, {{R"({"name": "W5", "position": [0, 0, 45.143]})", R"({"name": "W5", "position": [8, 0, 45.143]})"},
               {R"("position": [6.5, 0.15, 131.2])", R"("position": [2, 0.15, 131.2])"}});
-    const std::string file = "scenes/gameplay.scene.json: ";
+    const std::string file = "levels/level01.scene.json (included by scenes/gameplay.scene.json includes[0]): ";
     EXPECT_EQ(checkDrivingLines(content),
               (std::vector<std::string>{
                   file + "Levels/Level1/DrivingLine/W5: the waypoint lies off the road (the driving line keeps to the "
