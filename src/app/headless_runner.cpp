@@ -11,7 +11,7 @@ int runHeadless(const HeadlessOptions& options) {
     // so a long run keeps none of them.
     GameStart start = options;
     start.keepRecords = false;
-    const auto session = startGame(start, Devices::Recording);
+    const auto session = startGame(start);
     if (!session) return 2;
     engine::World& world = session->world();
     Autopilot autopilot(world);
