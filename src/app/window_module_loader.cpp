@@ -64,6 +64,8 @@ window::WindowModule* loadWindowModule(const std::vector<std::filesystem::path>&
     const auto build = reinterpret_cast<window::WindowModuleBuild>(dlsym(handle, window::kWindowModuleBuildSymbol));
     const auto entry = reinterpret_cast<window::WindowModuleEntry>(dlsym(handle, window::kWindowModuleEntrySymbol));
     const char* stamp = build ? build() : nullptr;
+    // A refused module stays loaded, unused: its libraries' constructors have run, and unloading
+    // them again is not safe.
     if (!stamp || !entry || std::strcmp(stamp, BR_WINDOW_MODULE_BUILD) != 0) {
         problem = "the window module " + found->string() + " is not from this build of the game (it says " +
                   (stamp ? "it is from build " + std::string(stamp) : std::string("nothing of its build")) +

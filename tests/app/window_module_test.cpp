@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -84,10 +85,13 @@ TEST(HeadlessRun, MapsNoWindowSoundOrDesktopLibraryWhilePlaying) {
         _exit(127);
     }
     close(fds[1]);
-    // Once a level has been started and driven, everything the run uses has been opened.
+    // Once a level has been started and driven, everything the run uses has been opened. The run
+    // prints as it plays, so the wait is bounded by time; a sanitized build takes a minute at most.
     std::string output;
     char buffer[4096];
-    while (output.find("autopilot: Level1 completed") == std::string::npos) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (output.find("autopilot: Level1 completed") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         output.append(buffer, static_cast<size_t>(n));
