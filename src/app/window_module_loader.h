@@ -1,8 +1,8 @@
 // Finds and loads the window module, once a run wants a window, a sound device or the desktop's
 // notifications. It is looked for only relative to the executable itself (/proc/self/exe), never in
 // the current directory or on a path an environment variable gives: where the game is installed, in
-// <prefix>/lib/busroute/ beside <prefix>/bin/busroute (the install's own layout); in a build folder,
-// beside the executable.
+// <prefix>/lib/<multiarch triplet>/busroute/ for <prefix>/bin/busroute (the install's own layout,
+// the same relative path whatever the prefix); in a build folder, beside the executable.
 #pragma once
 
 #include <filesystem>
