@@ -38,22 +38,28 @@ if grep -E "file=\S*(busroute-window|libSDL2|libepoxy|libimgui|libgio)" "$work/r
 grep -q . "$work/state/busroute/busroute.log" || fail "the game kept no log in \$XDG_STATE_HOME/busroute"
 "$work/prefix/bin/busroute" --version | grep -q '^busroute [0-9]' || fail "--version says no version"
 
-# In a window: the installed executable loads the window module installed beside it (the dynamic
-# loader's trace names the file it opened) and draws a picture that is not blank.
-if command -v xvfb-run >/dev/null && command -v convert >/dev/null; then
-    status=0
+# In a window: the installed executable PREFIX/bin/busroute loads the window module installed beside
+# it (the dynamic loader's trace names the file it opened) and draws a picture that is not blank.
+in_window() {
+    local prefix="$1" what="$2" status=0
+    rm -f "$work/shot.png"
     env -u BUSROUTE_CONTENT HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy \
         LD_DEBUG=files timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' \
-        "$work/prefix/bin/busroute" --frames 10 --screenshot "$work/shot.png" >"$work/window.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || { cat "$work/window.log"; fail "the installed game did not play in a window"; }
-    grep -q "screenshot written to $work/shot.png" "$work/window.log" || { cat "$work/window.log"; fail "the installed game wrote no screenshot"; }
-    grep -q "file=$work/prefix/$module .*dynamically loaded" "$work/window.log" ||
-        fail "the installed game did not load the window module installed with it"
+        "$prefix/bin/busroute" --frames 10 --screenshot "$work/shot.png" >"$work/window.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat "$work/window.log"; fail "$what did not play in a window"; }
+    grep -q "screenshot written to $work/shot.png" "$work/window.log" || { cat "$work/window.log"; fail "$what wrote no screenshot"; }
+    grep -q "file=$prefix/$module .*dynamically loaded" "$work/window.log" ||
+        fail "$what did not load the window module installed with it"
     size=$(convert "$work/shot.png" -format '%wx%h' info:)
-    [ "$size" = 1280x720 ] || fail "the installed game's screenshot is $size, not 1280x720"
+    [ "$size" = 1280x720 ] || fail "the screenshot of $what is $size, not 1280x720"
     # The menu's buttons and text: a blank or one-colour picture has a handful of colours at most.
     colours=$(convert "$work/shot.png" -format '%k' info:)
-    [ "$colours" -gt 50 ] || fail "the installed game's screenshot is blank ($colours colours)"
+    [ "$colours" -gt 50 ] || fail "the screenshot of $what is blank ($colours colours)"
+}
+can_show_window=false
+if command -v xvfb-run >/dev/null && command -v convert >/dev/null; then
+    can_show_window=true
+    in_window "$work/prefix" "the installed game"
 else
     echo "note: xvfb-run or ImageMagick is missing, so the installed game is not tried in a window"
 fi
@@ -102,6 +108,7 @@ while IFS= read -r f; do
     [ -f "$root$f" ] || fail "dpkg -i did not install $f"
 done <"$work/packaged"
 "$root/usr/bin/busroute" --version | grep -q '^busroute [0-9]' || fail "the executable dpkg installed does not run"
+if $can_show_window; then in_window "$root/usr" "the game dpkg installed"; fi
 in_root --force-depends --force-not-root -r busroute >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r could not remove the package"; }
 if in_root -s busroute 2>/dev/null | grep -q '^Status: install'; then fail "dpkg still lists the package after removing it"; fi
 while IFS= read -r f; do
