@@ -23,13 +23,9 @@
 #include "app/replay_command.h"
 #include "session/run_limits.h"
 #include "tools/scenario/scenario_runner.h"
-#include "frontend/gl_window.h"
-#include "frontend/message_box.h"
-#include "frontend/scene_picture.h"
-#include "frontend/replay_window.h"
-#include "frontend/window_runner.h"
-#include "frontend/window_settings.h"
-#include "backends/notifications/desktop_display.h"
+#include "app/window_module_loader.h"
+#include "window_api/window_module.h"
+#include "window_api/window_sizes.h"
 #include "backends/sqlite_prefs/data_dir.h"
 #include "backends/system/build_settings.h"
 #include "backends/system/system_clock.h"
@@ -219,9 +215,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!deliverDue) return br::app::listNotifications(dir, std::cout);
+        std::string problem;
+        auto* desktop = br::app::windowModule(problem);
+        if (!desktop) {
+            std::cerr << "notifications cannot be shown: " << problem << '\n';
+            return 2;
+        }
         br::SystemClock clock;
-        br::DesktopDisplay display(br::BuildSettings().productName());
-        return br::app::deliverDueNotifications(dir, clock.now(), display, std::cout);
+        const auto display = desktop->devices().notificationDisplay(br::BuildSettings().productName());
+        return br::app::deliverDueNotifications(dir, clock.now(), *display, std::cout);
     }
 
     if (replay->parsed()) {
@@ -235,19 +237,20 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::string whyNot;
-        auto window = br::app::window::GlWindow::open(br::BuildSettings().productName() + " replay",
-                                                      br::app::window::kDefaultWindowSize, whyNot);
-        if (!window) {
+        std::optional<int> watched;
+        if (auto* window = br::app::windowModule(whyNot)) {
+            const int speed = replaySpeed == 8 ? 3 : replaySpeed == 4 ? 2 : replaySpeed == 2 ? 1 : 0;
+            watched = window->watchReplay(br::BuildSettings().productName() + " replay", *read.replay, playOptions,
+                                          speed, closeAtEnd, std::cout, whyNot);
+        }
+        if (!watched) {
             std::cout << "[busroute] " << whyNot
                       << "; the replay cannot be watched (busroute replay FILE plays it "
                          "headless)"
                       << std::endl;
             return 2;
         }
-        br::app::window::WatchOptions watch;
-        watch.speed = replaySpeed == 8 ? 3 : replaySpeed == 4 ? 2 : replaySpeed == 2 ? 1 : 0;
-        watch.closeAtEnd = closeAtEnd;
-        return br::app::window::watchReplay(*window, *read.replay, playOptions, watch, std::cout);
+        return *watched;
     }
 
     if (scenario->parsed()) {
@@ -255,14 +258,19 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.sceneFiles = sceneFiles;
         options.out = &std::cout;
-        // A `screenshot` step opens a window the first time one is asked for; a step without a size
-        // draws at the window's default size.
-        br::app::window::ScenePicture pictures;
+        // A `screenshot` step loads the window module and opens a window the first time one is asked
+        // for; a step without a size draws at the window's default size.
+        std::unique_ptr<br::app::window::ScenePictures> pictures;
         options.picture = [&pictures](br::app::GameSession& session, const std::filesystem::path& file,
                                       std::optional<br::app::PictureSize> size, std::string& error) {
+            if (!pictures) {
+                auto* window = br::app::windowModule(error);
+                if (!window) return false;
+                pictures = window->scenePictures();
+            }
             const auto window =
-                size ? br::app::window::PixelSize{size->width, size->height} : br::app::window::kDefaultWindowSize;
-            return pictures.take(session, file, window, error);
+                size ? br::app::window::WindowSize{size->width, size->height} : br::app::window::WindowSize{};
+            return pictures->take(session, file, window, error);
         };
         std::vector<std::filesystem::path> files(scenarioFiles.begin(), scenarioFiles.end());
         return br::app::runScenarioFiles(files, options);
@@ -289,7 +297,12 @@ int main(int argc, char** argv) {
     const br::app::InstanceLock instanceLock(gameDataDir);
     if (instanceLock.outcome() == br::app::InstanceLock::Outcome::Taken) {
         std::cerr << "[busroute] " << instanceLock.message() << std::endl;
-        if (!headless) br::app::window::showErrorBox(br::BuildSettings().productName(), instanceLock.message());
+        // The box is for a game started from the desktop's menu; without the window module there is
+        // only the line above.
+        std::string noModule;
+        if (!headless)
+            if (auto* window = br::app::windowModule(noModule))
+                window->showErrorBox(br::BuildSettings().productName(), instanceLock.message());
         return 2;
     }
 
@@ -330,7 +343,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string whyNot;
         namespace win = br::app::window;
-        std::optional<win::PixelSize> sizeAsked;
+        std::optional<win::WindowSize> sizeAsked;
         if (windowSize) {
             std::string problem;
             const auto typed =
@@ -339,24 +352,24 @@ int main(int argc, char** argv) {
                 std::cerr << "--window-size: " << problem << '\n';
                 return 2;
             }
-            sizeAsked = win::PixelSize{static_cast<int>(typed->width), static_cast<int>(typed->height)};
+            sizeAsked = win::WindowSize{static_cast<int>(typed->width), static_cast<int>(typed->height)};
         }
-        if (auto window = win::GlWindow::open(br::BuildSettings().productName(),
-                                              sizeAsked.value_or(win::kDefaultWindowSize), whyNot)) {
-            win::WindowOptions windowOptions;
-            // The game starts from what the headless run would have; only the runner's own choices differ.
-            static_cast<br::app::GameStart&>(windowOptions) = options;
-            windowOptions.ads = *adNetwork;
-            // A counted run is repeatable (screenshots are compared), so its ads answer on game time.
-            windowOptions.ads.stepped = frames || seconds;
-            if (frames || seconds) windowOptions.frames = options.frames;
-            if (screenshot) windowOptions.screenshot = *screenshot;
-            windowOptions.autopilot = autopilot;
-            windowOptions.size = sizeAsked;
-            // Nobody is there to close an ad either.
-            if (autopilot) windowOptions.ads.autoClose = true;
-            return win::runWindowed(*window, windowOptions);
-        }
+        win::WindowRun windowOptions;
+        // The game starts from what the headless run would have; only the runner's own choices differ.
+        static_cast<br::app::GameStart&>(windowOptions) = options;
+        windowOptions.ads = *adNetwork;
+        // A counted run is repeatable (screenshots are compared), so its ads answer on game time.
+        windowOptions.ads.stepped = frames || seconds;
+        if (frames || seconds) windowOptions.frames = options.frames;
+        if (screenshot) windowOptions.screenshot = *screenshot;
+        windowOptions.autopilot = autopilot;
+        windowOptions.size = sizeAsked;
+        // Nobody is there to close an ad either.
+        if (autopilot) windowOptions.ads.autoClose = true;
+        if (auto* window = br::app::windowModule(whyNot))
+            if (const auto played = window->play(br::BuildSettings().productName(),
+                                                 sizeAsked.value_or(win::WindowSize{}), windowOptions, whyNot))
+                return *played;
         if (screenshot) {
             std::cout << "[busroute] " << whyNot << "; no screenshot can be taken" << std::endl;
             return 2;

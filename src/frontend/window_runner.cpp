@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/flicks.h"
+#include "frontend/desktop_devices.h"
 #include "frontend/frame_composer.h"
 #include "frontend/input_router.h"
 #include "frontend/screenshot.h"
@@ -127,7 +128,7 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         std::fprintf(stderr, "--screenshot needs --frames N with N of 1 or more\n");
         return 2;
     }
-    const auto session = startGame(options, Devices::Real);
+    const auto session = startGame(options, &desktopDevices());
     if (!session) return 2;
     engine::World& world = session->world();
     if (options.frames) SDL_GL_SetSwapInterval(0);  // a counted run goes as fast as it can draw

@@ -7,6 +7,7 @@
 
 #include "session/game_start.h"
 #include "frontend/gl_window.h"
+#include "window_api/window_sizes.h"
 
 namespace br::app::window {
 
@@ -24,7 +25,7 @@ struct WindowOptions : GameStart {
     std::optional<PixelSize> size;
 };
 
-inline constexpr PixelSize kDefaultWindowSize{1280, 720};
+inline constexpr PixelSize kDefaultWindowSize{kDefaultWindowWidth, kDefaultWindowHeight};
 
 // The exit code: 0 after a normal end, 2 when the scenes cannot be read or the screenshot cannot be
 // written.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/control_bindings.h"
+#include "window_api/window_sizes.h"
 
 namespace br::app::window {
 
@@ -28,8 +29,6 @@ struct WindowSettings {
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-inline constexpr int kSmallestWindowSide = 320;
-inline constexpr int kLargestWindowSide = 16384;
 inline constexpr int kFarthestWindowPosition = 65536;  // either way from the desktop's origin
 
 inline const char* const kWindowSettingsFile = "window-settings.json";

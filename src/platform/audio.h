@@ -54,6 +54,10 @@ public:
     // `volume` as play()'s; `pitch` 1 as recorded, 2 an octave up; `pan` -1 left .. 1 right.
     virtual void shapeLoop(int /*loop*/, float /*volume*/, float /*pitch*/, float /*pan*/) {}
     virtual void stopLoop(int /*loop*/) {}
+
+    // Held, a device stops asking for samples: every sound stands where it is until let go (the
+    // window's pause). Audio without a device has nothing to hold.
+    virtual void holdOutput(bool /*held*/) {}
 };
 
 // A sound source on a scene object (fields: clip, volume, playOnEnable).

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "backends/sdl_audio/sdl_audio.h"
-
 namespace br::app {
 
 GamePause::GamePause(engine::World& world, std::function<void(bool)> holdSounds)
@@ -41,9 +39,7 @@ void GamePause::leaveFor(int buildIndex) {
 }
 
 std::function<void(bool)> soundHolder(IAudio& audio) {
-    return [&audio](bool held) {
-        if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->holdOutput(held);
-    };
+    return [&audio](bool held) { audio.holdOutput(held); };
 }
 
 }  // namespace br::app

@@ -1,10 +1,7 @@
 #include "session/game_session.h"
 
-#include "backends/haptics/sdl_haptics.h"
 #include "backends/links/desktop_link_opener.h"
 #include "backends/network_probe/kernel_network_probe.h"
-#include "backends/notifications/desktop_display.h"
-#include "backends/sdl_audio/sdl_audio.h"
 #include "backends/sqlite_prefs/sqlite_preferences.h"
 #include "backends/system/build_settings.h"
 #include "backends/system/system_clock.h"
@@ -24,8 +21,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     prefs_ = std::make_unique<SqlitePreferences>(config.dataDir, log_);
     gamePrefs_ = std::make_unique<ResetNotifyingPrefs>(*prefs_);
     if (config.realDevices) {
-        audio_ = std::make_unique<SdlAudio>(log_, engine::soundClipFinder(config.contentDir));
-        haptics_ = std::make_unique<SdlHaptics>(log_);
+        audio_ = config.realDevices->audio(log_, engine::soundClipFinder(config.contentDir));
+        haptics_ = config.realDevices->haptics(log_);
         links_ = std::make_unique<DesktopLinkOpener>(log_);
     } else {
         auto audio = std::make_unique<RecordingAudio>();
@@ -46,7 +43,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), log_(co
     settings_ = std::make_unique<BuildSettings>(config.contentDir, log_);
     notificationStore_ = std::make_unique<NotificationStore>(config.dataDir, log_);
     if (config.realDevices)
-        notificationDisplay_ = std::make_unique<DesktopDisplay>(settings_->productName());
+        notificationDisplay_ = config.realDevices->notificationDisplay(settings_->productName());
     else
         notificationDisplay_ = std::make_unique<RecordingDisplay>();
     notifications_ = std::make_unique<ScheduledNotifications>(*notificationStore_, *notificationDisplay_, log_);

@@ -24,6 +24,7 @@
 #include "platform/null/recording_log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
+#include "session/real_devices.h"
 #include "session/reset_notifying_prefs.h"
 
 namespace br::app {
@@ -46,9 +47,9 @@ struct SessionConfig {
     engine::SceneFileLimits sceneFiles;  // scene files and the scene list above it are refused unread
     std::filesystem::path dataDir;       // where the preferences database lives
     unsigned seed = 1;
-    // Real sound, rumble and link opening (a played game); otherwise recording stand-ins that
-    // tests and scenario runs can read back.
-    bool realDevices = false;
+    // Real sound, rumble, link opening and desktop notifications (a played game), made by the window
+    // module; null: recording stand-ins that tests and scenario runs can read back.
+    RealDevices* realDevices = nullptr;
     std::FILE* echoLog = nullptr;  // device log lines are echoed here as written
     // The log's lines kept for log() to read back, and without real devices the sounds played and
     // haptics felt: a long run nobody reads back keeps none.

@@ -6,14 +6,14 @@
 
 namespace br::app {
 
-std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices) {
+std::unique_ptr<GameSession> startGame(const GameStart& start, RealDevices* realDevices) {
     registerGameClasses();
     SessionConfig config;
     config.contentDir = start.contentDir;
     config.sceneFiles = start.sceneFiles;
     config.dataDir = start.dataDir;
     config.seed = start.seed;
-    config.realDevices = devices == Devices::Real;
+    config.realDevices = realDevices;
     config.echoLog = start.echoLog;
     config.keepRecords = start.keepRecords;
     config.ads = start.ads;

@@ -23,11 +23,10 @@ struct GameStart {
     bool keepRecords = true;             // whether the session keeps them, and what the devices were asked
 };
 
-enum class Devices { Recording, Real };
-
 // Registers every game class, opens the services with the device log echoed to standard output, and
-// loads the first scene. Null when the scene list or the first scene cannot be read; the log has
-// said why by then.
-std::unique_ptr<GameSession> startGame(const GameStart& start, Devices devices);
+// loads the first scene. The devices are `realDevices`' (a played game's) or, without them, the
+// recording stand-ins. Null when the scene list or the first scene cannot be read; the log has said
+// why by then.
+std::unique_ptr<GameSession> startGame(const GameStart& start, RealDevices* realDevices = nullptr);
 
 }  // namespace br::app

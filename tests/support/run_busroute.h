@@ -23,8 +23,16 @@ struct BusrouteEnvironment {
     bool withoutDisplay = true;        // DISPLAY and WAYLAND_DISPLAY unset, so no window can open
 };
 
-inline BusrouteRun runBusroute(const std::vector<std::string>& arguments, const BusrouteEnvironment& env = {}) {
-    const std::string executable = (std::filesystem::path(BR_BINARY_DIR) / "busroute").string();
+// A run of another copy of the game, or with more set in its environment.
+struct BusrouteExtras {
+    std::filesystem::path executable;  // empty: the build's own
+    std::vector<std::string> set;      // NAME=VALUE, each set in its environment
+};
+
+inline BusrouteRun runBusroute(const std::vector<std::string>& arguments, const BusrouteEnvironment& env = {},
+                               const BusrouteExtras& extras = {}) {
+    const std::string executable =
+        (extras.executable.empty() ? std::filesystem::path(BR_BINARY_DIR) / "busroute" : extras.executable).string();
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t child = fork();
@@ -39,6 +47,10 @@ inline BusrouteRun runBusroute(const std::vector<std::string>& arguments, const 
             unsetenv("WAYLAND_DISPLAY");
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& assignment : extras.set) {
+            const auto equals = assignment.find('=');
+            setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
+        }
         std::vector<char*> argv{const_cast<char*>(executable.c_str())};
         for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

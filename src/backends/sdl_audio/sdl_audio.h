@@ -44,9 +44,7 @@ public:
     // Loops sounding right now.
     std::size_t loopsPlaying() const;
 
-    // Held, the device stops asking for samples: every sound stands where it is until let go (the
-    // window's pause).
-    void holdOutput(bool held);
+    void holdOutput(bool held) override;
 
     bool deviceOpen() const { return device_ != 0; }
 

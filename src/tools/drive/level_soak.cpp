@@ -22,7 +22,7 @@ std::vector<SoakReading> playLevels(const SoakOptions& options) {
     // As a headless run plays: its log echoed, if anywhere, and not kept.
     GameStart start = options.start;
     start.keepRecords = false;
-    const auto session = startGame(start, Devices::Recording);
+    const auto session = startGame(start);
     if (!session) return readings;
     engine::World& world = session->world();
     Autopilot autopilot(world);

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backends/notifications/desktop_display.h"
+#include "backends/desktop_notifications/desktop_display.h"
 #include "backends/notifications/notification_store.h"
 #include "notifications/round_trip_time.h"
 #include "platform/null/recording_log.h"

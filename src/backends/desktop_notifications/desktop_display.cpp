@@ -1,4 +1,4 @@
-#include "backends/notifications/desktop_display.h"
+#include "backends/desktop_notifications/desktop_display.h"
 
 #include <gio/gio.h>
 
