@@ -30,6 +30,9 @@ struct KeyDriverCounts {
 class KeyDriver {
 public:
     KeyDriver(engine::World& world, std::uint32_t seed, bool canRecover = true);
+    // It points into its own kept path: a copy would read the original's.
+    KeyDriver(const KeyDriver&) = delete;
+    KeyDriver& operator=(const KeyDriver&) = delete;
     void chooseVehicle(int index) { screens_.chooseVehicle(index); }
     // Call once between frames.
     void act();
