@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         ->add_option("--driver", driver,
                      "Who drives for --drive: the autopilot, or keys: a keyboard-only driver that reacts late, "
                      "makes mistakes and must win every level with every bus for every seed with 10% of the "
-                     "time in hand")
+                     "time in hand, the dearest bus 10% sooner than the first")
         ->check(CLI::IsMember({"autopilot", "keys"}));
     int seeds = 20;
     check->add_option("--seeds", seeds, "How many seeds the keyboard driver drives each level and bus with")

@@ -152,12 +152,12 @@ pBusProperties* BackOnTheRoad::spawnedBus() const {
 }
 
 std::optional<float> BackOnTheRoad::passedAlong() const {
-    if (path_.empty() || !onLine_) return std::nullopt;
+    if (path().empty() || !onLine_) return std::nullopt;
     return passed_;
 }
 
 std::optional<float> BackOnTheRoad::busAlong() const {
-    if (path_.empty() || !onLine_) return std::nullopt;
+    if (path().empty() || !onLine_) return std::nullopt;
     return along_;
 }
 
@@ -191,22 +191,21 @@ void BackOnTheRoad::follow(pBusProperties& bus) {
             line = kept;
     if (!line && level) line = lineOf(level->gameObject());
     if (!line) {
-        path_ = LinePath({});
+        lined_ = false;
         onLine_ = false;
         return;
     }
     const bool fresh = level->slot() != level_ || bus.slot() != bus_ || line->slot() != line_;
+    const LinePath& path = lines_.pathOf(*line);
+    lined_ = true;
     if (fresh) {
-        std::vector<Vec3> points;
-        for (GameObject* w : line->waypoints()) points.push_back(w->transform().position());
-        path_ = LinePath(std::move(points));
         level_ = level->slot();
         bus_ = bus.slot();
         line_ = line->slot();
         segment_ = 0;
         passed_ = 0;
     }
-    if (path_.empty()) {
+    if (path.empty()) {
         onLine_ = false;
         return;
     }
@@ -214,8 +213,8 @@ void BackOnTheRoad::follow(pBusProperties& bus) {
     const bool placed = fresh || (at - lastAt_).length() > kJump;
     lastAt_ = at;
     LinePlace place =
-        placed ? path_.nearest(at) : path_.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
-    if (place.offset > kLost) place = path_.nearest(at);
+        placed ? path.nearest(at) : path.nearest(at, segment_ == 0 ? 0 : segment_ - 1, segment_ + kSegmentsAhead);
+    if (place.offset > kLost) place = path.nearest(at);
     segment_ = place.segment;
     along_ = place.along;
     onLine_ = true;
@@ -224,7 +223,7 @@ void BackOnTheRoad::follow(pBusProperties& bus) {
 }
 
 std::optional<float> BackOnTheRoad::nextCheckpointAlong(pBusProperties& bus) const {
-    if (path_.empty()) return std::nullopt;
+    if (path().empty()) return std::nullopt;
     LevelProperties* level = bus._levelProperties.get();
     if (!level) return std::nullopt;
     const int next = bus._currentCheckpointNumber;
@@ -232,7 +231,7 @@ std::optional<float> BackOnTheRoad::nextCheckpointAlong(pBusProperties& bus) con
     GameObject* cp = level->checkPoint[static_cast<std::size_t>(next)].get();
     if (!cp) return std::nullopt;
     // Checkpoints stand on the line (the content check holds them to it).
-    return path_.nearest(cp->transform().position()).along;
+    return path().nearest(cp->transform().position()).along;
 }
 
 std::string BackOnTheRoad::refuse(pBusProperties* bus) const {
@@ -243,7 +242,7 @@ std::string BackOnTheRoad::refuse(pBusProperties* bus) const {
     if (bus->isCheck) return "passengers are boarding";
     const VehicleController* vehicle = bus->vehicleController.get();
     if (!vehicle || !vehicle->canControl()) return "the game holds the bus";
-    if (path_.empty()) return "the level has no driving line";
+    if (path().empty()) return "the level has no driving line";
     return "";
 }
 
@@ -282,8 +281,8 @@ bool BackOnTheRoad::tryLift() {
     // Never ahead of the next checkpoint: the bus's front stays short of it.
     if (auto cp = nextCheckpointAlong(*bus)) from = std::min(from, *cp - size.z / 2 - kClearance);
     for (float a = std::max(0.0f, from); a >= 0 && a >= from - kFarthestBack; a -= kTryEvery) {
-        const Vec3 p = path_.pointAt(a);
-        const Vec3 ahead = path_.pointAt(a + 2) - path_.pointAt(std::max(0.0f, a - 2));
+        const Vec3 p = path().pointAt(a);
+        const Vec3 ahead = path().pointAt(a + 2) - path().pointAt(std::max(0.0f, a - 2));
         const float heading = std::atan2(ahead.x, ahead.z);
         GroundBox footprint;
         footprint.ux = std::cos(heading);

@@ -15,6 +15,7 @@
 #include "platform/handle.h"
 #include "platform/scene.h"
 #include "route/line_path.h"
+#include "route/line_path_cache.h"
 
 namespace br {
 
@@ -53,7 +54,7 @@ public:
     std::optional<float> passedAlong() const;
     std::optional<float> busAlong() const;
     // The line of the level played, empty without one.
-    const LinePath& path() const { return path_; }
+    const LinePath& path() const { return lined_ ? *lines_.last() : kNoLine; }
 
 private:
     pBusProperties* spawnedBus() const;
@@ -62,7 +63,9 @@ private:
     std::optional<float> nextCheckpointAlong(pBusProperties& bus) const;
     std::string refuse(pBusProperties* bus) const;
 
-    LinePath path_{{}};
+    static inline const LinePath kNoLine{{}};
+    LinePathCache lines_;
+    bool lined_ = false;  // lines_ holds the line of the level played
     SlotId level_, bus_, line_;
     std::size_t segment_ = 0;
     Vec3 lastAt_;

@@ -13,16 +13,16 @@ from geometry import *  # noqa: F401,F403
 BUSES = [
     dict(name="Bus0", title="City Bus", length=11, height=3.2, wheels=4, mass=8000, torque=3000, top=60, grip=1.6,
          to40=7.5, body=(0.95, 0.55, 0.1), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus1", title="School Bus", length=12, height=3.2, wheels=4, mass=8500, torque=3300, top=66, grip=1.7,
-         to40=7.2, body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
-    dict(name="Bus2", title="Coach", length=13, height=3.4, wheels=6, mass=9500, torque=2050, top=72, grip=1.8,
-         to40=6.5, body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
-    dict(name="Bus3", title="Double Decker", length=11, height=4.3, wheels=4, mass=10500, torque=4700, top=78,
-         grip=1.9, to40=6.3, body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
-    dict(name="Bus4", title="Articulated Bus", length=12, height=3.2, wheels=4, mass=11500, torque=5500, top=84,
-         grip=2.0, to40=5.9, body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
-    dict(name="Bus5", title="Luxury Coach", length=13, height=3.5, wheels=6, mass=12500, torque=3400, top=90,
-         grip=2.1, to40=5.2, body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
+    dict(name="Bus1", title="School Bus", length=12, height=3.2, wheels=4, mass=8500, torque=3470, top=66, grip=1.7,
+         to40=6.9, body=(1.0, 0.8, 0.05), stripe=(0.1, 0.1, 0.1)),
+    dict(name="Bus2", title="Coach", length=13, height=3.4, wheels=6, mass=9500, torque=2160, top=72, grip=1.8,
+         to40=6.2, body=(0.2, 0.4, 0.8), stripe=(0.9, 0.9, 0.95)),
+    dict(name="Bus3", title="Double Decker", length=11, height=4.3, wheels=4, mass=10500, torque=5300, top=78,
+         grip=1.9, to40=5.6, body=(0.8, 0.1, 0.1), stripe=(0.95, 0.9, 0.7)),
+    dict(name="Bus4", title="Articulated Bus", length=12, height=3.2, wheels=4, mass=11500, torque=6500, top=84,
+         grip=2.0, to40=5.0, body=(0.15, 0.6, 0.3), stripe=(0.95, 0.95, 0.95)),
+    dict(name="Bus5", title="Luxury Coach", length=13, height=3.5, wheels=6, mass=12500, torque=4400, top=90,
+         grip=2.2, to40=4.0, body=(0.12, 0.12, 0.14), stripe=(0.85, 0.7, 0.3)),
 ]
 
 
@@ -205,8 +205,11 @@ def bus(spec):
     controller = {"maxSpeed": spec["top"], "engineTorque": spec["torque"], "frictionSlip": spec["grip"]}
     if spec["wheels"] == 6:
         controller["wheelCount"] = 6
-        # Its rear axles stand farther back: a wider lock takes the same corners.
+        # Its rear axles stand farther back: a wider lock takes the same corners. That lock narrows
+        # sooner with speed, though: the second rear axle scrubs sideways whenever the bus turns,
+        # and each swing of a wide lock at town speed cost it most of its way.
         controller["maxSteerAngle"] = 45
+        controller["highSpeed"] = 65
     return obj(spec["name"], active=False, layer=8, tag="Player", components=[
         {"type": "VehicleController", "fields": controller},
         box_collider((2.5, H, L), (0, H / 2, 0)),

@@ -8,31 +8,18 @@
 #include <vector>
 
 #include "backends/bullet_physics/physics_types.h"
-#include "platform/vehicle.h"
+#include "platform/vehicle_controller_state.h"
 #include "platform/vehicle_wheels.h"
 
 namespace br {
 
-class BulletVehicleController final : public VehicleController, public VehicleWheels {
+class BulletVehicleController final : public VehicleControllerState, public VehicleWheels {
 public:
     const char* typeName() const override { return kTypeName; }
 
-    // As of the last physics step; a speed just set reads back until the next.
-    float speed() const override { return speed_; }
+    // speed() is as of the last physics step; a speed just set reads back until the next.
     // Takes effect at the next step, along the vehicle's forward axis; 0 also stops it turning.
     void setSpeed(float kmh) override;
-    bool canControl() const override { return canControl_; }
-    void setCanControl(bool on) override { canControl_ = on; }
-    bool engineRunning() const override { return engineRunning_; }
-    void setEngineRunning(bool on) override { engineRunning_ = on; }
-    float brakeTorque() const override { return brakeTorque_; }
-    void setBrakeTorque(float torque) override { brakeTorque_ = torque; }
-    void setThrottleInput(float v) override { throttleInput_ = v; }
-    void setBrakeInput(float v) override { brakeInput_ = v; }
-    void setHandbrakeInput(float v) override { handbrakeInput_ = v; }
-    void setSteerInput(float v) override { steerInput_ = v; }
-    float brakeInput() const { return brakeInput_; }
-    float handbrakeInput() const { return handbrakeInput_; }
     DriverControls driverControls() const override { return driver_; }
     void setDriverControls(const DriverControls& controls) override { driver_ = controls; }
 
@@ -100,10 +87,7 @@ private:
     float easedSteer(float wanted, float seconds);
     void judgeReverse(float speedKmh, float seconds);
 
-    float speed_ = 0;
     std::optional<float> speedRequest_;
-    bool canControl_ = true, engineRunning_ = true;
-    float brakeTorque_ = 0, throttleInput_ = 0, brakeInput_ = 0, handbrakeInput_ = 0, steerInput_ = 0;
     DriverControls driver_;
     std::vector<WheelPose> wheelPoses_;
     float steer_ = 0;

@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "platform/null/recording_log.h"
 #include "platform/vehicle.h"
-#include "tools/drive/line_path_cache.h"
+#include "route/line_path_cache.h"
 
 namespace br {
 class DrivingLine;

@@ -217,7 +217,8 @@ static double median(std::vector<double> v) {
 // with the median time, how often it reversed and used the lift, and its worst seed.
 static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream& out) {
     int failures = 0, drives = 0;
-    int levels = 1, buses = 1;
+    int levels = 1, buses = 1, busesInScene = 1;
+    int tooAlike = 0;  // levels where the dearest bus gains too little on the first
     for (int index = 0; index < levels; ++index) {
         std::vector<double> firstBus, lastBus;
         for (int bus = 0; bus < buses; ++bus) {
@@ -235,6 +236,7 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
                 }
                 levels = options.levels > 0 ? std::min(options.levels, run->levelsInScene) : run->levelsInScene;
                 buses = options.vehicles > 0 ? std::min(options.vehicles, run->busesInScene) : run->busesInScene;
+                busesInScene = run->busesInScene;
                 if (index >= levels || bus >= buses) break;
                 name = run->name.empty() ? "level " + std::to_string(index) : run->name;
                 driven = run->bus.empty() ? "vehicle " + std::to_string(bus) : run->bus;
@@ -280,9 +282,18 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
         if (buses > 1 && !firstBus.empty() && !lastBus.empty() && lastBus.size() == firstBus.size()) {
             const double first = median(firstBus), last = median(lastBus);
             const int sooner = static_cast<int>((1 - last / first) * 100 + 0.5);
+            // Held only over the whole list: with fewer driven, the last is not the dearest.
+            const bool judged = buses == busesInScene;
+            const bool enough = last <= (1 - options.keysDearestSooner) * first;
             out << "  the dearest bus "
                 << (sooner >= 0 ? std::to_string(sooner) + "% sooner" : std::to_string(-sooner) + "% later")
-                << " than the first (medians)" << std::endl;
+                << " than the first (medians)"
+                << (judged && !enough
+                        ? ", less than " + std::to_string(static_cast<int>(options.keysDearestSooner * 100 + 0.5)) +
+                              "%: buying it gives too little"
+                        : std::string())
+                << std::endl;
+            if (judged && !enough) ++tooAlike;
         }
     }
     if (failures == 0)
@@ -291,7 +302,10 @@ static int driveEveryLevelByKeys(const DriveCheckOptions& options, std::ostream&
     else
         out << failures << " of " << drives << " level and vehicle pairs not won by the keyboard driver in "
             << options.contentDir.string() << std::endl;
-    return failures == 0 ? 0 : 1;
+    if (tooAlike > 0)
+        out << tooAlike << " of " << levels << " levels where the dearest bus is not "
+            << static_cast<int>(options.keysDearestSooner * 100 + 0.5) << "% sooner than the first" << std::endl;
+    return failures == 0 && tooAlike == 0 ? 0 : 1;
 }
 
 int driveEveryLevel(const DriveCheckOptions& options, std::ostream& out) {

@@ -25,6 +25,9 @@ struct DriveCheckOptions {
     int seeds = 20;
     // The keyboard driver's worst seed must leave this share of the limit in hand.
     double keysLeastInHand = 0.1;
+    // With every vehicle of the list driven, the dearest (the last) must finish each level by keys
+    // at least this share sooner than the first, median against median: what buying it gives.
+    double keysDearestSooner = 0.1;
     // Off: the keyboard driver has neither reverse nor the lift, as before either existed.
     bool keysCanRecover = true;
     // How many of the levels are driven, from the first; 0 for all of them.

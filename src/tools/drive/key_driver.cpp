@@ -20,6 +20,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kPlannedDeceleration = 2.5f;
 // The fastest a right angle is taken; sharper turns slower, gentler ones faster.
 constexpr float kRightAngleKmh = 24;
+// ... with the grip of the first bus (the controller's frictionSlip); a grippier bus faster.
+constexpr float kUsualGrip = 1.6f;
 // A pick-up point is rolled into no faster than this.
 constexpr float kPickupKmh = 16;
 // Farther from the line than this, it searches the whole line for where it is.
@@ -31,6 +33,9 @@ constexpr float kStandingKmh = 2.5f;
 constexpr double kStuckSeconds = 1.0;
 // Backing out: this long going backwards once the gear is in.
 constexpr double kBackingSeconds = 1.6;
+// The deliberate crash: driven at no more than this, and given up this far from the line.
+constexpr float kCrashKmh = 25;
+constexpr float kCrashGivenUp = 12;
 
 float kmhToMs(float kmh) { return kmh / 3.6f; }
 float msToKmh(float ms) { return ms * 3.6f; }
@@ -40,9 +45,10 @@ float speedToBrakeInto(float thenKmh, float metres) {
     return msToKmh(std::sqrt(v * v + 2 * kPlannedDeceleration * std::max(0.0f, metres)));
 }
 
-float cornerSpeed(float turn, float cruise) {
+float cornerSpeed(float turn, float cruise, float scale) {
     if (turn < 0.15f) return cruise;
-    return std::clamp(kRightAngleKmh * (kPi / 2) / turn, kRightAngleKmh * 0.6f, cruise);
+    const float rightAngle = kRightAngleKmh * scale;
+    return std::clamp(rightAngle * (kPi / 2) / turn, rightAngle * 0.6f, cruise);
 }
 
 float uniform(std::mt19937& r, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(r); }
@@ -124,20 +130,18 @@ void KeyDriver::look() {
 void KeyDriver::decide(const Seen& seen) {
     const DrivingLine* line = world_.componentsOnActiveObjects<DrivingLine>().front();
     if (!line) return press({});
+    path_ = &lines_.pathOf(*line);
     if (line->slot() != line_) {
-        std::vector<Vec3> points;
-        for (GameObject* w : line->waypoints()) points.push_back(w->transform().position());
-        path_ = LinePath(std::move(points));
         line_ = line->slot();
         segment_ = 0;
         passed_ = 0;
     }
-    if (path_.empty()) return press({});
+    if (path_->empty()) return press({});
     const bool placed = (seen.at - lastAt_).length() > kJump;
     lastAt_ = seen.at;
     LinePlace place =
-        placed ? path_.nearest(seen.at) : path_.nearest(seen.at, segment_ == 0 ? 0 : segment_ - 1, segment_ + 3);
-    if (place.offset > kLost) place = path_.nearest(seen.at);
+        placed ? path_->nearest(seen.at) : path_->nearest(seen.at, segment_ == 0 ? 0 : segment_ - 1, segment_ + 3);
+    if (place.offset > kLost) place = path_->nearest(seen.at);
     segment_ = place.segment;
     passed_ = std::max(passed_, place.along);
 
@@ -155,7 +159,7 @@ void KeyDriver::decide(const Seen& seen) {
 
     if (plan_ == Plan::Follow && !counts_.crashedOnPurpose && driving_ >= crashAt_ && seen.speed > 15 &&
         seen.speed < 32 && place.offset < 2 && !onANarrowWay(world_, seen.at) &&
-        !onANarrowWay(world_, path_.pointAt(place.along + 40))) {
+        !onANarrowWay(world_, path_->pointAt(place.along + 40))) {
         // Into the kerb and whatever stands beyond it, as a player misjudging a gap does.
         plan_ = Plan::Crash;
         planSince_ = frame;
@@ -178,10 +182,13 @@ void KeyDriver::decide(const Seen& seen) {
     switch (plan_) {
         case Plan::Follow: keys = follow(seen, place.along); break;
         case Plan::Crash:
-            keys.throttle = true;
+            // At town speed, not flat out: a misjudged gap, not a run at the wall.
+            keys.throttle = seen.speed < kCrashKmh;
             (crashSide_ > 0 ? keys.right : keys.left) = true;
-            // A crash that finds nothing to hit within a while is given up.
-            if (static_cast<double>(frame - planSince_) / 60.0 > 8) plan_ = Plan::Follow;
+            // A crash that finds nothing to hit within a while, or that has carried the bus well
+            // clear of the road, is given up.
+            if (static_cast<double>(frame - planSince_) / 60.0 > 8 || place.offset > kCrashGivenUp)
+                plan_ = Plan::Follow;
             break;
         case Plan::Escape: {
             if (!canRecover_) {
@@ -241,7 +248,7 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
     Keys k;
     const float speed = seen.speed;
     const float ms = kmhToMs(std::max(0.0f, speed));
-    if (along >= path_.length() - 0.5f) {
+    if (along >= path_->length() - 0.5f) {
         k.brake = true;
         k.handbrake = std::fabs(speed) < 3;
         return k;
@@ -254,7 +261,7 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
     const Vec3 forward{std::sin(heading), 0, std::cos(heading)};
     const Vec3 at = seen.at + (seen.forward + forward) * (0.5f * kmhToMs(speed) * late);
     const float ahead = std::clamp(5 + ms * 1.0f, 7.0f, 32.0f);
-    const Vec3 to = path_.pointAt(along + ahead + kmhToMs(speed) * late) - at;
+    const Vec3 to = path_->pointAt(along + ahead + kmhToMs(speed) * late) - at;
     const Vec3 right{forward.z, 0, -forward.x};
     const float angle = std::atan2(to.x * right.x + to.z * right.z, to.x * forward.x + to.z * forward.z);
     const float threshold = 0.05f;
@@ -262,34 +269,39 @@ KeyDriver::Keys KeyDriver::follow(const Seen& seen, float along) {
     k.left = angle < -threshold;
 
     // Speed: as fast as the bus goes on a straight, less what the bends and stops it can see allow.
-    float top = 60;
-    if (const auto* v =
-            dynamic_cast<const BulletVehicleController*>(world_.componentsOnActiveObjects<VehicleController>().front()))
+    float top = 60, grip = kUsualGrip;
+    if (const auto* v = dynamic_cast<const BulletVehicleController*>(
+            world_.componentsOnActiveObjects<VehicleController>().front())) {
         top = v->maxSpeed;
+        grip = v->frictionSlip;
+    }
+    // A bus that holds the road better is taken round a corner faster, as a player soon feels: the
+    // speed a corner allows grows with the square root of the grip.
+    const float cornerScale = std::clamp(std::sqrt(std::max(0.0f, grip) / kUsualGrip), 0.8f, 1.3f);
     const float cruise = std::min(top - 4, 76.0f);
     float allowed = cruise;
-    const auto& points = path_.points();
+    const auto& points = path_->points();
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const float distance = path_.startOf(i) - along;
+        const float distance = path_->startOf(i) - along;
         if (distance < 0) continue;
         if (distance > kSeesAhead) break;
         // A bend is drawn as several points: the turn it makes is theirs together.
         float turn = 0;
-        for (std::size_t j = i; j + 1 < points.size() && path_.startOf(j) - path_.startOf(i) < 25; ++j)
-            turn += path_.turnAt(j);
-        const float turnSpeed = i + 1 < points.size() ? cornerSpeed(turn, cruise) : 5.0f;
+        for (std::size_t j = i; j + 1 < points.size() && path_->startOf(j) - path_->startOf(i) < 25; ++j)
+            turn += path_->turnAt(j);
+        const float turnSpeed = i + 1 < points.size() ? cornerSpeed(turn, cruise, cornerScale) : 5.0f;
         allowed = std::min(allowed, speedToBrakeInto(turnSpeed, distance - 4));
     }
     for (PickupProperties* pickup : world_.componentsOnActiveObjects<PickupProperties>()) {
         GameObject* marker = pickup->pickupPoint.get();
         if (marker && !marker->activeInHierarchy()) continue;
-        const LinePlace stop = path_.nearest(pickup->transform().position());
+        const LinePlace stop = lines_.nearestTo(pickup->slot(), pickup->transform().position());
         const float distance = stop.along - along;
         if (stop.offset > 10 || distance < -2 || distance > kSeesAhead) continue;
         allowed = std::min(allowed, speedToBrakeInto(kPickupKmh, distance - 7));
     }
     // A bridge, here or coming into view: slower, so a slip does not take the bus over its edge.
-    if (onANarrowWay(world_, seen.at) || onANarrowWay(world_, path_.pointAt(along + 40)))
+    if (onANarrowWay(world_, seen.at) || onANarrowWay(world_, path_->pointAt(along + 40)))
         allowed = std::min(allowed, kNarrowKmh);
     // A turn behind the bus (after a lift, or a spin) wants a slow start.
     if (std::fabs(angle) > kPi / 3) allowed = std::min(allowed, 12.0f);

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "platform/vehicle.h"
 #include "route/line_path.h"
+#include "route/line_path_cache.h"
 #include "tools/drive/autopilot.h"
 
 namespace br::app {
@@ -29,6 +30,9 @@ struct KeyDriverCounts {
 class KeyDriver {
 public:
     KeyDriver(engine::World& world, std::uint32_t seed, bool canRecover = true);
+    // It points into its own kept path: a copy would read the original's.
+    KeyDriver(const KeyDriver&) = delete;
+    KeyDriver& operator=(const KeyDriver&) = delete;
     void chooseVehicle(int index) { screens_.chooseVehicle(index); }
     // Call once between frames.
     void act();
@@ -67,7 +71,8 @@ private:
     std::deque<Seen> seen_;  // the last frames, oldest first
     long long nextDecision_ = 0;
     Keys held_;
-    LinePath path_{{}};
+    LinePathCache lines_;
+    const LinePath* path_ = nullptr;  // in lines_, as the last decision read it
     SlotId line_;
     std::size_t segment_ = 0;
     Vec3 lastAt_;
@@ -79,10 +84,9 @@ private:
     bool escapeByLift_ = false;  // how its seed gets it out
     float crashSide_ = 1;
     long long standingSince_ = -1;
-    long long reverseSince_ = -1;
-    long long liftAgain_ =
-        0;  // no second press of the lift key before this frame  // the frame reverse went in while backing out
-    double driving_ = 0;  // seconds it has had the bus
+    long long reverseSince_ = -1;  // the frame reverse went in while backing out
+    long long liftAgain_ = 0;      // no second press of the lift key before this frame
+    double driving_ = 0;           // seconds it has had the bus
 
     double nextMistake_ = 0;
     long long mistakeUntil_ = 0;

@@ -1,7 +1,8 @@
 // `busroute check --drive` drives every level with every vehicle of the list and fails on a drive not
 // completed within 80% of its time limit: the shipped content with Level1 edited so the autopilot's
 // run no longer passes fails, naming that level, the vehicle and why, while the other levels are
-// still played; a vehicle the game's showroom does not offer is said as such, not driven as another.
+// still played; a vehicle the game's showroom does not offer is said as such, not driven as another;
+// and the keyboard driver's check holds the dearest bus to finishing sooner than the first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +163,41 @@ TEST(DriveCheck, AGameThatCannotStartFailsTheCheckAndLeavesNoDataFolder) {
         EXPECT_NE(out.str().find("drive: the game could not be started from "), std::string::npos) << out.str();
     }
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+// What buying a bus gives is held by the keyboard driver's check: over the whole list, a level on
+// which the dearest bus does not gain the share asked of it on the first fails the check, though
+// every bus won it; with only some of the list driven, the last is not the dearest and nothing is
+// judged.
+TEST(DriveCheck, TheDearestBusGainingTooLittleOnTheFirstFailsTheKeyboardCheck) {
+    struct Case {
+        int vehicles;
+        double sooner;
+        int exit;
+        bool judged;
+    };
+    for (const Case& c : {Case{0, 0.9, 1, true}, Case{0, 0.0, 0, false}, Case{2, 0.9, 0, false}}) {
+        SCOPED_TRACE("vehicles " + std::to_string(c.vehicles) + ", sooner " + std::to_string(c.sooner));
+        DriveCheckOptions options;
+        options.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
+        options.driver = DriveCheckOptions::Driver::Keys;
+        options.seeds = 1;
+        options.levels = 1;
+        options.vehicles = c.vehicles;
+        options.keysDearestSooner = c.sooner;
+        std::ostringstream out;
+        EXPECT_EQ(driveEveryLevel(options, out), c.exit) << out.str();
+        const std::string text = out.str();
+        EXPECT_NE(text.find("every level completed with every vehicle by the keyboard driver"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("than the first (medians), less than 90%: buying it gives too little") != std::string::npos,
+                  c.judged)
+            << text;
+        EXPECT_EQ(
+            text.find("1 of 1 levels where the dearest bus is not 90% sooner than the first") != std::string::npos,
+            c.judged)
+            << text;
+    }
 }
 
 }  // namespace

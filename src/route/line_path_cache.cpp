@@ -1,11 +1,11 @@
-#include "tools/drive/line_path_cache.h"
+#include "route/line_path_cache.h"
 
 #include <bit>
 #include <cstdint>
 
 #include "route/driving_line.h"
 
-namespace br::app {
+namespace br {
 
 namespace {
 
@@ -48,4 +48,4 @@ LinePlace LinePathCache::nearestTo(SlotId key, Vec3 at) {
     return places_.back().place;
 }
 
-}  // namespace br::app
+}  // namespace br
