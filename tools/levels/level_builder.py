@@ -44,6 +44,14 @@ SIGN_ALONG = {"right": 30.0, "left": 40.0}
 SIGN_POST = (0.4, 0.4, 0.42)
 SIGN_CLEAR_OF_LAMP = 5.0
 SIGN_INTO_PAVEMENT = 1.0       # a corner's board: from the far kerb's back edge
+# The name board: this far along from the spawn, its middle this high, this big (across the
+# pavement, clear of the kerb on one side and the buildings' setback on the other), in a town
+# sign's dark green with a faint glow so the light name on it reads at dusk too.
+NAME_BOARD_ALONG = 12.0
+NAME_BOARD_HEIGHT = 3.0
+NAME_BOARD_SIZE = (2.6, 0.9, 0.12)
+NAME_BOARD_COLOUR = (0.08, 0.3, 0.18)
+NAME_BOARD_GLOW = (0.01, 0.05, 0.03)
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
@@ -214,7 +222,7 @@ class LevelBuilder:
         return obj(plan["name"], active=False, components=[{"type": "LevelProperties", "fields": {
             "playerTransform": "./Spawn", "timedata": plan["time"],
             "checkPoint": ["./Checkpoints/CP%d" % (k + 1) for k in range(len(checkpoints))],
-            "finishLine": "./Finish"}}], children=[
+            "finishLine": "./Finish"}}, {"type": "LevelTitle", "fields": {"title": plan["title"]}}], children=[
             obj("Spawn", position=(sp[0], 0, sp[1]), rotation=(0, sh, 0)),
             obj("Checkpoints", children=checkpoints),
             obj("Finish", template="Finish", position=(fp[0], 0, fp[1]), rotation=(0, fh, 0)),
@@ -227,7 +235,7 @@ class LevelBuilder:
             obj("Buildings", children=self.buildings()),
             obj("Town", children=[obj("Trees", children=self.trees()),
                                   obj("Lamps", children=self.lamps(gate_alongs + [finish])),
-                                  obj("Signs", children=self.signs())]),
+                                  obj("Signs", children=self.signs() + self.name_board())]),
         ])
 
     def signs(self):
@@ -262,6 +270,23 @@ class LevelBuilder:
             out += board("Corner%dChevrons" % n, "Corner%dPost" % n, corner[0] + f[0] * beyond,
                          corner[1] + f[1] * beyond, h_in, turn_at(h_in, segments[n]["h"]) > 0)
         return out
+
+    def name_board(self):
+        """The level's name on a board over the right-hand pavement just ahead of the spawn, facing
+        the bus as it sets off: the first sign the player reads. Scenery only, no collider; after the
+        other signs, so a level that had none keeps every object it had in its place."""
+        p, h = self.road.at(NAME_BOARD_ALONG)
+        rt = right_of(h)
+        off = self.width / 2 + KERB_WIDTH + PAVEMENT_WIDTH / 2
+        x, z = p[0] + rt[0] * off, p[1] + rt[1] * off
+        # Turned about, its +Z face (where the name is drawn) looks back down the road at the bus.
+        return [obj("NameBoard", position=(x, NAME_BOARD_HEIGHT, z), rotation=(0, (h + 180) % 360, 0),
+                    scale=NAME_BOARD_SIZE, components=[
+                        mesh("box", NAME_BOARD_COLOUR, NAME_BOARD_GLOW),
+                        {"type": "SignText", "fields": {"text": self.plan["title"]}}]),
+                obj("NameBoardPost", position=(x, (NAME_BOARD_HEIGHT - NAME_BOARD_SIZE[1] / 2) / 2, z),
+                    scale=(0.16, NAME_BOARD_HEIGHT - NAME_BOARD_SIZE[1] / 2, 0.16),
+                    components=[mesh("cylinder", SIGN_POST)])]
 
     def pickup(self, k, along, passengers):
         """A stop on the road: its volume, where the bus is held, and the passengers on the pavement."""

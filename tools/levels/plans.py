@@ -3,7 +3,14 @@ of their file names. README.md beside this file says what each field means. A pl
 is refused with its file, the line of the field and what is wrong, before anything is written."""
 import difflib
 import json
+import math
 import os
+
+from rules import CORNER_RADIUS, GATE_AFTER_CORNER
+
+
+# Both rounded ends of a stretch between corners, and its gate past the first, fit on it.
+MIN_STRETCH_BETWEEN_CORNERS = 2 * CORNER_RADIUS + GATE_AFTER_CORNER + 20
 
 
 class PlanError(Exception):
@@ -26,6 +33,9 @@ def _point(v):
     return isinstance(v, list) and len(v) == 2 and all(_number(c) for c in v)
 
 
+# A title longer than this would not fit the name board at the start, nor the HUD's line.
+TITLE_MAX = 24
+
 # Each field: whether a value is of the right kind, and what it should be, for the message.
 FIELDS = {
     "name": (lambda v: isinstance(v, str) and v != "" and "/" not in v,
@@ -43,6 +53,10 @@ FIELDS = {
         isinstance(p, list) and len(p) == 2 and _positive(p[0]) and _count(p[1]) for p in v),
         "a list of [distance, passengers]"),
     "bridge": (lambda v: isinstance(v, bool), "true or false"),
+    "title": (lambda v: isinstance(v, str) and v.strip() != "" and v == v.strip() and len(v) <= TITLE_MAX
+              and v.isprintable(),
+              "the level's name as the player reads it (its first sign and the HUD), 1 to %d printable "
+              "characters without spaces at its ends" % TITLE_MAX),
 }
 
 
@@ -84,6 +98,14 @@ def read_plan(path, shown):
             if word != "corner" or not n.isdigit() or not 1 <= int(n) <= corners:
                 raise PlanError('%s:%d: "gates": "%s" should be "corner N", N from 1 to %d' % (
                     shown, _line_of(text, "gates"), g, corners))
+    for k in range(1, len(nodes) - 1):
+        # Two corners closer than their rounded arcs would make one bend tighter than the driving
+        # line's radius, which the longest bus cannot follow inside the road.
+        if math.dist(nodes[k - 1], nodes[k]) < MIN_STRETCH_BETWEEN_CORNERS and k > 1:
+            raise PlanError('%s:%d: "nodes": the stretch from %s to %s is %g m; between two corners a stretch is at '
+                            'least %g m, so every bend is as wide as the buses turn' % (
+                                shown, _line_of(text, "nodes"), nodes[k - 1], nodes[k],
+                                math.dist(nodes[k - 1], nodes[k]), MIN_STRETCH_BETWEEN_CORNERS))
     # The builders take points and stops as pairs.
     plan["nodes"] = [tuple(p) for p in nodes]
     plan["pickups"] = [tuple(p) for p in plan["pickups"]]
