@@ -163,8 +163,8 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
     hud.timeText = label(w, "Time", &game);
     hud._checkpointText = label(w, "Checkpoints", &game);
     if (!o.titles.empty()) {
-        Ref<Text> name = label(w, "LevelName", &game);
-        w.addComponent<LevelNameLine>(*w.findObject("Canvas/HUD/LevelName")).label = name;
+        SceneObject& name = w.createObject("LevelName", &game);
+        w.addComponent<LevelNameLine>(name).label = Ref<Text>(&w.addComponent<engine::TextLabel>(name));
     }
     hud.moneyText2 = label(w, "Money2", &canvas);
     hud.controlBtns = hiddenObject(w, "Controls", &canvas).ref();

@@ -38,14 +38,15 @@ TEST_F(LevelNameHud, ShowsTheTitleOfTheStoredLevelBesideItsUnchangedNumber) {
 TEST_F(LevelNameHud, FollowsTheLevelIndexPastTheLastLevelBackToTheFirst) {
     prefs.SetInt("Level", 1);
     start();
-    hud().Retry();
     const char* expected[] = {"Station Road", "Harbour Loop", "Market Square", "Station Road"};
     for (const char* name : expected) {
+        hud().Retry();
         frames(1);
         EXPECT_EQ(text("Canvas/HUD/LevelName"), name);
         gm().LeveComplete();
         seconds(5);
-        hud().RetryBtn();  // the next level, after the reload, is started at once
+        hud().RetryBtn();  // reloads the scene on the advanced level
+        frames(1);
     }
 }
 
