@@ -54,9 +54,13 @@ std::optional<std::string> signTextOf(std::string_view textureName) {
 std::optional<BakedImage> bakeSignText(std::string_view text, const std::filesystem::path& fontFile) {
     std::ifstream in(fontFile, std::ios::binary);
     const std::vector<unsigned char> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // stb_truetype reads a font's header and tables where they say they are: a file too short for a
+    // header, or one that is not a font at all (no offset), is refused before it is read further.
+    constexpr size_t kFontHeader = 12;
+    if (font.size() < kFontHeader) return std::nullopt;
+    const int offset = stbtt_GetFontOffsetForIndex(font.data(), 0);
     stbtt_fontinfo info;
-    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
-        return std::nullopt;
+    if (offset < 0 || !stbtt_InitFont(&info, font.data(), offset)) return std::nullopt;
 
     BakedImage image{kSignTextWidth, kSignTextHeight,
                      std::vector<std::uint8_t>(static_cast<size_t>(kSignTextWidth) * kSignTextHeight * 4, 255)};

@@ -14,7 +14,10 @@ public:
 
     Ref<Text> label;
 
-    void describe(Describer& d) override { d.field("label", label); }
+    void describe(Describer& d) override {
+        d.field("label", label);
+        d.fieldRule("label", FieldRule::note("the HUD line that shows the title of the level being played"));
+    }
     void OnEnable() override { show(); }
     void Update() override { show(); }
 

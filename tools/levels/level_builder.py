@@ -79,11 +79,23 @@ class LevelBuilder:
         w = self.width
         segs = self.road.segments
         out = []
+        pieces = []
         for i, s in enumerate(segs):
             turn_in = turn_at(segs[i - 1]["h"], s["h"]) if i > 0 else None
             turn_out = turn_at(s["h"], segs[i + 1]["h"]) if i + 1 < len(segs) else None
-            f, rt = forward(s["h"]), right_of(s["h"])
             bridge = self.plan["bridge"] and i == len(segs) - 1
+            land = self.plan["bridge_from"] if bridge else 0
+            if land:
+                # The last stretch runs on land out of the corner, so a bus is straight again before
+                # the bridge begins: the street up to it, then the bridge as a piece of its own.
+                f = forward(s["h"])
+                split = (s["a"][0] + f[0] * land, s["a"][1] + f[1] * land)
+                pieces.append(("Street%d" % (i + 1), dict(s, b=split, length=land), turn_in, None, False))
+                pieces.append(("Bridge", dict(s, a=split, length=s["length"] - land), None, None, True))
+            else:
+                pieces.append(("Street%d" % (i + 1), s, turn_in, turn_out, bridge))
+        for street_name, s, turn_in, turn_out, bridge in pieces:
+            f, rt = forward(s["h"]), right_of(s["h"])
             parts = []
             # The slab runs on into each corner's square, so the corner is paved.
             ext0 = w / 2 if turn_in is not None else 0
@@ -126,7 +138,7 @@ class LevelBuilder:
                                      rotation=(0, s["h"], 0), scale=(40, 1, s["length"] - start),
                                      components=[mesh("plane", (0.15, 0.35, 0.6), (0.0, 0.05, 0.12))]))
                     self.taken.append(rect(wc, s["h"], s["length"] - start, 40))
-            out.append(obj("Street%d" % (i + 1), children=parts))
+            out.append(obj(street_name, children=parts))
         # The ends of the road: a barrier across each.
         for name, seg, end, inward in (("BarrierAhead", segs[-1], segs[-1]["b"], -1),
                                        ("BarrierBehind", segs[0], segs[0]["a"], 1)):
@@ -431,8 +443,9 @@ class LevelBuilder:
         if self.plan["bridge"]:
             s = self.road.segments[-1]
             f = forward(s["h"])
-            # From the corner's square to the road's end: once on it, the bus stays on it.
-            start = -self.width / 2
+            # From the corner's square (or where the road leaves the land) to the road's end: once on
+            # it, the bus stays on it.
+            start = self.plan["bridge_from"] or -self.width / 2
             m = (start + s["length"]) / 2
             c = (s["a"][0] + f[0] * m, s["a"][1] + f[1] * m)
             out.append(obj("Bridge", position=(c[0], 2, c[1]), rotation=(0, s["h"], 0), components=[
