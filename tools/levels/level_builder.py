@@ -44,14 +44,14 @@ SIGN_ALONG = {"right": 30.0, "left": 40.0}
 SIGN_POST = (0.4, 0.4, 0.42)
 SIGN_CLEAR_OF_LAMP = 5.0
 SIGN_INTO_PAVEMENT = 1.0       # a corner's board: from the far kerb's back edge
-# The name board: this far along from the spawn, its middle this high, this big (across the
-# pavement, clear of the kerb on one side and the buildings' setback on the other), in a town
-# sign's dark green with a faint glow so the light name on it reads at dusk too.
-NAME_BOARD_ALONG = 12.0
-NAME_BOARD_HEIGHT = 3.0
-NAME_BOARD_SIZE = (2.6, 0.9, 0.12)
-NAME_BOARD_COLOUR = (0.08, 0.3, 0.18)
-NAME_BOARD_GLOW = (0.01, 0.05, 0.03)
+# The name board: this far along from the spawn (clear of the first lamps and the chevron board),
+# its middle this high, this big (across the pavement, clear of the kerb and the buildings'
+# setback), a street sign's off-white with a faint glow; its words are drawn dark on it.
+NAME_BOARD_ALONG = 20.0
+NAME_BOARD_HEIGHT = 2.9
+NAME_BOARD_SIZE = (3.2, 1.1, 0.12)
+NAME_BOARD_COLOUR = (0.93, 0.93, 0.88)
+NAME_BOARD_GLOW = (0.08, 0.08, 0.07)
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
