@@ -150,7 +150,8 @@ unsigned SceneRenderer::textureFor(const std::string& name) {
     auto [it, added] = textures_.try_emplace(name, 0);
     if (added && signTextOf(name)) {
         if (const auto baked = bakeSignText(*signTextOf(name), kUiFontFile)) {
-            it->second = makeTexture(baked->width, baked->height, baked->rgba.data());
+            const BakedImage face = onBoxFront(*baked);
+            it->second = makeTexture(face.width, face.height, face.rgba.data());
         } else {
             log_.diagnostic("3D view: the sign \"" + *signTextOf(name) + "\" is drawn without its words: the font " +
                             std::string(kUiFontFile) + " cannot be read");

@@ -109,4 +109,18 @@ std::optional<BakedImage> bakeSignText(std::string_view text, const std::filesys
     return image;
 }
 
+BakedImage onBoxFront(const BakedImage& seen) {
+    // Texel (column s, row t) of the face's texture is seen at (t across, s up from the bottom).
+    BakedImage out{seen.height, seen.width, std::vector<std::uint8_t>(seen.rgba.size())};
+    for (int t = 0; t < out.height; ++t)
+        for (int s = 0; s < out.width; ++s) {
+            const size_t from =
+                (static_cast<size_t>(seen.height - 1 - s) * static_cast<size_t>(seen.width) + static_cast<size_t>(t)) *
+                4;
+            const size_t to = (static_cast<size_t>(t) * static_cast<size_t>(out.width) + static_cast<size_t>(s)) * 4;
+            std::copy_n(&seen.rgba[from], 4, &out.rgba[to]);
+        }
+    return out;
+}
+
 }  // namespace br::app::render

@@ -34,4 +34,9 @@ inline constexpr int kSignTextWidth = 512, kSignTextHeight = 176;
 // `fontFile`, as large as fits the texture; nothing when the font cannot be read.
 std::optional<BakedImage> bakeSignText(std::string_view text, const std::filesystem::path& fontFile);
 
+// `seen` laid out as the box primitive maps a texture onto its +Z face, which is where a sign is
+// read from: u runs up the face and v across it to the right of one looking at it, so the words
+// come out upright and unmirrored there. The result is `seen` turned a quarter: as tall as it was wide.
+BakedImage onBoxFront(const BakedImage& seen);
+
 }  // namespace br::app::render

@@ -61,6 +61,24 @@ TEST(SignTextFont, AFontThatCannotBeReadGivesNoTexture) {
     EXPECT_FALSE(bakeSignText("Mill Lane", BR_SOURCE_DIR "/README.md"));
 }
 
+// Looking at the box's +Z face, u runs up it and v to the right: the seen top-left corner lands at
+// the texture's last column, first row; the seen bottom-right at its first column, last row.
+TEST(SignTextFace, TheWordsAreTurnedSoTheBoxFrontShowsThemUpright) {
+    BakedImage seen{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 0)};
+    const auto mark = [&](int x, int y, std::uint8_t v) { seen.rgba[(static_cast<size_t>(y) * 3 + x) * 4] = v; };
+    mark(0, 0, 10);  // top left
+    mark(2, 0, 20);  // top right
+    mark(2, 1, 30);  // bottom right
+    const BakedImage face = onBoxFront(seen);
+    ASSERT_EQ(face.width, 2);
+    ASSERT_EQ(face.height, 3);
+    const auto at = [&](int s, int t) { return face.rgba[(static_cast<size_t>(t) * 2 + s) * 4]; };
+    EXPECT_EQ(at(1, 0), 10);
+    EXPECT_EQ(at(1, 2), 20);
+    EXPECT_EQ(at(0, 2), 30);
+    EXPECT_EQ(at(0, 0), 0);
+}
+
 TEST(SignTextName, TheTextureNameCarriesTheWordsAndAFileNameNone) {
     EXPECT_EQ(signTextOf(signTextTextureName("Harbour Loop")), "Harbour Loop");
     EXPECT_EQ(signTextOf(signTextTextureName("")), "");

@@ -52,6 +52,7 @@ NAME_BOARD_HEIGHT = 2.9
 NAME_BOARD_SIZE = (3.2, 1.1, 0.12)
 NAME_BOARD_COLOUR = (0.93, 0.93, 0.88)
 NAME_BOARD_GLOW = (0.08, 0.08, 0.07)
+NAME_BOARD_POST = 0.16
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
@@ -292,13 +293,17 @@ class LevelBuilder:
         off = self.width / 2 + KERB_WIDTH + PAVEMENT_WIDTH / 2
         x, z = p[0] + rt[0] * off, p[1] + rt[1] * off
         # Turned about, its +Z face (where the name is drawn) looks back down the road at the bus.
+        # The post hangs from the board, in the board's own (scaled) measures, so the board with
+        # its words is one object and everything under it.
+        bw, bh, bd = NAME_BOARD_SIZE
+        post_length = NAME_BOARD_HEIGHT - bh / 2
+        post = obj("Post", position=(0, (post_length / 2 - NAME_BOARD_HEIGHT) / bh, 0),
+                   scale=(NAME_BOARD_POST / bw, post_length / bh, NAME_BOARD_POST / bd),
+                   components=[mesh("cylinder", SIGN_POST)])
         return [obj("NameBoard", position=(x, NAME_BOARD_HEIGHT, z), rotation=(0, (h + 180) % 360, 0),
                     scale=NAME_BOARD_SIZE, components=[
                         mesh("box", NAME_BOARD_COLOUR, NAME_BOARD_GLOW),
-                        {"type": "SignText", "fields": {"text": self.plan["title"]}}]),
-                obj("NameBoardPost", position=(x, (NAME_BOARD_HEIGHT - NAME_BOARD_SIZE[1] / 2) / 2, z),
-                    scale=(0.16, NAME_BOARD_HEIGHT - NAME_BOARD_SIZE[1] / 2, 0.16),
-                    components=[mesh("cylinder", SIGN_POST)])]
+                        {"type": "SignText", "fields": {"text": self.plan["title"]}}], children=[post])]
 
     def pickup(self, k, along, passengers):
         """A stop on the road: its volume, where the bus is held, and the passengers on the pavement."""
