@@ -49,6 +49,10 @@ class PlanRefusals(unittest.TestCase):
             (dict(GOOD, nodes=[[0, -25], [0, 170], [40, 170], [40, 320]]),
              'level01.json:8: "nodes": the stretch from [0, 170] to [40, 170] is 40 m; between two corners a stretch '
              'is at least 60 m'),
+            (dict(GOOD, bridge_from=40), 'level01.json:13: "bridge_from" is 40 m into a last stretch of 150 m; it '
+             'needs "bridge": true'),
+            (dict(GOOD, bridge=True, bridge_from=100), 'level01.json:13: "bridge_from" is 100 m into a last stretch '
+             'of 150 m; it needs "bridge": true and at least 60 m of bridge after it'),
         ]
         for plan, message in cases:
             with self.subTest(message=message):
