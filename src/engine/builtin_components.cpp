@@ -6,6 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/mesh_renderer.h"
+#include "engine/sign_text.h"
 #include "engine/spin.h"
 #include "engine/thin_prop_fader.h"
 #include "engine/ui_icon.h"
@@ -33,6 +34,7 @@ void registerEngineComponents() {
     r.add<CameraComponent>(Camera::kTypeName);
     r.add<MeshRenderer>();
     r.add<Spin>();
+    r.add<SignText>();
     r.add<UiIcon>();
     r.add<TouchControls>();
     r.add<DefaultButton>();

@@ -15,12 +15,14 @@
 #include <string_view>
 
 #include "render/pass_times.h"
+#include "render/sign_text_texture.h"
 #include "frontend/ui_font.h"
 
 namespace br::app::window {
 
 namespace {
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The signs of the 3D view bake their words in the same font.
+constexpr const char* kDejaVuSans = render::kUiFontFile;
 // Built large and scaled down, so big captions stay sharp.
 constexpr float kFontBuildPixels = 48;
 

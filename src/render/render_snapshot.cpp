@@ -5,7 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/sign_text.h"
 #include "engine/spin.h"
+#include "render/sign_text_texture.h"
 
 namespace br::app::render {
 
@@ -56,12 +58,15 @@ void snapshotForRender(const engine::World& world, RenderSnapshot& snap) {
     for (int p = 0; p < kPrimitiveMeshCount; ++p) snap.meshes.push_back({static_cast<engine::PrimitiveMesh>(p), {}});
 
     ComponentsAlongside<engine::Spin> spins(world);
+    ComponentsAlongside<engine::SignText> signs(world);
     const float seconds = world.sinceStart();
     for (auto* r : world.activeComponentsOf<engine::MeshRenderer>()) {
         const auto& o = static_cast<const engine::SceneObject&>(r->gameObject());
         RenderItem item;
         item.mesh = snap.meshIndex({r->primitive(), r->model});
-        item.material = snap.materialIndex({r->color, r->emissive, r->texture});
+        const engine::SignText* sign = signs.on(o);
+        item.material =
+            snap.materialIndex({r->color, r->emissive, sign ? signTextTextureName(sign->text) : r->texture});
         item.model = modelFromPose(o.position(), drawnRotation(o, seconds, spins.on(o)), o.worldScale());
         item.centre = o.position();
         item.scale = largestStretch(item.model);

@@ -16,6 +16,7 @@
 #include "render/pass_times.h"
 #include "render/point_stand_ins.h"
 #include "render/shader_texts.h"
+#include "render/sign_text_texture.h"
 #include "render/sky_polygon.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene_file/content_path.h"
@@ -147,7 +148,15 @@ const GpuMesh& SceneRenderer::meshFor(const MeshSource& source) {
 unsigned SceneRenderer::textureFor(const std::string& name) {
     if (name.empty()) return white_;
     auto [it, added] = textures_.try_emplace(name, 0);
-    if (added) {
+    if (added && signTextOf(name)) {
+        if (const auto baked = bakeSignText(*signTextOf(name), kUiFontFile)) {
+            const BakedImage face = onBoxFront(*baked);
+            it->second = makeTexture(face.width, face.height, face.rgba.data());
+        } else {
+            log_.diagnostic("3D view: the sign \"" + *signTextOf(name) + "\" is drawn without its words: the font " +
+                            std::string(kUiFontFile) + " cannot be read");
+        }
+    } else if (added) {
         const auto file = engine::resolveContentFile(contentDir_, engine::kTextureFiles, name);
         int w = 0, h = 0, channels = 0;
         const bool there = !file.problem && std::filesystem::is_regular_file(file.file);

@@ -4,6 +4,7 @@
 #include "screens/driving_hints.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
+#include "screens/level_name_line.h"
 #include "screens/loading.h"
 #include "screens/main_menu_script.h"
 #include "screens/menu_panel.h"
@@ -22,6 +23,7 @@ void registerScreensClasses(ClassRegistrar& registrar) {
     registrar.add<MenuPanel>();
     registrar.add<PlayerVolume>();
     registrar.add<SettingsStateLabel>();
+    registrar.add<LevelNameLine>();
     registrar.add<SoundAvailability>();
     registrar.add<Loading>();
     registrar.add<AdsLoading>();

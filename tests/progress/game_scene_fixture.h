@@ -26,9 +26,11 @@
 #include "engine/world.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
+#include "progress/level_title.h"
 #include "route/p_bus_properties.h"
 #include "screens/game_play_ui_manager.h"
 #include "screens/level_complete_panel.h"
+#include "screens/level_name_line.h"
 #include "screens/main_menu_script.h"
 
 namespace br::test {
@@ -47,6 +49,9 @@ struct GameSceneOptions {
     int showroomCars = 6;
     int startCar = 0;                 // the showroom's starting index
     bool assignFollowCamera = false;  // otherwise the showroom finds it in the scene
+    // With any, level k takes titles[k] as its LevelTitle (none past the list's end) and the HUD a
+    // LevelName line.
+    std::vector<std::string> titles;
 };
 
 struct MenuSceneOptions {
@@ -93,7 +98,7 @@ inline Ref<AudioSource> sound(World& w, std::string name, SceneObject* parent, s
 //   Vehicles/BusK (inactive; pBusProperties, VehicleController)
 //   FollowCamera, Effects/Victory, Effects/Fail
 //   Canvas (GamePlayUIManager): Panels/Start, Panels/Vehicles (Caption, Price), HUD (Level, Money,
-//   Time, Checkpoints), Money2, Controls, Settings/SoundOn|SoundOff|VibrationOn|VibrationOff,
+//   Time, Checkpoints, LevelName with titles), Money2, Controls, Settings/SoundOn|SoundOff|VibrationOn|VibrationOff,
 //   Overlay, CompletePanel, FailPanel, NotEnoughCoins, Store, Lift, Instructions1, Instructions2, Fade
 //   Garage/CarK
 inline void buildGameScene(World& w, const GameSceneOptions& o) {
@@ -123,6 +128,7 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
         finish.setTag("finish");
         level.finishLine = finish.ref();
         gm.levels.push_back(Ref<LevelProperties>(&level));
+        if (static_cast<size_t>(k) < o.titles.size()) w.addComponent<LevelTitle>(levelObject).title = o.titles[k];
     }
 
     SceneObject& vehicles = w.createObject("Vehicles");
@@ -156,6 +162,10 @@ inline void buildGameScene(World& w, const GameSceneOptions& o) {
     hud.moneyText = label(w, "Money", &game);
     hud.timeText = label(w, "Time", &game);
     hud._checkpointText = label(w, "Checkpoints", &game);
+    if (!o.titles.empty()) {
+        SceneObject& name = w.createObject("LevelName", &game);
+        w.addComponent<LevelNameLine>(name).label = Ref<Text>(&w.addComponent<engine::TextLabel>(name));
+    }
     hud.moneyText2 = label(w, "Money2", &canvas);
     hud.controlBtns = hiddenObject(w, "Controls", &canvas).ref();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game_scene_fixture.h"
 
 namespace br::test {
@@ -65,6 +67,20 @@ TEST_F(LevelCompletion, TheLastLevelWrapsToTheFirstWhileTheCountGoesOn) {
     EXPECT_EQ(prefs.GetInt("LevelContinue"), 7);
     EXPECT_EQ(logCount("4 in levels"), 2);  // once from the start of play, once before advancing
     EXPECT_EQ(logCount("0 in levels"), 1);
+}
+
+// The shipped game has twelve: the eleventh index leads on to the twelfth level, which wraps.
+TEST_F(LevelCompletion, TwelveLevelsAdvanceToTheLastThenWrap) {
+    for (const auto& [played, next] : {std::pair{10, 11}, std::pair{11, 0}}) {
+        SCOPED_TRACE(played);
+        startPlaying(played, 12);
+        gm().LeveComplete();
+        seconds(2);
+        EXPECT_EQ(prefs.GetInt("Level"), next);
+        EXPECT_EQ(GameManager::LevelNumber, next);
+        relaunch();
+        EXPECT_EQ(GameManager::LevelNumber, next);
+    }
 }
 
 TEST_F(LevelCompletion, ASecondFinishIsIgnoredByTheLatch) {

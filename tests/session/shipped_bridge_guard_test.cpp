@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShippedBridge,
     ::testing::Values(BridgeCase{"Level3AlongIt", 2, 0, false}, BridgeCase{"Level3OffItsRightSide", 2, 40, true},
                       BridgeCase{"Level4AlongIt", 3, 0, false}, BridgeCase{"Level4OffItsLeftSide", 3, -40, true},
-                      BridgeCase{"Level5AlongIt", 4, 0, false}, BridgeCase{"Level5OffItsRightSide", 4, 40, true}),
+                      BridgeCase{"Level5AlongIt", 4, 0, false}, BridgeCase{"Level5OffItsRightSide", 4, 40, true},
+                      // From Level7 the bridge begins after some land past the last corner.
+                      BridgeCase{"Level7AlongIt", 6, 0, false}, BridgeCase{"Level7OffItsLeftSide", 6, -40, true},
+                      BridgeCase{"Level12AlongIt", 11, 0, false}, BridgeCase{"Level12OffItsRightSide", 11, 40, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

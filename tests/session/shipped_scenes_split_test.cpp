@@ -1,7 +1,9 @@
 // The shipped gameplay and menu scenes take their levels, buses and showroom buses from generated
 // files of their own. Scenario files name the objects by path and the game relies on their values,
-// so the scenes as loaded must be what the single files were: the same objects in the same order,
-// with the same flags, poses, components and field values.
+// so the scenes as loaded must hold what the single files held: the same objects in the same order,
+// with the same flags, poses, components and field values. Content may only be added to them (new
+// levels, a level's name and its board, a HUD line): an object, or a component after an object's
+// own, that the single file lacks is allowed; anything of the single file changed or gone is not.
 //
 // The fixtures are the single files as they last were. Work that changes what the generator writes
 // on purpose (a bus's figures, say) takes the single file of that work as the new fixture.
@@ -9,9 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/scene_file/scene_file_source.h"
 #include "engine/scene_file/scene_reader.h"
@@ -33,8 +37,9 @@ std::string text(const Vec3& v) {
     return out.str();
 }
 
-// A value as text, exact enough to tell any two values apart that the game would tell apart.
-std::string text(const FieldValue& value) {
+// A value as text, exact enough to tell any two values apart that the game would tell apart. A
+// reference names its object by path: added objects move the indices of the ones after them.
+std::string text(const SceneModel& model, const FieldValue& value) {
     std::ostringstream out;
     out.precision(9);
     const auto one = [&](const auto& v) {
@@ -44,9 +49,9 @@ std::string text(const FieldValue& value) {
         else if constexpr (std::is_same_v<T, Color>)
             out << '[' << v.r << ", " << v.g << ", " << v.b << ", " << v.a << ']';
         else if constexpr (std::is_same_v<T, engine::scene_file::ObjectTarget>)
-            out << "object #" << v.object;
+            out << "object " << engine::scene_file::objectPath(model, v.object);
         else if constexpr (std::is_same_v<T, engine::scene_file::ComponentTarget>)
-            out << "component " << v.component << " of object #" << v.object;
+            out << "component " << v.component << " of " << engine::scene_file::objectPath(model, v.object);
         else
             out << v;
     };
@@ -80,26 +85,42 @@ SceneModel read(const fs::path& file, const std::string& name) {
     return model;
 }
 
-// The first difference between two models, or empty.
+// A value kept, or a list kept with elements added at its end (the game manager's levels).
+bool sameOrLonger(const std::string& was, const std::string& is) {
+    if (was == is) return true;
+    return was.size() > 1 && was.front() == '[' && was.back() == ']' && is.front() == '[' &&
+           is.starts_with(std::string_view(was).substr(0, was.size() - 1));
+}
+
+// The first thing of `was` that `is` lacks or holds otherwise, or empty.
 std::string firstDifference(const SceneModel& was, const SceneModel& is) {
     using engine::scene_file::objectPath;
-    const size_t count = std::min(was.objects.size(), is.objects.size());
-    for (size_t i = 0; i < count; ++i) {
+    // Two siblings may share a name: each path's objects in scene order.
+    std::map<std::string, std::vector<size_t>> where;
+    for (size_t i = 0; i < is.objects.size(); ++i) where[objectPath(is, static_cast<int>(i))].push_back(i);
+    std::map<std::string, size_t> taken;  // of each path's objects, how many were matched
+    size_t next = 0;                      // the objects of `was` keep its order
+    for (size_t i = 0; i < was.objects.size(); ++i) {
+        const std::string path = objectPath(was, static_cast<int>(i));
+        const auto found = where.find(path);
+        size_t& n = taken[path];
+        if (found == where.end() || n >= found->second.size()) return path + ": gone";
+        const size_t at = found->second[n++];
+        if (at < next) return path + ": out of its place";
+        next = at + 1;
         const auto& a = was.objects[i];
-        const auto& b = is.objects[i];
-        const std::string where = objectPath(was, static_cast<int>(i));
+        const auto& b = is.objects[at];
         const auto differs = [&](const std::string& what, const std::string& x, const std::string& y) {
-            return where + ": " + what + " was " + x + ", is " + y;
+            return path + ": " + what + " was " + x + ", is " + y;
         };
-        if (objectPath(is, static_cast<int>(i)) != where)
-            return "object #" + std::to_string(i) + " was " + where + ", is " + objectPath(is, static_cast<int>(i));
         if (a.active != b.active) return differs("active", std::to_string(a.active), std::to_string(b.active));
         if (a.position != b.position) return differs("position", text(a.position), text(b.position));
         if (a.rotation != b.rotation) return differs("rotation", text(a.rotation), text(b.rotation));
         if (a.scale != b.scale) return differs("scale", text(a.scale), text(b.scale));
         if (a.layer != b.layer) return differs("layer", std::to_string(a.layer), std::to_string(b.layer));
         if (a.tag != b.tag) return differs("tag", a.tag, b.tag);
-        if (a.components.size() != b.components.size())
+        // Components may be added after the object's own, which keep their places.
+        if (a.components.size() > b.components.size())
             return differs("components", std::to_string(a.components.size()), std::to_string(b.components.size()));
         for (size_t k = 0; k < a.components.size(); ++k) {
             const auto& ca = a.components[k];
@@ -111,9 +132,9 @@ std::string firstDifference(const SceneModel& was, const SceneModel& is) {
             for (size_t f = 0; f < ca.fields.size(); ++f) {
                 if (ca.fields[f].name != cb.fields[f].name)
                     return differs(ca.type + " field " + std::to_string(f), ca.fields[f].name, cb.fields[f].name);
-                if (text(ca.fields[f].value) != text(cb.fields[f].value))
-                    return differs(ca.type + "." + ca.fields[f].name, text(ca.fields[f].value),
-                                   text(cb.fields[f].value));
+                if (!sameOrLonger(text(was, ca.fields[f].value), text(is, cb.fields[f].value)))
+                    return differs(ca.type + "." + ca.fields[f].name, text(was, ca.fields[f].value),
+                                   text(is, cb.fields[f].value));
             }
             if (ca.events.size() != cb.events.size()) return differs(ca.type + " events", "", "");
             for (size_t e = 0; e < ca.events.size(); ++e) {
@@ -122,15 +143,13 @@ std::string firstDifference(const SceneModel& was, const SceneModel& is) {
                 if (ca.events[e].name != cb.events[e].name || ea.size() != eb.size())
                     return differs(ca.type + "." + ca.events[e].name, "", "");
                 for (size_t n = 0; n < ea.size(); ++n)
-                    if (ea[n].target != eb[n].target || ea[n].component != eb[n].component ||
-                        ea[n].operation != eb[n].operation || ea[n].argument != eb[n].argument)
+                    if (objectPath(was, ea[n].target) != objectPath(is, eb[n].target) ||
+                        ea[n].component != eb[n].component || ea[n].operation != eb[n].operation ||
+                        ea[n].argument != eb[n].argument)
                         return differs(ca.type + "." + ca.events[e].name + "[" + std::to_string(n) + "]", "", "");
             }
         }
     }
-    if (was.objects.size() != is.objects.size())
-        return "the scene had " + std::to_string(was.objects.size()) + " objects, has " +
-               std::to_string(is.objects.size());
     return {};
 }
 

@@ -44,6 +44,15 @@ SIGN_ALONG = {"right": 30.0, "left": 40.0}
 SIGN_POST = (0.4, 0.4, 0.42)
 SIGN_CLEAR_OF_LAMP = 5.0
 SIGN_INTO_PAVEMENT = 1.0       # a corner's board: from the far kerb's back edge
+# The name board: this far along from the spawn (clear of the first lamps and the chevron board),
+# its middle this high, this big (across the pavement, clear of the kerb and the buildings'
+# setback), a street sign's off-white with a faint glow; its words are drawn dark on it.
+NAME_BOARD_ALONG = 20.0
+NAME_BOARD_HEIGHT = 2.9
+NAME_BOARD_SIZE = (3.2, 1.1, 0.12)
+NAME_BOARD_COLOUR = (0.93, 0.93, 0.88)
+NAME_BOARD_GLOW = (0.08, 0.08, 0.07)
+NAME_BOARD_POST = 0.16
 # Around each stop, by distance along the road from it: the bus held 6 m short of it, the boarding
 # camera out ahead of its door, the shelter and passengers between.
 STOP_CLEAR_BEHIND = 22.0
@@ -71,11 +80,23 @@ class LevelBuilder:
         w = self.width
         segs = self.road.segments
         out = []
+        pieces = []
         for i, s in enumerate(segs):
             turn_in = turn_at(segs[i - 1]["h"], s["h"]) if i > 0 else None
             turn_out = turn_at(s["h"], segs[i + 1]["h"]) if i + 1 < len(segs) else None
-            f, rt = forward(s["h"]), right_of(s["h"])
             bridge = self.plan["bridge"] and i == len(segs) - 1
+            land = self.plan["bridge_from"] if bridge else 0
+            if land:
+                # The last stretch runs on land out of the corner, so a bus is straight again before
+                # the bridge begins: the street up to it, then the bridge as a piece of its own.
+                f = forward(s["h"])
+                split = (s["a"][0] + f[0] * land, s["a"][1] + f[1] * land)
+                pieces.append(("Street%d" % (i + 1), dict(s, b=split, length=land), turn_in, None, False))
+                pieces.append(("Bridge", dict(s, a=split, length=s["length"] - land), None, None, True))
+            else:
+                pieces.append(("Street%d" % (i + 1), s, turn_in, turn_out, bridge))
+        for street_name, s, turn_in, turn_out, bridge in pieces:
+            f, rt = forward(s["h"]), right_of(s["h"])
             parts = []
             # The slab runs on into each corner's square, so the corner is paved.
             ext0 = w / 2 if turn_in is not None else 0
@@ -118,7 +139,7 @@ class LevelBuilder:
                                      rotation=(0, s["h"], 0), scale=(40, 1, s["length"] - start),
                                      components=[mesh("plane", (0.15, 0.35, 0.6), (0.0, 0.05, 0.12))]))
                     self.taken.append(rect(wc, s["h"], s["length"] - start, 40))
-            out.append(obj("Street%d" % (i + 1), children=parts))
+            out.append(obj(street_name, children=parts))
         # The ends of the road: a barrier across each.
         for name, seg, end, inward in (("BarrierAhead", segs[-1], segs[-1]["b"], -1),
                                        ("BarrierBehind", segs[0], segs[0]["a"], 1)):
@@ -214,7 +235,7 @@ class LevelBuilder:
         return obj(plan["name"], active=False, components=[{"type": "LevelProperties", "fields": {
             "playerTransform": "./Spawn", "timedata": plan["time"],
             "checkPoint": ["./Checkpoints/CP%d" % (k + 1) for k in range(len(checkpoints))],
-            "finishLine": "./Finish"}}], children=[
+            "finishLine": "./Finish"}}, {"type": "LevelTitle", "fields": {"title": plan["title"]}}], children=[
             obj("Spawn", position=(sp[0], 0, sp[1]), rotation=(0, sh, 0)),
             obj("Checkpoints", children=checkpoints),
             obj("Finish", template="Finish", position=(fp[0], 0, fp[1]), rotation=(0, fh, 0)),
@@ -227,7 +248,7 @@ class LevelBuilder:
             obj("Buildings", children=self.buildings()),
             obj("Town", children=[obj("Trees", children=self.trees()),
                                   obj("Lamps", children=self.lamps(gate_alongs + [finish])),
-                                  obj("Signs", children=self.signs())]),
+                                  obj("Signs", children=self.signs() + self.name_board())]),
         ])
 
     def signs(self):
@@ -262,6 +283,27 @@ class LevelBuilder:
             out += board("Corner%dChevrons" % n, "Corner%dPost" % n, corner[0] + f[0] * beyond,
                          corner[1] + f[1] * beyond, h_in, turn_at(h_in, segments[n]["h"]) > 0)
         return out
+
+    def name_board(self):
+        """The level's name on a board over the right-hand pavement just ahead of the spawn, facing
+        the bus as it sets off: the first sign the player reads. Scenery only, no collider; after the
+        other signs, so a level that had none keeps every object it had in its place."""
+        p, h = self.road.at(NAME_BOARD_ALONG)
+        rt = right_of(h)
+        off = self.width / 2 + KERB_WIDTH + PAVEMENT_WIDTH / 2
+        x, z = p[0] + rt[0] * off, p[1] + rt[1] * off
+        # Turned about, its +Z face (where the name is drawn) looks back down the road at the bus.
+        # The post hangs from the board, in the board's own (scaled) measures, so the board with
+        # its words is one object and everything under it.
+        bw, bh, bd = NAME_BOARD_SIZE
+        post_length = NAME_BOARD_HEIGHT - bh / 2
+        post = obj("Post", position=(0, (post_length / 2 - NAME_BOARD_HEIGHT) / bh, 0),
+                   scale=(NAME_BOARD_POST / bw, post_length / bh, NAME_BOARD_POST / bd),
+                   components=[mesh("cylinder", SIGN_POST)])
+        return [obj("NameBoard", position=(x, NAME_BOARD_HEIGHT, z), rotation=(0, (h + 180) % 360, 0),
+                    scale=NAME_BOARD_SIZE, components=[
+                        mesh("box", NAME_BOARD_COLOUR, NAME_BOARD_GLOW),
+                        {"type": "SignText", "fields": {"text": self.plan["title"]}}], children=[post])]
 
     def pickup(self, k, along, passengers):
         """A stop on the road: its volume, where the bus is held, and the passengers on the pavement."""
@@ -406,8 +448,9 @@ class LevelBuilder:
         if self.plan["bridge"]:
             s = self.road.segments[-1]
             f = forward(s["h"])
-            # From the corner's square to the road's end: once on it, the bus stays on it.
-            start = -self.width / 2
+            # From the corner's square (or where the road leaves the land) to the road's end: once on
+            # it, the bus stays on it.
+            start = self.plan["bridge_from"] or -self.width / 2
             m = (start + s["length"]) / 2
             c = (s["a"][0] + f[0] * m, s["a"][1] + f[1] * m)
             out.append(obj("Bridge", position=(c[0], 2, c[1]), rotation=(0, s["h"], 0), components=[

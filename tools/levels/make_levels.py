@@ -226,7 +226,29 @@ def hand_made_problems(scene, cards, plans):
             if c["type"] == "GameManager" and c.get("fields", {}).get("levels") != levels:
                 problems.append("%s: GameManager [GameManager.levels] should be %s, the levels of the plans in "
                                 "play order" % (name, json.dumps(levels)))
+        # The camera fades every level's thin props (trees, lamps, signs) that stand between it and
+        # the bus; a level missing from its groups would have them block the view.
+        groups = ["Levels/%s/Town/%s" % (p["name"], kind) for _, p in plans for kind in FADED_PROPS]
+        for path, c in components_of(data["objects"], "ThinPropFader"):
+            given = c.get("fields", {}).get("groups", [])
+            missing = [g for g in groups if g not in given]
+            if missing:
+                problems.append("%s: %s [ThinPropFader.groups] lacks %s; give the groups as %s" % (
+                    name, path, json.dumps(missing[0]), json.dumps(groups)))
     return problems
+
+
+FADED_PROPS = ("Trees", "Lamps", "Signs")
+
+
+def components_of(objects, kind, parent=""):
+    """(path, component) of every component of type `kind` in a scene's objects."""
+    for o in objects:
+        path = parent + o.get("name", "")
+        for c in o.get("components", []):
+            if c.get("type") == kind:
+                yield path, c
+        yield from components_of(o.get("children", []), kind, path + "/")
 
 
 def first_difference(old, new):

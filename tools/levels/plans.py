@@ -3,7 +3,14 @@ of their file names. README.md beside this file says what each field means. A pl
 is refused with its file, the line of the field and what is wrong, before anything is written."""
 import difflib
 import json
+import math
 import os
+
+from rules import CORNER_RADIUS, GATE_AFTER_CORNER
+
+
+# Both rounded ends of a stretch between corners, and its gate past the first, fit on it.
+MIN_STRETCH_BETWEEN_CORNERS = 2 * CORNER_RADIUS + GATE_AFTER_CORNER + 20
 
 
 class PlanError(Exception):
@@ -26,6 +33,9 @@ def _point(v):
     return isinstance(v, list) and len(v) == 2 and all(_number(c) for c in v)
 
 
+# A title longer than this would not fit the name board at the start, nor the HUD's line.
+TITLE_MAX = 24
+
 # Each field: whether a value is of the right kind, and what it should be, for the message.
 FIELDS = {
     "name": (lambda v: isinstance(v, str) and v != "" and "/" not in v,
@@ -43,7 +53,17 @@ FIELDS = {
         isinstance(p, list) and len(p) == 2 and _positive(p[0]) and _count(p[1]) for p in v),
         "a list of [distance, passengers]"),
     "bridge": (lambda v: isinstance(v, bool), "true or false"),
+    "bridge_from": (lambda v: _number(v) and v >= 0,
+                    "metres of the last stretch on land before its bridge begins, 0 or more"),
+    "title": (lambda v: isinstance(v, str) and v.strip() != "" and v == v.strip() and len(v) <= TITLE_MAX
+              and v.isprintable(),
+              "the level's name as the player reads it (its first sign and the HUD), 1 to %d printable "
+              "characters without spaces at its ends" % TITLE_MAX),
 }
+
+
+# Fields a plan may leave out, with the value it then has.
+OPTIONAL = {"bridge_from": 0}
 
 
 def _line_of(text, key):
@@ -65,6 +85,8 @@ def read_plan(path, shown):
             close = difflib.get_close_matches(key, FIELDS, n=1)
             raise PlanError('%s:%d: unknown field "%s"%s' % (
                 shown, _line_of(text, key), key, ' (did you mean "%s"?)' % close[0] if close else ""))
+    for key, value in OPTIONAL.items():
+        plan.setdefault(key, value)
     for key, (fine, what) in FIELDS.items():
         if key not in plan:
             raise PlanError('%s:1: the plan has no "%s": %s' % (shown, key, what))
@@ -77,6 +99,11 @@ def read_plan(path, shown):
         if (x0 == x1) == (z0 == z1):
             raise PlanError('%s:%d: "nodes": the stretch from %s to %s is not along X or Z; every corner of the '
                             'road is a right angle' % (shown, _line_of(text, "nodes"), nodes[k - 1], nodes[k]))
+    last = math.dist(nodes[-2], nodes[-1])
+    if plan["bridge_from"] and (not plan["bridge"] or plan["bridge_from"] > last - 60):
+        raise PlanError('%s:%d: "bridge_from" is %g m into a last stretch of %g m; it needs "bridge": true and '
+                        'at least 60 m of bridge after it' % (shown, _line_of(text, "bridge_from"),
+                                                             plan["bridge_from"], last))
     corners = len(nodes) - 2
     for g in plan["gates"]:
         if isinstance(g, str):
@@ -84,6 +111,14 @@ def read_plan(path, shown):
             if word != "corner" or not n.isdigit() or not 1 <= int(n) <= corners:
                 raise PlanError('%s:%d: "gates": "%s" should be "corner N", N from 1 to %d' % (
                     shown, _line_of(text, "gates"), g, corners))
+    for k in range(1, len(nodes) - 1):
+        # Two corners closer than their rounded arcs would make one bend tighter than the driving
+        # line's radius, which the longest bus cannot follow inside the road.
+        if math.dist(nodes[k - 1], nodes[k]) < MIN_STRETCH_BETWEEN_CORNERS and k > 1:
+            raise PlanError('%s:%d: "nodes": the stretch from %s to %s is %g m; between two corners a stretch is at '
+                            'least %g m, so every bend is as wide as the buses turn' % (
+                                shown, _line_of(text, "nodes"), nodes[k - 1], nodes[k],
+                                math.dist(nodes[k - 1], nodes[k]), MIN_STRETCH_BETWEEN_CORNERS))
     # The builders take points and stops as pairs.
     plan["nodes"] = [tuple(p) for p in nodes]
     plan["pickups"] = [tuple(p) for p in plan["pickups"]]

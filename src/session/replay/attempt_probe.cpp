@@ -1,9 +1,13 @@
 #include "session/replay/attempt_probe.h"
 
+#include <vector>
+
 #include "engine/describe_tools.h"
+#include "engine/sign_text.h"
 #include "game_common/prefs_keys.h"
 #include "progress/game_manager.h"
 #include "progress/level_properties.h"
+#include "progress/level_title.h"
 #include "route/p_bus_properties.h"
 
 namespace br::replay {
@@ -71,6 +75,13 @@ void hashComponent(Hasher& h, Component& c) {
     c.describe(d);
 }
 
+// Words for the player alone: a level's title and a sign with its words (and what hangs from it).
+// They change nothing a run does, so naming or renaming a level keeps the runs recorded on it.
+bool onlyWords(const Component& c) {
+    return dynamic_cast<const LevelTitle*>(&c) || dynamic_cast<const engine::SignText*>(&c);
+}
+bool isWordsSign(GameObject& o) { return o.GetComponent<engine::SignText>() != nullptr; }
+
 void hashObject(Hasher& h, GameObject& o) {
     Transform& t = o.transform();
     h.text(o.name());
@@ -78,12 +89,18 @@ void hashObject(Hasher& h, GameObject& o) {
     hashPose(h, t.localPosition(), t.localRotation());
     const Vec3 s = t.localScale();
     for (float v : {s.x, s.y, s.z}) h.f32(v);
-    h.u64(static_cast<std::uint64_t>(o.componentCount()));
+    std::vector<Component*> components;
     for (int i = 0; i < o.componentCount(); ++i)
-        if (Component* c = o.component(i)) hashComponent(h, *c);
-    h.u64(static_cast<std::uint64_t>(o.childCount()));
+        if (Component* c = o.component(i); !c || !onlyWords(*c)) components.push_back(c);
+    h.u64(static_cast<std::uint64_t>(components.size()));
+    for (Component* c : components)
+        if (c) hashComponent(h, *c);
+    std::vector<GameObject*> children;
     for (int i = 0; i < o.childCount(); ++i)
-        if (GameObject* child = o.child(i)) hashObject(h, *child);
+        if (GameObject* child = o.child(i); !child || !isWordsSign(*child)) children.push_back(child);
+    h.u64(static_cast<std::uint64_t>(children.size()));
+    for (GameObject* child : children)
+        if (child) hashObject(h, *child);
 }
 
 std::vector<std::string> keysKept() {
