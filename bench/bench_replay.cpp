@@ -48,8 +48,7 @@ void playHeadless(long long frames, bool record) {
     if (record) recording.emplace(session, options);
     for (long long i = 0; i < frames; ++i) {
         autopilot.act();
-        if (recording) recording->beforeFrame(br::engine::kDefaultFrame);
-        world.step(br::engine::kDefaultFrame);
+        world.step(recording ? recording->beforeFrame(br::engine::kDefaultFrame) : br::engine::kDefaultFrame);
         session.deliverAdAnswers();
         if (recording) recording->afterFrame();
     }

@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.sceneFiles = sceneFiles;
         options.out = &std::cout;
+        options.gameVersion = BR_VERSION;
         // A `screenshot` step opens a window the first time one is asked for; a step without a size
         // draws at the window's default size.
         br::app::window::ScenePicture pictures;

@@ -63,7 +63,7 @@ TEST(BestRuns, AKeptRunIsReplacedOnlyByAFasterCompletedRun) {
 TEST(BestRuns, ADamagedFileIsMovedAsideReportedAndReplaced) {
     test::TempDir data;
     RecordingLog log;
-    const auto file = data.write("best-runs/Level1--Bus0.replay", "BRREPLAY\x01\x04 cut short");
+    const auto file = data.write("best-runs/Level1--Bus0.replay", "BRREPLAY\x02\x04 cut short");
     BestRuns best(data.path(), log);
     EXPECT_EQ(keptSeconds(best), -1);
     EXPECT_FALSE(std::filesystem::exists(file));
