@@ -12,7 +12,8 @@
 //     step runs: a varint of the mask of fields that differ from the run before, shifted left by
 //     one, the low bit set when a count follows; each such field as the zigzag of its float bits
 //     less those its last two values predict; the count (else 1);
-//     presses and ad answers: frame delta from the one before, (a flag,) text;
+//     presses and ad answers: frame delta from the one before, (the kind of press shifted left by
+//     one, the low bit set for one made in the frame's pointer phase,) text;
 //     poses: seven zigzag numbers each, less what the two samples before predict;
 //     checkpoint times, 4 bytes each;
 //   'E' (last) the outcome: kind, seconds (4 bytes), zigzag coins, final hash (8 bytes).
@@ -308,9 +309,8 @@ std::string ReplayStream::more(const Replay& r) {
         st.levelWritten = true;
         out += chunk(kLevelChunk, levelPayload(r));
     }
-    const bool anything = st.frames < r.frames.size() || st.steps < r.steps.size() ||
-                          st.presses < r.presses.size() || st.ads < r.ads.size() || st.poses < r.poses.size() ||
-                          st.splits < r.splits.size();
+    const bool anything = st.frames < r.frames.size() || st.steps < r.steps.size() || st.presses < r.presses.size() ||
+                          st.ads < r.ads.size() || st.poses < r.poses.size() || st.splits < r.splits.size();
     if (!anything) return out;
     Writer w;
     w.varint(r.frames.size() - st.frames);
@@ -357,7 +357,7 @@ std::string ReplayStream::more(const Replay& r) {
         const Press& p = r.presses[st.presses];
         w.varint(p.frame - c.pressFrame);
         c.pressFrame = p.frame;
-        w.varint(p.duringStep ? 1 : 0);
+        w.varint(static_cast<std::uint64_t>(p.kind) << 1 | (p.duringStep ? 1 : 0));
         w.text(p.path);
     }
     w.varint(r.ads.size() - st.ads);
@@ -393,7 +393,6 @@ engine::Flicks FrameQuantiser::operator()(engine::Flicks measured) {
 }
 
 bool isPlayerAct(const AdAnswer& a) { return a.what == kAdClosed || a.what == kAdWatched; }
-
 
 void Hasher::bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -513,7 +512,8 @@ void readData(Reader& in, Replay& r, Coding& c, std::uint64_t fields) {
     for (std::uint64_t i = 0; i < frameRuns; ++i) {
         FrameRun f;
         f.timeScale = c.lastScale;
-        if (bits.bit("the frames")) f.timeScale = std::bit_cast<float>(static_cast<std::uint32_t>(bits.bits(32, "the frames")));
+        if (bits.bit("the frames"))
+            f.timeScale = std::bit_cast<float>(static_cast<std::uint32_t>(bits.bits(32, "the frames")));
         const bool inFlicks = bits.bit("the frames");
         const std::int64_t change = unzig(bits.gamma("the frames") - 1);
         f.duration = c.lastDuration + (inFlicks ? change : change * kFrameGrid);
@@ -550,7 +550,10 @@ void readData(Reader& in, Replay& r, Coding& c, std::uint64_t fields) {
         Press p;
         c.pressFrame += in.varint("the presses");
         p.frame = c.pressFrame;
-        p.duringStep = in.varint("the presses") != 0;
+        const std::uint64_t how = in.varint("the presses");
+        if ((how >> 1) > 3) throw Damaged{"an unknown kind of press"};
+        p.duringStep = (how & 1) != 0;
+        p.kind = static_cast<PressKind>(how >> 1);
         p.path = in.text("the presses");
         r.presses.push_back(std::move(p));
     }

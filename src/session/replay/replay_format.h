@@ -46,13 +46,17 @@ struct StepRun {
     std::uint32_t count = 0;
 };
 
-// A press that changes play: a button clicked, by the player or the autopilot. `frame` counts the
-// attempt's frames from 0; `duringStep` tells a click delivered in the frame's pointer phase (the
-// window's mouse) from one made between frames (the autopilot, the focus ring).
+// A press that changes play: a button clicked, or a held button (a driving button) pressed down or
+// let go, by the player or the autopilot. `frame` counts the attempt's frames from 0; `duringStep`
+// tells a press delivered in the frame's pointer phase (the window's mouse) from one made between
+// frames (the autopilot, the keys, the focus ring).
+// Lift: the lift back onto the road asked for without a button (a key, a pad), `path` its object.
+enum class PressKind : std::uint8_t { Click = 0, Down = 1, Up = 2, Lift = 3 };
 struct Press {
     std::uint64_t frame = 0;
     bool duringStep = false;
     std::string path;  // the button's object, "Canvas/HUD/Pause"
+    PressKind kind = PressKind::Click;
 };
 
 // What the simulated ad network answered a load ("fill", "no fill", "network error", "internal

@@ -7,6 +7,7 @@
 #include "engine/builtin_components.h"
 #include "game_common/prefs_keys.h"
 #include "progress/level_properties.h"
+#include "route/back_on_the_road.h"
 #include "route/p_bus_properties.h"
 #include "session/game_classes.h"
 #include "session/replay/attempt_probe.h"
@@ -75,6 +76,14 @@ bool ReplayPlayback::done() const { return finished_ || frameRun_ >= replay_.fra
 
 void ReplayPlayback::press(const Press& p) {
     engine::World& world = session_.world();
+    if (p.kind == PressKind::Lift) {
+        if (BackOnTheRoad* road = BackOnTheRoad::instance.get())
+            road->Lift();
+        else
+            result_.refusals.push_back("frame " + std::to_string(p.frame) +
+                                       ": no road to lift the bus back onto; the run has taken another course");
+        return;
+    }
     engine::SceneObject* object = world.findObject(p.path);
     auto* button = object ? object->GetComponent<engine::ButtonWidget>() : nullptr;
     if (!button) {
@@ -82,7 +91,12 @@ void ReplayPlayback::press(const Press& p) {
                                    "\" to press; the run has taken another course");
         return;
     }
-    button->click();
+    switch (p.kind) {
+        case PressKind::Click: button->click(); break;
+        case PressKind::Down: button->pointerDown(); break;
+        case PressKind::Up: button->pointerUp(); break;
+        case PressKind::Lift: break;
+    }
 }
 
 void ReplayPlayback::stepFrame() {
@@ -105,6 +119,14 @@ void ReplayPlayback::stepFrame() {
         else if (a.what == kAdWatched)
             session_.ads().watchShownAdToEnd();
     }
+    // What the player holds reaches the bus between frames, so the fixed step's own callbacks (is
+    // the bus stuck, pushing against a wall?) read it before the physics takes it: the controls of
+    // the next step are put in place now, as the recorded run had them.
+    if (stepRun_ < replay_.steps.size())
+        if (const auto play = levelInPlay())
+            if (VehicleController* bus = play->bus->vehicleController.get())
+                if (const auto next = fromFields(replay_.steps[stepRun_].controls); !(next == bus->driverControls()))
+                    bus->setDriverControls(next);
     world.setTimeScale(run.timeScale);
     world.step(run.duration);
     session_.deliverAdAnswers();

@@ -7,6 +7,7 @@
 #include "game_common/prefs_keys.h"
 #include "platform/network_probe.h"
 #include "progress/level_properties.h"
+#include "route/back_on_the_road.h"
 #include "route/p_bus_properties.h"
 #include "session/replay/attempt_probe.h"
 
@@ -34,7 +35,14 @@ std::string answerWord(const std::optional<ads::AdError>& answer) {
 ReplayRecorder::ReplayRecorder(app::GameSession& session, std::string gameVersion)
     : session_(session), gameVersion_(std::move(gameVersion)) {
     if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(this);
-    session_.world().setClickObserver([this](Component& button) { pressed(button); });
+    session_.world().setClickObserver([this](Component& button) {
+        // A lift the click's bindings ask for is the click's: counted as seen once they have run.
+        noteLifts(inFrame_);
+        pressed(button, PressKind::Click);
+        afterClick_ = true;
+    });
+    session_.world().setHoldObserver(
+        [this](Component& button, bool down) { pressed(button, down ? PressKind::Down : PressKind::Up); });
     session_.ads().setAnswerObserver(
         [events = ads_](const std::optional<ads::AdError>& answer) { events->add(answerWord(answer)); });
     session_.ads().setPlayerActObserver([events = ads_](std::string_view act) { events->add(std::string(act)); });
@@ -43,6 +51,7 @@ ReplayRecorder::ReplayRecorder(app::GameSession& session, std::string gameVersio
 ReplayRecorder::~ReplayRecorder() {
     if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(nullptr);
     session_.world().setClickObserver(nullptr);
+    session_.world().setHoldObserver(nullptr);
     session_.ads().setAnswerObserver(nullptr);
     session_.ads().setPlayerActObserver(nullptr);
 }
@@ -85,6 +94,7 @@ engine::Flicks ReplayRecorder::beforeFrame(engine::Flicks measured) {
     } else if (firstFrame && world.activeSceneBuildIndex() == kGameplayScene) {
         begin(true);
     }
+    noteLifts(false);
     inFrame_ = true;
     if (!current_) return frameTime;
     // A player's press on an ad between frames belongs to the frame about to run.
@@ -100,6 +110,7 @@ engine::Flicks ReplayRecorder::beforeFrame(engine::Flicks measured) {
 }
 
 void ReplayRecorder::afterFrame() {
+    noteLifts(true);
     inFrame_ = false;
     if (!current_) return;
     takeAdEvents();
@@ -123,6 +134,19 @@ void ReplayRecorder::afterFrame() {
     if (kind == OutcomeKind::Unfinished) return;
     current_->outcome.kind = kind;
     end();
+}
+
+// A lift asked for without a button (the lift key with the HUD's button hidden, a pad, the keyboard
+// driver) reaches no click observer: it is seen by the count the road keeps.
+void ReplayRecorder::noteLifts(bool duringStep) {
+    const BackOnTheRoad* road = BackOnTheRoad::instance.get();
+    const std::uint64_t asked = road ? road->liftsAsked() : liftsSeen_;
+    if (asked < liftsSeen_) liftsSeen_ = asked;  // another road: the level began again
+    if (current_ && !afterClick_)
+        for (; liftsSeen_ < asked; ++liftsSeen_)
+            current_->presses.push_back({frame_, duringStep, objectPath(road->gameObject()), PressKind::Lift});
+    liftsSeen_ = asked;
+    afterClick_ = false;
 }
 
 void ReplayRecorder::sceneLoadedNow(int buildIndex) {
@@ -204,9 +228,9 @@ void ReplayRecorder::atStep(BulletVehicleController& vehicle, VehicleController:
     }
 }
 
-void ReplayRecorder::pressed(Component& button) {
+void ReplayRecorder::pressed(Component& button, PressKind kind) {
     if (!current_) return;
-    current_->presses.push_back({frame_, inFrame_, objectPath(button.gameObject())});
+    current_->presses.push_back({frame_, inFrame_, objectPath(button.gameObject()), kind});
 }
 
 }  // namespace br::replay

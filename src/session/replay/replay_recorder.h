@@ -55,7 +55,8 @@ public:
 private:
     void begin(bool loadedBeforeFirstFrame);
     void end();
-    void pressed(Component& button);
+    void pressed(Component& button, PressKind kind);
+    void noteLifts(bool duringStep);
     void takeAdEvents();
     void writeChunk(bool last);
 
@@ -70,6 +71,8 @@ private:
     bool sawFirstFrame_ = false;
     int coinsAtStart_ = 0;
     int checkpointsPassed_ = 0;
+    std::uint64_t liftsSeen_ = 0;
+    bool afterClick_ = false;  // lifts asked for since a click are its bindings' (the HUD's Lift)
     std::uint64_t attempts_ = 0;
     FrameQuantiser quantise_;
     // The ad network answers on its own thread: its events wait here for the frame's end. Shared
