@@ -1,4 +1,4 @@
-// The replays of one played run (headless or in a window; never a scenario run): every level
+// The replays of one played run (headless or in a window; a scenario run keeps a recorder of its own): every level
 // attempt is recorded, a completed one is offered to the best runs, and with --record FILE the
 // latest attempt is written to FILE as it is played (so a crash leaves it, as far as it came).
 #pragma once

@@ -85,6 +85,21 @@ TEST(BestRuns, ADamagedFileIsMovedAsideReportedAndReplaced) {
     EXPECT_EQ(asideFiles, 2);
 }
 
+// A best run is written whole, so one that ends before its outcome is damage, not a slower run to
+// replace unseen: it is set aside as well.
+TEST(BestRuns, AKeptRunCutBeforeItsOutcomeIsSetAsideNotReplacedUnseen) {
+    test::TempDir data;
+    RecordingLog log;
+    const std::string whole = encode(run(OutcomeKind::Completed, 40));
+    const auto file = data.write("best-runs/Level1--Bus0.replay", whole.substr(0, whole.size() - 6));
+    BestRuns best(data.path(), log);
+    best.offer(run(OutcomeKind::Completed, 90));
+    EXPECT_EQ(keptSeconds(best), 90);
+    EXPECT_TRUE(saidSomething(log, "damaged replay: the file ends before its outcome"))
+        << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(saidSomething(log, "moved it to " + file.string() + ".damaged-"));
+}
+
 TEST(BestRuns, AFolderThatCannotBeMadeLosesOnlyTheBestRunAndSaysSo) {
     test::TempDir data;
     RecordingLog log;
