@@ -36,8 +36,9 @@ namespace {
 constexpr std::string_view kMagic = "BRREPLAY";
 constexpr char kStartChunk = 'S', kLevelChunk = 'L', kDataChunk = 'D', kEndChunk = 'E';
 constexpr std::uint64_t kLongestChunk = 1ull << 28;
-constexpr std::size_t kLongestText = 4096;        // names and paths; a longer one is damage
-constexpr std::uint64_t kMostItems = 1ull << 26;  // more runs or samples than any run could make
+constexpr std::int64_t kLongestFrameChange = 1ll << 40;  // grid units; a frame is at most a third of a second
+constexpr std::size_t kLongestText = 4096;               // names and paths; a longer one is damage
+constexpr std::uint64_t kMostItems = 1ull << 26;         // more runs or samples than any run could make
 
 struct Damaged {
     std::string what;
@@ -207,7 +208,14 @@ std::uint32_t fnv32(char kind, std::string_view payload) {
 }
 
 std::uint32_t floatBits(float v) { return std::bit_cast<std::uint32_t>(v); }
-std::int64_t predicted(std::int64_t last, std::int64_t beforeLast) { return 2 * last - beforeLast; }
+// In wrapping arithmetic, so a damaged file's numbers cannot overflow: the coding is exact either way.
+std::int64_t wrapped(std::uint64_t v) { return static_cast<std::int64_t>(v); }
+std::int64_t predicted(std::int64_t last, std::int64_t beforeLast) {
+    return wrapped(2 * static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(beforeLast));
+}
+std::int64_t plus(std::int64_t a, std::int64_t b) {
+    return wrapped(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
 
 // What the coding of one list carries from item to item, and so from chunk to chunk.
 struct Coding {
@@ -371,7 +379,7 @@ std::string ReplayStream::more(const Replay& r) {
     for (; st.poses < r.poses.size(); ++st.poses) {
         const auto n = poseNumbers(r.poses[st.poses]);
         for (int i = 0; i < 7; ++i) {
-            w.zigzag(n[i] - predicted(c.pose[i], c.poseBefore[i]));
+            w.zigzag(plus(n[i], -predicted(c.pose[i], c.poseBefore[i])));
             c.poseBefore[i] = c.pose[i];
             c.pose[i] = n[i];
         }
@@ -516,7 +524,9 @@ void readData(Reader& in, Replay& r, Coding& c, std::uint64_t fields) {
             f.timeScale = std::bit_cast<float>(static_cast<std::uint32_t>(bits.bits(32, "the frames")));
         const bool inFlicks = bits.bit("the frames");
         const std::int64_t change = unzig(bits.gamma("the frames") - 1);
-        f.duration = c.lastDuration + (inFlicks ? change : change * kFrameGrid);
+        if (!inFlicks && (change > kLongestFrameChange || change < -kLongestFrameChange))
+            throw Damaged{"an impossible frame time"};
+        f.duration = plus(c.lastDuration, inFlicks ? change : change * kFrameGrid);
         const std::uint64_t count = bits.gamma("the frames");
         if (count > kMostItems) throw Damaged{"an impossible count in the frames"};
         f.count = static_cast<std::uint32_t>(count);
@@ -569,7 +579,7 @@ void readData(Reader& in, Replay& r, Coding& c, std::uint64_t fields) {
     for (std::uint64_t i = 0; i < poses; ++i) {
         std::array<std::int64_t, 7> n{};
         for (int k = 0; k < 7; ++k) {
-            n[k] = predicted(c.pose[k], c.poseBefore[k]) + in.zigzag("the pose track");
+            n[k] = plus(predicted(c.pose[k], c.poseBefore[k]), in.zigzag("the pose track"));
             c.poseBefore[k] = c.pose[k];
             c.pose[k] = n[k];
         }

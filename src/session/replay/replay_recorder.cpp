@@ -181,6 +181,9 @@ void ReplayRecorder::begin(bool loadedBeforeFirstFrame) {
         pendingOpening_ = stream_.opening(*current_);
     }
     framesSinceChunk_ = 0;
+    // Lifts asked for before the attempt are none of it.
+    const BackOnTheRoad* road = BackOnTheRoad::instance.get();
+    liftsSeen_ = road ? road->liftsAsked() : 0;
     frame_ = 0;
     busSteps_ = 0;
     hashed_ = false;

@@ -50,7 +50,7 @@ ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
 ScenarioContext::~ScenarioContext() {
     adPause_.reset();
     pause_.reset();
-    recorder_.reset();  // ends the attempt in progress in the replay file
+    endRecording();
     session_.reset();
     std::error_code ec;
     if (result_.failed == 0)
@@ -64,7 +64,7 @@ ScenarioContext::~ScenarioContext() {
 void ScenarioContext::startSession() {
     adPause_.reset();
     pause_.reset();
-    recorder_.reset();
+    endRecording();
     session_.reset();
     resetProcessState();
     SessionConfig config;
@@ -82,6 +82,11 @@ void ScenarioContext::startSession() {
     logCursor = 0;
     hapticsSeen = 0;
     shownSeen = 0;
+}
+
+void ScenarioContext::endRecording() {
+    if (recorder_) recorder_->finishNow();  // the attempt in progress ends in the replay file
+    recorder_.reset();
 }
 
 GamePause& ScenarioContext::pause() {

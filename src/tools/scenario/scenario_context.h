@@ -88,6 +88,8 @@ public:
     std::optional<Member> member(const ScenarioLine& l, GameObject& o, const std::string& target, const char* wording);
 
 private:
+    void endRecording();
+
     std::filesystem::path file_;
     std::ostream& out_;
     std::filesystem::path contentDir_;

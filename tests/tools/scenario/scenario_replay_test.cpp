@@ -44,6 +44,7 @@ TEST(ScenarioReplay, AFailedFileLeavesTheReplayOfItsAttemptAndAPassingOneNothing
         ASSERT_TRUE(read.replay) << c.what << ": " << read.problem;
         EXPECT_EQ(read.replay->level, "Level1") << c.what;
         EXPECT_GE(read.replay->frameCount(), 120u) << c.what;
+        EXPECT_FALSE(read.replay->cutOff) << c.what << ": the attempt in progress was not ended in the file";
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "drive.scenario.replay.writing"));
     }
 }
