@@ -2,7 +2,8 @@
 // is a kind byte, a varint payload length, the payload and the low 4 bytes of an FNV-1a hash of
 // the kind and payload. Kinds, in order:
 //   'S' (once, first) the start: game version, seed, the start state (clocks, the loaded-before
-//     flag, the stored ints, the game's process values, the network and the ad timing);
+//     flag, the stored ints, the game's process values, the network, the ad timing and whether ads
+//     close themselves);
 //   'L' (once, when the level is in play) level and bus names, indexes, hashes (8 bytes each);
 //   'D' (any number) what was added since the chunk before, each list a varint count first:
 //     frame runs as a bit stream (varint byte length first): per run a bit for a changed time

@@ -3,6 +3,7 @@
 // refused with one line saying what is wrong.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "session/replay/replay_format.h"
@@ -164,6 +165,25 @@ TEST(ReplayFile, AFileCutOffAsItWasWrittenReadsAsFarAsItGoes) {
     EXPECT_FALSE(ended.replay->cutOff);
     EXPECT_EQ(ended.replay->outcome, r.outcome);
     EXPECT_EQ(ended.replay->stepCount(), r.stepCount());
+}
+
+// Measured frame times go on the grid, and the clock they make keeps to the wall's within half a
+// grid step; frame times on the grid already (headless, counted runs) are left as they are.
+TEST(FrameQuantiser, KeepsTheClockToTheWallAndLeavesGridFramesAlone) {
+    FrameQuantiser onGrid;
+    for (engine::Flicks f : {engine::kDefaultFrame, engine::kFlicksPerSecond / 120, kFrameGrid})
+        EXPECT_EQ(onGrid(f), f);
+    FrameQuantiser measured;
+    engine::Flicks wall = 0, clock = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const engine::Flicks f = engine::kFlicksPerSecond / 144 + (i * 7919 % 200001) - 100000;
+        const engine::Flicks q = measured(f);
+        ASSERT_EQ(q % kFrameGrid, 0) << i;
+        ASSERT_GT(q, 0) << i;
+        wall += f;
+        clock += q;
+        ASSERT_LE(std::llabs(wall - clock), kFrameGrid / 2) << i;
+    }
 }
 
 TEST(ReplayFile, AFileIsReplacedWholeOrNotAtAll) {
