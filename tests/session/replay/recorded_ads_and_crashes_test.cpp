@@ -32,7 +32,7 @@ RecordingOptions writingTo(const std::filesystem::path& file) {
     return o;
 }
 
-PlayResult replayed(const Replay& r) {
+[[maybe_unused]] PlayResult replayed(const Replay& r) {  // unused where the crash test is skipped
     PlayOptions options;
     options.contentDir = kContent;
     const PlayResult played = playHeadless(r, options);
