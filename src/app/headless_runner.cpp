@@ -28,8 +28,7 @@ int runHeadless(const HeadlessOptions& options) {
     replay::RunRecording recording(*session, options.recording);
     for (long long i = 0; i < options.frames; ++i) {
         if (options.autopilot) autopilot.act();
-        recording.beforeFrame(engine::kDefaultFrame);
-        world.step(engine::kDefaultFrame);
+        world.step(recording.beforeFrame(engine::kDefaultFrame));
         session->deliverAdAnswers();
         recording.afterFrame();
         session->deliverDueNotifications();

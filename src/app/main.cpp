@@ -136,6 +136,11 @@ int main(int argc, char** argv) {
     bool noRecovery = false;
     check->add_flag("--no-recovery", noRecovery,
                     "The keyboard driver without reverse and the lift, to see what they are worth");
+    std::optional<std::string> driveRecordDir;
+    check
+        ->add_option("--record-dir", driveRecordDir,
+                     "Write the replay of each drive to this folder (<Level>--<Bus>--<driver>.replay)")
+        ->check(CLI::ExistingDirectory);
     int driveLevels = 0, driveVehicles = 0;
     check->add_option("--levels", driveLevels, "Drive only the first N levels (0: all)")->check(CLI::Range(0, 1000));
     check->add_option("--vehicles", driveVehicles, "Drive only the first N vehicles (0: all)")
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
         driveOptions.keysCanRecover = !noRecovery;
         driveOptions.levels = driveLevels;
         driveOptions.vehicles = driveVehicles;
+        if (driveRecordDir) driveOptions.recordDir = *driveRecordDir;
+        driveOptions.gameVersion = BR_VERSION;
         return br::app::driveEveryLevel(driveOptions, std::cout);
     }
 
@@ -258,6 +265,7 @@ int main(int argc, char** argv) {
         options.contentDir = content;
         options.sceneFiles = sceneFiles;
         options.out = &std::cout;
+        options.gameVersion = BR_VERSION;
         // A `screenshot` step loads the window module and opens a window the first time one is asked
         // for; a step without a size draws at the window's default size.
         std::unique_ptr<br::app::window::ScenePictures> pictures;

@@ -18,6 +18,12 @@ int replayFile(const std::filesystem::path& file, const replay::PlayOptions& opt
     const auto differences = replay::differences(recorded, played);
     for (const auto& line : differences) out << "replay differs: " << line << '\n';
     if (!differences.empty()) return 1;
+    if (recorded.cutOff) {
+        // The game stopped while it recorded (a crash, a kill): there is no outcome to hold it to.
+        out << "cut off as it was recorded (the game stopped): played as far as it goes, " << played.frames
+            << " frames, unfinished\n";
+        return 0;
+    }
     out << "as recorded: " << replay::describeOutcome(recorded.outcome, recorded.level, recorded.bus) << '\n';
     return 0;
 }

@@ -74,6 +74,7 @@ void ButtonWidget::click() {
 
 void ButtonWidget::pointerDown() {
     if (pressed_ || !interactable_ || !isActiveAndEnabled()) return;
+    static_cast<World&>(runtime()).held(*this, true);
     pressed_ = true;
     tellListeners(true);
     if (isActiveAndEnabled()) runBindings(static_cast<World&>(runtime()), onPointerDown);
@@ -81,6 +82,7 @@ void ButtonWidget::pointerDown() {
 
 void ButtonWidget::pointerUp() {
     if (!pressed_) return;
+    static_cast<World&>(runtime()).held(*this, false);
     pressed_ = false;
     tellListeners(false);
     if (isActiveAndEnabled()) runBindings(static_cast<World&>(runtime()), onPointerUp);

@@ -93,6 +93,14 @@ public:
     void clicked(Component& button) {
         if (clickObserver_) clickObserver_(button);
     }
+    // Told of every button pressed down or let go (a held driving button), before its listeners
+    // hear it: what they do (the held-control effect shown) changes play as a click does.
+    void setHoldObserver(std::function<void(Component& button, bool down)> observer) {
+        holdObserver_ = std::move(observer);
+    }
+    void held(Component& button, bool down) {
+        if (holdObserver_) holdObserver_(button, down);
+    }
     // Where the clocks stand between frames, so a replay can start a scene where a recorded run did.
     struct ClockState {
         Flicks now = 0, unscaledNow = 0, fixedAccumulator = 0;
@@ -207,6 +215,7 @@ private:
     PhysicsStep* physics_ = nullptr;
     std::function<void()> draw_;
     std::function<void(Component&)> clickObserver_;
+    std::function<void(Component&, bool)> holdObserver_;
     int activeScene_ = -1;
     std::optional<int> pendingScene_;
 

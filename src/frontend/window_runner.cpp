@@ -177,7 +177,8 @@ int runWindowed(GlWindow& window, const WindowOptions& options) {
         const PixelSize size = window.windowSize();
         window.fitFontTo(uiScale(static_cast<float>(size.width), static_cast<float>(size.height)));
         window.beginFrame();
-        recording.beforeFrame(frameTime);
+        // Measured frame times are put on the replay's grid: the world steps by what is recorded.
+        frameTime = recording.beforeFrame(frameTime);
         world.step(frameTime);
         session->deliverAdAnswers();
         recording.afterFrame();

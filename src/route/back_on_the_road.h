@@ -9,6 +9,8 @@
 // next checkpoint has been left behind and when the bus has stood still under throttle.
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 
@@ -40,7 +42,13 @@ public:
     void FixedUpdate() override;
 
     // The operation the Lift button, the key and the pad call.
-    void Lift() { tryLift(); }
+    void Lift() {
+        ++liftsAsked_;
+        tryLift();
+    }
+    // Every Lift asked for so far, the refused ones too: a replay recorder gives a lift asked for
+    // without the HUD's button (a key, a pad, with the button hidden) back at the same moment.
+    std::uint64_t liftsAsked() const { return liftsAsked_; }
     // True when the bus was moved.
     bool tryLift();
     // Why the last Lift was refused, "" when it was not.
@@ -57,6 +65,7 @@ public:
     const LinePath& path() const { return lined_ ? *lines_.last() : kNoLine; }
 
 private:
+    std::uint64_t liftsAsked_ = 0;
     pBusProperties* spawnedBus() const;
     void follow(pBusProperties& bus);
     // Where along the line the next checkpoint stands; nullopt when the finish is next.

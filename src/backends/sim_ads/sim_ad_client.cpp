@@ -45,6 +45,7 @@ void SimAdClient::LoadRewardedInterstitialAd(const std::string&, const ads::AdRe
 }
 
 void SimAdClient::closeShownAd() {
+    if (actObserver_) actObserver_("closed");
     std::weak_ptr<SimNetwork> weak = network_;
     network_->thread().after(Ticks{0}, [weak] {
         if (auto n = weak.lock()) n->playerCloses();
@@ -52,6 +53,7 @@ void SimAdClient::closeShownAd() {
 }
 
 void SimAdClient::watchShownAdToEnd() {
+    if (actObserver_) actObserver_("watched");
     std::weak_ptr<SimNetwork> weak = network_;
     network_->thread().after(Ticks{0}, [weak] {
         if (auto n = weak.lock()) n->playerWatchesToEnd();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "backends/sim_ads/sim_network.h"
@@ -44,6 +46,13 @@ public:
     // The player's acts on the ad on screen; they happen on the client's thread (stepped: at the
     // next deliverDue).
     void closeShownAd();
+    // Hears the player's acts on the ad on screen ("closed", "watched") as they are asked for, on
+    // the asking thread: a replay recorder keeps them.
+    void setPlayerActObserver(std::function<void(std::string_view act)> observer) {
+        actObserver_ = std::move(observer);
+    }
+    void setAnswerSource(SimNetwork::AnswerSource source) { network_->setAnswerSource(std::move(source)); }
+    void setAnswerObserver(SimNetwork::AnswerObserver observer) { network_->setAnswerObserver(std::move(observer)); }
     // The player taps a banner the client made (BannerState::id): false when it is not visible.
     bool tapBanner(std::uint64_t id) { return network_->tapBanner(id); }
     void watchShownAdToEnd();
@@ -66,6 +75,7 @@ public:
 private:
     std::shared_ptr<SimNetwork> network_;
     std::optional<ads::RequestConfiguration> configuration_;
+    std::function<void(std::string_view)> actObserver_;
     bool pauseInBackground_ = false;
     int initializeCalls_ = 0;
 };

@@ -55,7 +55,31 @@ void SimNetwork::toMainThread(std::function<void()> action) {
         log_.diagnostic("ad network: no main thread to run an action on; it is dropped");
 }
 
+void SimNetwork::setAnswerSource(AnswerSource source) {
+    std::lock_guard lock(lock_);
+    answerSource_ = std::move(source);
+}
+
+void SimNetwork::setAnswerObserver(AnswerObserver observer) {
+    std::lock_guard lock(lock_);
+    answerObserver_ = std::move(observer);
+}
+
 std::optional<ads::AdError> SimNetwork::drawAnswer() {
+    AnswerSource source;
+    AnswerObserver observer;
+    {
+        std::lock_guard lock(lock_);
+        source = answerSource_;
+        observer = answerObserver_;
+    }
+    std::optional<ads::AdError> answer;
+    if (!source || !source(answer)) answer = drawnAnswer();
+    if (observer) observer(answer);
+    return answer;
+}
+
+std::optional<ads::AdError> SimNetwork::drawnAnswer() {
     std::lock_guard lock(lock_);
     Answer answer = answer_;
     if (answer == Answer::Drawn) {

@@ -69,8 +69,14 @@ public:
     void setMainThread(IMainThreadQueue* queue);
     void toMainThread(std::function<void()> action);
 
-    // A load's answer, after the latency: nullopt when filled, else the error.
+    // A load's answer, after the latency: nullopt when filled, else the error. The answer source,
+    // when set, answers in place of the draws (a replay gives the recorded answers back); the
+    // observer hears every answer given (a recorder). Both run on the client's thread.
     std::optional<ads::AdError> drawAnswer();
+    using AnswerSource = std::function<bool(std::optional<ads::AdError>& answer)>;
+    using AnswerObserver = std::function<void(const std::optional<ads::AdError>& answer)>;
+    void setAnswerSource(AnswerSource source);
+    void setAnswerObserver(AnswerObserver observer);
     Ticks latency() const;
     void setAnswer(Answer answer);
     void setLatencyMs(int ms);
@@ -103,6 +109,7 @@ private:
         bool rewardPaid = false;
         std::shared_ptr<ShownFullScreen> ad;
     };
+    std::optional<ads::AdError> drawnAnswer();
     void countdownEnded(std::uint64_t adId);
     void pay(Screen& screen, std::unique_lock<std::mutex>& lock);
 
@@ -112,6 +119,8 @@ private:
     IMainThreadQueue* mainThread_ = nullptr;
     std::mt19937 draws_;
     Answer answer_ = Answer::Drawn;
+    AnswerSource answerSource_;
+    AnswerObserver answerObserver_;
     bool autoClose_ = false;
     int rewardsPaid_ = 0;
     std::uint64_t nextId_ = 1;

@@ -99,6 +99,11 @@ std::optional<Replay> BestRuns::readKept(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     ReadResult read = readReplayFile(file);
+    // A best run is written whole: one that ends before its outcome was cut by damage, not by a crash.
+    if (read.replay && read.replay->cutOff) {
+        read.replay.reset();
+        read.problem = file.string() + ": damaged replay: the file ends before its outcome";
+    }
     if (read.replay) return read.replay;
     // A file of another version is not damage, but it cannot be raced against either; it is set
     // aside like damage so nothing is lost and the folder holds only what this game reads.

@@ -1,12 +1,14 @@
 // A replay: everything needed to play one level attempt again exactly, and the outcome it reached.
-// Stored as a compact binary file (see replay_format.cpp for the byte layout): integers as varints,
-// runs of equal frames and equal driver controls run-length coded, the pose track delta coded, and a
-// checksum at the end so a damaged or cut-off file is refused instead of played wrongly.
+// Stored as a compact binary file (see replay_format.cpp for the byte layout) of chunks, each with
+// a checksum of its own, written as the attempt goes: a file whose game stopped mid-attempt holds
+// every whole chunk before that and reads as cut off (unfinished), while a damaged chunk is refused
+// instead of played wrongly.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,9 @@
 namespace br::replay {
 
 // Raised whenever the byte layout changes; a file of another version is refused, never guessed at.
-inline constexpr std::uint32_t kFormatVersion = 1;
+// Version 2: chunks written as the attempt goes, the ad network's answers and the player's acts on
+// ads, frame times and controls coded by their change.
+inline constexpr std::uint32_t kFormatVersion = 2;
 
 // The driver controls of one physics step, as a list of fields in a fixed order. A control added to
 // the vehicle's driver controls is appended here (and kControlFieldCount raised): a file stores its
@@ -42,20 +46,30 @@ struct StepRun {
     std::uint32_t count = 0;
 };
 
-// A press that changes play: a button clicked, by the player or the autopilot. `frame` counts the
-// attempt's frames from 0; `duringStep` tells a click delivered in the frame's pointer phase (the
-// window's mouse) from one made between frames (the autopilot, the focus ring).
+// A press that changes play: a button clicked, or a held button (a driving button) pressed down or
+// let go, by the player or the autopilot. `frame` counts the attempt's frames from 0; `duringStep`
+// tells a press delivered in the frame's pointer phase (the window's mouse) from one made between
+// frames (the autopilot, the keys, the focus ring).
+// Lift: the lift back onto the road asked for without a button (a key, a pad), `path` its object.
+enum class PressKind : std::uint8_t { Click = 0, Down = 1, Up = 2, Lift = 3 };
 struct Press {
     std::uint64_t frame = 0;
     bool duringStep = false;
     std::string path;  // the button's object, "Canvas/HUD/Pause"
+    PressKind kind = PressKind::Click;
 };
 
-// What the simulated ad network answered, and in which frame it reached the game.
+// What the simulated ad network answered a load ("fill", "no fill", "network error", "internal
+// error"), or what the player did to the full-screen ad on screen ("closed", "watched"), and in
+// which frame of the attempt.
 struct AdAnswer {
     std::uint64_t frame = 0;
     std::string what;
+    friend bool operator==(const AdAnswer&, const AdAnswer&) = default;
 };
+inline constexpr std::string_view kAdClosed = "closed";
+inline constexpr std::string_view kAdWatched = "watched";
+bool isPlayerAct(const AdAnswer& a);
 
 // The bus at about 10 Hz: position in centimetres, rotation as a unit quaternion in 1/32767.
 struct PoseSample {
@@ -80,6 +94,12 @@ struct StartState {
     std::vector<std::pair<std::string, int>> prefs;  // the stored ints the game reads as it starts a level
     int levelNumber = 0, levelContinue = 0, vehicleNumber = 0;
     bool isRetry = false;
+    // The network as the game saw it, and the ad network's timing, so a replay's ads come and go
+    // as they did.
+    bool networkUp = false;
+    int adLatencyMs = 300;
+    double adRewardSeconds = 5.0;
+    bool adsCloseThemselves = false;  // no player: each full-screen ad is watched to its end and closed
 };
 
 enum class OutcomeKind : std::uint8_t { Unfinished = 0, Completed = 1, Failed = 2 };
@@ -109,12 +129,51 @@ struct Replay {
     // The level clock as each checkpoint was passed, in order: a ghost's times to race against.
     std::vector<float> splits;
     Outcome outcome;
+    // The file ends before the attempt did (the game stopped while recording): what there is plays,
+    // and its outcome is unfinished, not a recorded one to compare with.
+    bool cutOff = false;
 
     std::uint64_t frameCount() const;
     std::uint64_t stepCount() const;
 };
 
 std::string encode(const Replay& replay);
+
+// Measured frame times (a window's) are put on a grid of 1/1200 s before the world steps by them,
+// the rounding carried to the next frame so the game's clock keeps to the wall's: a grid frame
+// time codes in a few bits, where a measured one would take three bytes. A frame on the grid
+// already (1/60 s, 1/120 s: headless and counted runs) passes unchanged.
+inline constexpr engine::Flicks kFrameGrid = engine::kFlicksPerSecond / 1200;
+class FrameQuantiser {
+public:
+    engine::Flicks operator()(engine::Flicks measured);
+
+private:
+    engine::Flicks carried_ = 0;
+};
+
+// Codes a replay as it grows, a chunk at a time: the first call gives the file's opening and the
+// start, later ones what was added since (each run sealed as it is written: the recorder begins a
+// new one after it), the last the outcome. The coding carries over from chunk to chunk.
+class ReplayStream {
+public:
+    ReplayStream();
+    ~ReplayStream();
+    ReplayStream(ReplayStream&&) noexcept;
+    ReplayStream& operator=(ReplayStream&&) noexcept;
+
+    std::string opening(const Replay& r);
+    // The level chunk once the level and bus are known, and the data added since the last call.
+    std::string more(const Replay& r);
+    std::string ending(const Replay& r);
+    // How many frame and step runs are written: the recorder extends only runs after these.
+    std::size_t framesWritten() const;
+    std::size_t stepsWritten() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 struct ReadResult {
     std::optional<Replay> replay;

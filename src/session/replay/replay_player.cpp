@@ -7,6 +7,7 @@
 #include "engine/builtin_components.h"
 #include "game_common/prefs_keys.h"
 #include "progress/level_properties.h"
+#include "route/back_on_the_road.h"
 #include "route/p_bus_properties.h"
 #include "session/game_classes.h"
 #include "session/replay/attempt_probe.h"
@@ -24,10 +25,34 @@ std::string hex(std::uint64_t v) {
 
 ReplayPlayback::ReplayPlayback(const Replay& replay, app::GameSession& session) : replay_(replay), session_(session) {
     if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(this);
+    // Each load is answered as the recorded run's load in its place was; past the recorded ones
+    // (a cut-off run, a run that took another course) nothing fills.
+    session_.ads().setAnswerSource([this](std::optional<ads::AdError>& answer) {
+        const auto& events = replay_.ads;
+        std::size_t i = nextAnswer_.load();
+        while (i < events.size() && isPlayerAct(events[i])) ++i;
+        if (i >= events.size()) {
+            answer = ads::AdError{3, "no fill"};
+            nextAnswer_ = i;
+            return true;
+        }
+        const std::string& what = events[i].what;
+        nextAnswer_ = i + 1;
+        if (what == "fill")
+            answer.reset();
+        else if (what == "no fill")
+            answer = ads::AdError{3, "no fill"};
+        else if (what == "network error")
+            answer = ads::AdError{2, "network error"};
+        else
+            answer = ads::AdError{0, "internal error"};
+        return true;
+    });
 }
 
 ReplayPlayback::~ReplayPlayback() {
     if (BulletPhysicsStep* physics = session_.physics()) physics->setDriverControlsTap(nullptr);
+    session_.ads().setAnswerSource(nullptr);
 }
 
 bool ReplayPlayback::start() {
@@ -51,6 +76,14 @@ bool ReplayPlayback::done() const { return finished_ || frameRun_ >= replay_.fra
 
 void ReplayPlayback::press(const Press& p) {
     engine::World& world = session_.world();
+    if (p.kind == PressKind::Lift) {
+        if (BackOnTheRoad* road = BackOnTheRoad::instance.get())
+            road->Lift();
+        else
+            result_.refusals.push_back("frame " + std::to_string(p.frame) +
+                                       ": no road to lift the bus back onto; the run has taken another course");
+        return;
+    }
     engine::SceneObject* object = world.findObject(p.path);
     auto* button = object ? object->GetComponent<engine::ButtonWidget>() : nullptr;
     if (!button) {
@@ -58,7 +91,12 @@ void ReplayPlayback::press(const Press& p) {
                                    "\" to press; the run has taken another course");
         return;
     }
-    button->click();
+    switch (p.kind) {
+        case PressKind::Click: button->click(); break;
+        case PressKind::Down: button->pointerDown(); break;
+        case PressKind::Up: button->pointerUp(); break;
+        case PressKind::Lift: break;
+    }
 }
 
 void ReplayPlayback::stepFrame() {
@@ -73,6 +111,22 @@ void ReplayPlayback::stepFrame() {
             press(p);
         }
     }
+    // The player's acts on the ad on screen, between frames as they were made.
+    for (; nextAct_ < replay_.ads.size() && replay_.ads[nextAct_].frame <= frame_; ++nextAct_) {
+        const AdAnswer& a = replay_.ads[nextAct_];
+        if (a.what == kAdClosed)
+            session_.ads().closeShownAd();
+        else if (a.what == kAdWatched)
+            session_.ads().watchShownAdToEnd();
+    }
+    // What the player holds reaches the bus between frames, so the fixed step's own callbacks (is
+    // the bus stuck, pushing against a wall?) read it before the physics takes it: the controls of
+    // the next step are put in place now, as the recorded run had them.
+    if (stepRun_ < replay_.steps.size())
+        if (const auto play = levelInPlay())
+            if (VehicleController* bus = play->bus->vehicleController.get())
+                if (const auto next = fromFields(replay_.steps[stepRun_].controls); !(next == bus->driverControls()))
+                    bus->setDriverControls(next);
     world.setTimeScale(run.timeScale);
     world.step(run.duration);
     session_.deliverAdAnswers();
@@ -95,7 +149,10 @@ void ReplayPlayback::lookAtLevel() {
         result_.bus = play->bus->gameObject().name();
         result_.levelHash = hashSubtree(play->level->gameObject());
         result_.busHash = hashSubtree(play->bus->gameObject());
-        if (result_.level != replay_.level || play->levelIndex != replay_.levelIndex)
+        // A run cut off before its level was in play names none: there is nothing to hold it to.
+        if (replay_.level.empty())
+            ;  // cut off before it
+        else if (result_.level != replay_.level || play->levelIndex != replay_.levelIndex)
             result_.refusals.push_back("the replay is of " + replay_.level + " (level " +
                                        std::to_string(replay_.levelIndex) + "), but this content's level " +
                                        std::to_string(play->levelIndex) + " is " + result_.level + ": another level");
@@ -103,7 +160,9 @@ void ReplayPlayback::lookAtLevel() {
             result_.refusals.push_back("the content of " + replay_.level + " differs from the one recorded (hash " +
                                        hex(result_.levelHash) + ", recorded " + hex(replay_.levelHash) +
                                        "): the level was changed since; record the run again");
-        if (result_.bus != replay_.bus)
+        if (replay_.bus.empty())
+            ;
+        else if (result_.bus != replay_.bus)
             result_.refusals.push_back("the replay drives " + replay_.bus + ", this content's vehicle " +
                                        std::to_string(play->busIndex) + " is " + result_.bus);
         else if (result_.busHash != replay_.busHash)
@@ -148,9 +207,11 @@ app::SessionConfig replaySessionConfig(const Replay& replay, const PlayOptions& 
     config.dataDir = dataDir;
     config.seed = replay.seed;
     config.echoLog = options.echoLog;
-    config.ads.online = false;
+    config.ads.online = replay.start.networkUp;
     config.ads.stepped = true;
-    config.ads.autoClose = true;
+    config.ads.autoClose = replay.start.adsCloseThemselves;
+    config.ads.settings.latencyMs = replay.start.adLatencyMs;
+    config.ads.settings.rewardSeconds = replay.start.adRewardSeconds;
     return config;
 }
 
@@ -203,6 +264,9 @@ PlayResult playHeadless(const Replay& replay, const PlayOptions& options) {
 std::vector<std::string> differences(const Replay& recorded, const PlayResult& played) {
     std::vector<std::string> lines = played.refusals;
     if (!lines.empty()) return lines;
+    // A run cut off as it was recorded has no outcome to compare with: playing as far as it goes
+    // without a refusal is all it can show.
+    if (recorded.cutOff) return lines;
     if (!played.reachedLevel) {
         lines.push_back("the replay never reached " + recorded.level + " with " + recorded.bus);
         return lines;

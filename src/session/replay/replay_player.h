@@ -4,6 +4,7 @@
 // recorded.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,8 @@ private:
     std::size_t frameRun_ = 0, frameInRun_ = 0;
     std::size_t stepRun_ = 0, stepInRun_ = 0;
     std::size_t nextPress_ = 0;
+    std::size_t nextAct_ = 0;
+    std::atomic<std::size_t> nextAnswer_{0};  // read on the ad network's thread
     std::uint64_t frame_ = 0;
     bool checked_ = false, finished_ = false, stepsRanOut_ = false;
 };
@@ -93,8 +96,9 @@ PlayResult playHeadless(const Replay& replay, const PlayOptions& options);
 // The lines that tell what differs between the recorded and the replayed run; empty when equal.
 std::vector<std::string> differences(const Replay& recorded, const PlayResult& played);
 
-// The session a replay plays in: the recorded seed, physics, recording stand-ins, a stepped
-// offline ad network whose ads close themselves.
+// The session a replay plays in: the recorded seed, physics, recording stand-ins, a stepped ad
+// network with the recorded network state and timing (its answers and the player's acts on its ads
+// are the recorded ones, given by the playback).
 app::SessionConfig replaySessionConfig(const Replay& replay, const PlayOptions& options,
                                        const std::filesystem::path& dataDir);
 

@@ -3,16 +3,23 @@
 // the frame that loads the gameplay scene (or with the run, when it starts there) and ends with the
 // frame the level completes or fails in, or when the scene is left or loaded again.
 //
-// The runner calls beforeFrame() just before World::step and afterFrame() just after; everything
-// else arrives through the physics step's tap and the world's click observer.
+// The runner calls beforeFrame() just before World::step (and steps by the frame time it gives
+// back) and afterFrame() just after; everything else arrives through the physics step's tap, the
+// world's click observer and the ad network's observers. With a stream file, each attempt is
+// written to it as it goes, a chunk about every second.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "session/game_session.h"
+#include "session/replay/attempt_file.h"
 #include "session/replay/replay_format.h"
 
 namespace br::replay {
@@ -24,8 +31,14 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    void beforeFrame(engine::Flicks frameTime);
+    // Each attempt goes to `file` as it is recorded (the latest attempt stays there).
+    void streamTo(std::filesystem::path file) { streamFile_ = std::move(file); }
+    // Takes the measured frame time and gives back the one to step the world by.
+    [[nodiscard]] engine::Flicks beforeFrame(engine::Flicks measured);
     void afterFrame();
+    // A scene loaded at once, between frames (a scenario's `scene` step): the attempt in progress
+    // ends, and loading the gameplay scene begins one, as a run started in it does.
+    void sceneLoadedNow(int buildIndex);
     // Attempts that ended since the last call, oldest first.
     std::vector<Replay> takeFinished();
     // The attempt in progress, if any, ended as it stands (the run is over).
@@ -42,7 +55,10 @@ public:
 private:
     void begin(bool loadedBeforeFirstFrame);
     void end();
-    void pressed(Component& button);
+    void pressed(Component& button, PressKind kind);
+    void noteLifts(bool duringStep);
+    void takeAdEvents();
+    void writeChunk(bool last);
 
     app::GameSession& session_;
     std::string gameVersion_;
@@ -55,7 +71,29 @@ private:
     bool sawFirstFrame_ = false;
     int coinsAtStart_ = 0;
     int checkpointsPassed_ = 0;
+    std::uint64_t liftsSeen_ = 0;
+    bool afterClick_ = false;  // lifts asked for since a click are its bindings' (the HUD's Lift)
     std::uint64_t attempts_ = 0;
+    FrameQuantiser quantise_;
+    // The ad network answers on its own thread: its events wait here for the frame's end. Shared
+    // with the observers, so an answer given as the recorder goes finds it still there.
+    struct AdEvents {
+        std::mutex lock;
+        std::vector<AdAnswer> events;
+        std::atomic<std::uint64_t> frame{0};
+        std::atomic<bool> on{false};
+        void add(std::string what);
+    };
+    std::shared_ptr<AdEvents> ads_ = std::make_shared<AdEvents>();
+    std::optional<std::filesystem::path> streamFile_;
+    std::unique_ptr<AttemptFile> file_;
+    ReplayStream stream_;
+    std::string pendingOpening_;  // the file's opening, written with the first chunk
+    std::uint64_t framesSinceChunk_ = 0;
 };
+
+// Frames between the chunks of a streamed attempt: what a killed game can lose at most, about a
+// second at 60 frames a second, at a cost of one write a second.
+inline constexpr std::uint64_t kFramesPerChunk = 60;
 
 }  // namespace br::replay

@@ -7,6 +7,7 @@ namespace br::replay {
 
 RunRecording::RunRecording(app::GameSession& session, RecordingOptions options)
     : session_(session), options_(std::move(options)), recorder_(session, options_.gameVersion) {
+    if (options_.recordFile) recorder_.streamTo(*options_.recordFile);
     if (options_.keepBestRuns) {
         best_ = std::make_unique<BestRuns>(session.config().dataDir, session.log());
         session.onFullReset([best = best_.get()] { best->clear(); });
@@ -14,7 +15,7 @@ RunRecording::RunRecording(app::GameSession& session, RecordingOptions options)
 }
 
 RunRecording::~RunRecording() {
-    if (auto last = recorder_.finishNow()) writeRecordFile(*last);
+    recorder_.finishNow();
     if (best_) best_->flush();
 }
 
@@ -49,10 +50,8 @@ void RunRecording::afterFrame() {
         for (const Replay& run : finished) followGhost(run);
         if (const Replay* current = recorder_.current()) followGhost(*current);
     }
-    for (Replay& run : finished) {
-        writeRecordFile(run);
-        if (best_) best_->offer(std::move(run));
-    }
+    if (best_)
+        for (Replay& run : finished) best_->offer(std::move(run));
     if (best_) best_->reportLines();
 }
 
@@ -74,12 +73,6 @@ void RunRecording::followGhost(const Replay& attempt) {
             difference_ = differenceText(*d);
             differenceFrames_ = kDifferenceFrames;
         }
-}
-
-void RunRecording::writeRecordFile(const Replay& replay) {
-    if (!options_.recordFile) return;
-    const std::string problem = writeReplayFile(*options_.recordFile, replay);
-    if (!problem.empty()) session_.log().diagnostic("replay: " + problem);
 }
 
 }  // namespace br::replay

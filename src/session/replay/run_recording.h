@@ -1,6 +1,6 @@
-// The replays of one played run (headless or in a window; never a scenario run): every level
+// The replays of one played run (headless or in a window; a scenario run keeps a recorder of its own): every level
 // attempt is recorded, a completed one is offered to the best runs, and with --record FILE the
-// latest attempt is written to FILE (the one in progress when the run ends included).
+// latest attempt is written to FILE as it is played (so a crash leaves it, as far as it came).
 #pragma once
 
 #include <filesystem>
@@ -27,11 +27,12 @@ struct RecordingOptions {
 class RunRecording {
 public:
     RunRecording(app::GameSession& session, RecordingOptions options);
-    ~RunRecording();  // writes the attempt in progress to the record file, waits for the best runs
+    ~RunRecording();  // ends the attempt in progress in the record file, waits for the best runs
     RunRecording(const RunRecording&) = delete;
     RunRecording& operator=(const RunRecording&) = delete;
 
-    void beforeFrame(engine::Flicks frameTime) { recorder_.beforeFrame(frameTime); }
+    // Takes the measured frame time, gives back the one to step the world by.
+    [[nodiscard]] engine::Flicks beforeFrame(engine::Flicks measured) { return recorder_.beforeFrame(measured); }
     void afterFrame();
     BestRuns* bestRuns() { return best_.get(); }
 
@@ -50,7 +51,6 @@ public:
     const std::optional<std::string>& checkpointDifference() const { return difference_; }
 
 private:
-    void writeRecordFile(const Replay& replay);
     void followGhost(const Replay& attempt);
 
     app::GameSession& session_;

@@ -10,6 +10,7 @@
 #include "tools/drive/key_driver.h"
 #include "session/game_classes.h"
 #include "session/game_session.h"
+#include "session/replay/replay_recorder.h"
 #include "game_common/prefs_keys.h"
 #include "game_common/route_layers.h"
 #include "progress/game_manager.h"
@@ -118,6 +119,15 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
         const bool byKeys = options.driver == DriveCheckOptions::Driver::Keys;
         KeyDriver keys(world, seed, options.keysCanRecover);
         keys.chooseVehicle(bus);
+        std::optional<replay::ReplayRecorder> recorder;
+        const std::string driverName = byKeys ? "keys-seed" + std::to_string(seed) : "autopilot";
+        std::filesystem::path recording;
+        if (options.recordDir) {
+            recording = *options.recordDir / ("level" + std::to_string(index) + "-bus" + std::to_string(bus) + "--" +
+                                              driverName + ".replay");
+            recorder.emplace(session, options.gameVersion);
+            recorder->streamTo(recording);
+        }
         bool started = false;
         long long lastFrame = 60LL * static_cast<long long>(kMarginSeconds);
         for (long long frame = 0; frame < lastFrame; ++frame) {
@@ -127,8 +137,9 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
             } else {
                 autopilot.act();
             }
-            world.step();
+            world.step(recorder ? recorder->beforeFrame(engine::kDefaultFrame) : engine::kDefaultFrame);
             session.deliverAdAnswers();
+            if (recorder) recorder->afterFrame();
             GameManager* gm = GameManager::instance.get();
             if (!gm) continue;
             run.gameReached = true;
@@ -169,6 +180,14 @@ std::optional<LevelRun> driveLevel(const DriveCheckOptions& options, int index, 
         if (run.outcome == LevelRun::Unfinished)
             if (GameManager* gm = GameManager::instance.get(); gm && index < static_cast<int>(gm->levels.size()))
                 if (LevelProperties* level = gm->levels[index].get()) run.atEnd = countIn(level->gameObject());
+        if (recorder) {
+            recorder->finishNow();
+            recorder.reset();
+            std::error_code ec;
+            if (!run.name.empty())
+                std::filesystem::rename(
+                    recording, *options.recordDir / (run.name + "--" + run.bus + "--" + driverName + ".replay"), ec);
+        }
     }
     return run;
 }

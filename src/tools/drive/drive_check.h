@@ -32,6 +32,10 @@ struct DriveCheckOptions {
     bool keysCanRecover = true;
     // How many of the levels are driven, from the first; 0 for all of them.
     int levels = 0;
+    // Set: each drive's level attempt is recorded as a replay in this folder, named
+    // "<Level>--<Bus>--<driver>.replay" ("-seed<N>" after the keyboard driver's).
+    std::optional<std::filesystem::path> recordDir;
+    std::string gameVersion;
 };
 
 // 0 when every level passes with every vehicle; 1 when one drive does not (or none could be played).

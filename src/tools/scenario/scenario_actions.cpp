@@ -35,7 +35,8 @@ void stepScene(ScenarioContext& run, const ScenarioLine& l) {
     const auto index = parseInt(l.words[1].text);
     if (!index) return run.stepError(l, "the build index must be a whole number");
     if (!run.world().loadSceneNow(*index))
-        run.stepError(l, "scene " + l.words[1].text + " was not loaded (see the log)");
+        return run.stepError(l, "scene " + l.words[1].text + " was not loaded (see the log)");
+    run.sceneLoadedNow(static_cast<int>(*index));
 }
 
 // Frames as a running game has them: each followed by the showing of notifications that are due,
@@ -43,7 +44,8 @@ void stepScene(ScenarioContext& run, const ScenarioLine& l) {
 void runFrames(ScenarioContext& run, long long count) {
     for (long long i = 0; i < count; ++i) {
         run.followAds();
-        run.world().step();
+        run.world().step(run.beforeFrame());
+        run.afterFrame();
         run.session().deliverDueNotifications();
     }
 }

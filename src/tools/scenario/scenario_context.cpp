@@ -38,19 +38,33 @@ ScenarioContext::ScenarioContext(fs::path file, const ScenarioOptions& options)
       sceneFiles_(options.sceneFiles),
       dataDir_(makeTempDataDir()),
       clock_(*parseRoundTrip(kScenarioStartTime)),
-      picture_(options.picture) {}
+      picture_(options.picture) {
+    gameVersion_ = options.gameVersion;
+    replayFile_ = (options.replayDir ? *options.replayDir : file_.parent_path()) / file_.filename();
+    replayFile_ += ".replay";
+    // Only this run's attempt may be found there afterwards.
+    std::error_code ignored;
+    fs::remove(replayFile_, ignored);
+}
 
 ScenarioContext::~ScenarioContext() {
     adPause_.reset();
     pause_.reset();
+    endRecording();
     session_.reset();
     std::error_code ec;
+    if (result_.failed == 0)
+        fs::remove(replayFile_, ec);
+    else if (fs::exists(replayFile_, ec))
+        out_ << "the replay of " << file_.string() << "'s latest level attempt is " << replayFile_.string()
+             << " (busroute replay FILE plays it)\n";
     if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
 }
 
 void ScenarioContext::startSession() {
     adPause_.reset();
     pause_.reset();
+    endRecording();
     session_.reset();
     resetProcessState();
     SessionConfig config;
@@ -63,9 +77,16 @@ void ScenarioContext::startSession() {
     config.ads.stepped = true;
     session_ = std::make_unique<GameSession>(config);
     session_->log().setListener([this](const std::string& line) { out_ << line << '\n'; });
+    recorder_ = std::make_unique<replay::ReplayRecorder>(*session_, gameVersion_);
+    recorder_->streamTo(replayFile_);
     logCursor = 0;
     hapticsSeen = 0;
     shownSeen = 0;
+}
+
+void ScenarioContext::endRecording() {
+    if (recorder_) recorder_->finishNow();  // the attempt in progress ends in the replay file
+    recorder_.reset();
 }
 
 GamePause& ScenarioContext::pause() {

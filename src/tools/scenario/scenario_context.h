@@ -13,6 +13,7 @@
 #include "session/ad_pause.h"
 #include "session/game_pause.h"
 #include "session/game_session.h"
+#include "session/replay/replay_recorder.h"
 #include "tools/scenario/scenario_runner.h"
 #include "tools/scenario/scenario_script.h"
 #include "platform/null/settable_clock.h"
@@ -44,6 +45,11 @@ public:
     bool adsHoldPlay = false;
     // Before each frame: holds or releases play as the ad on screen asks, under that rule.
     void followAds();
+    // Around each frame, for the replay of the attempt being played.
+    [[nodiscard]] engine::Flicks beforeFrame() { return recorder_->beforeFrame(engine::kDefaultFrame); }
+    void afterFrame() { recorder_->afterFrame(); }
+    void sceneLoadedNow(int buildIndex) { recorder_->sceneLoadedNow(buildIndex); }
+    const std::filesystem::path& replayFile() const { return replayFile_; }
     const ScenarioResult& result() const { return result_; }
 
     // expect-log searches the log from here on; it moves past each line matched.
@@ -82,6 +88,8 @@ public:
     std::optional<Member> member(const ScenarioLine& l, GameObject& o, const std::string& target, const char* wording);
 
 private:
+    void endRecording();
+
     std::filesystem::path file_;
     std::ostream& out_;
     std::filesystem::path contentDir_;
@@ -89,6 +97,9 @@ private:
     std::filesystem::path dataDir_;
     SettableClock clock_;
     std::unique_ptr<GameSession> session_;
+    std::string gameVersion_;
+    std::filesystem::path replayFile_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::unique_ptr<GamePause> pause_;
     std::unique_ptr<FullScreenAdPause> adPause_;
     ScenarioResult result_;

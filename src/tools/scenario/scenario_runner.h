@@ -26,6 +26,11 @@ struct ScenarioOptions {
     std::filesystem::path contentDir;  // scene list used until a file's own `content` step
     engine::SceneFileLimits sceneFiles;
     std::ostream* out = nullptr;  // device log, failures and the summary go here
+    // A file's latest level attempt is recorded as it is played, to `<file>.replay` beside the
+    // scenario file (or in this folder when set): a failed expectation or a crash leaves it there
+    // to replay, a file that passes removes it.
+    std::optional<std::filesystem::path> replayDir;
+    std::string gameVersion;
     // Draws the session's world as the window would, in a window of `size` (none: the window's first
     // size), and saves the picture as a PNG file; false, with the reason, when it cannot. Given by a
     // front end that can draw; without it the `screenshot` step fails, saying so.

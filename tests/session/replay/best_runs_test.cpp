@@ -63,7 +63,7 @@ TEST(BestRuns, AKeptRunIsReplacedOnlyByAFasterCompletedRun) {
 TEST(BestRuns, ADamagedFileIsMovedAsideReportedAndReplaced) {
     test::TempDir data;
     RecordingLog log;
-    const auto file = data.write("best-runs/Level1--Bus0.replay", "BRREPLAY\x01\x04 cut short");
+    const auto file = data.write("best-runs/Level1--Bus0.replay", "BRREPLAY\x02\x04 cut short");
     BestRuns best(data.path(), log);
     EXPECT_EQ(keptSeconds(best), -1);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -83,6 +83,21 @@ TEST(BestRuns, ADamagedFileIsMovedAsideReportedAndReplaced) {
     for (const auto& e : std::filesystem::directory_iterator(data.path() / "best-runs"))
         asideFiles += e.path().filename().string().find(".damaged-") != std::string::npos;
     EXPECT_EQ(asideFiles, 2);
+}
+
+// A best run is written whole, so one that ends before its outcome is damage, not a slower run to
+// replace unseen: it is set aside as well.
+TEST(BestRuns, AKeptRunCutBeforeItsOutcomeIsSetAsideNotReplacedUnseen) {
+    test::TempDir data;
+    RecordingLog log;
+    const std::string whole = encode(run(OutcomeKind::Completed, 40));
+    const auto file = data.write("best-runs/Level1--Bus0.replay", whole.substr(0, whole.size() - 6));
+    BestRuns best(data.path(), log);
+    best.offer(run(OutcomeKind::Completed, 90));
+    EXPECT_EQ(keptSeconds(best), 90);
+    EXPECT_TRUE(saidSomething(log, "damaged replay: the file ends before its outcome"))
+        << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(saidSomething(log, "moved it to " + file.string() + ".damaged-"));
 }
 
 TEST(BestRuns, AFolderThatCannotBeMadeLosesOnlyTheBestRunAndSaysSo) {

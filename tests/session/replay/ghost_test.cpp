@@ -58,8 +58,7 @@ void play(const std::filesystem::path& data, long long frames, bool ghost, Look 
     recording.showGhost(ghost);
     for (long long i = 0; i < frames; ++i) {
         autopilot.act();
-        recording.beforeFrame(engine::kDefaultFrame);
-        session.world().step(engine::kDefaultFrame);
+        session.world().step(recording.beforeFrame(engine::kDefaultFrame));
         session.deliverAdAnswers();
         recording.afterFrame();
         look(recording);

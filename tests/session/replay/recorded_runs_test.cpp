@@ -53,8 +53,7 @@ TEST(RecordedRuns, AWindowLikeRunWithAPauseAndARestartReplaysAttemptByAttempt) {
             if (!pause.paused()) autopilot.act();
             // A window's frames: never quite the same length twice.
             const engine::Flicks frameTime = engine::kFlicksPerSecond / 60 + (frame % 7) * 40000 - 120000;
-            recording.beforeFrame(frameTime);
-            world.step(frameTime);
+            world.step(recording.beforeFrame(frameTime));
             session.deliverAdAnswers();
             recording.afterFrame();
             if (frame == 1800) {
@@ -70,7 +69,8 @@ TEST(RecordedRuns, AWindowLikeRunWithAPauseAndARestartReplaysAttemptByAttempt) {
     attempts.push_back(*last.replay);
     ASSERT_EQ(attempts.size(), 2u);
     EXPECT_EQ(attempts[0].outcome.kind, OutcomeKind::Unfinished);
-    EXPECT_GT(attempts[0].frames.size(), 1000u) << "measured frames are not one run";
+    // Measured frames go on the grid, where most are equal: runs, but more than one.
+    EXPECT_GT(attempts[0].frames.size(), 10u) << "measured frames are not one run";
     bool sawPause = false;
     for (const auto& f : attempts[0].frames) sawPause = sawPause || f.timeScale == 0;
     EXPECT_TRUE(sawPause);
@@ -125,8 +125,7 @@ TEST(RecordedRuns, ARunDrivenThroughTheDrivingButtonsReplaysAsRecorded) {
             if (frame == 1260) hold(&engine::DrivingInputs::right, false);
             if (frame == 1500) hold(&engine::DrivingInputs::brake, true);
             if (frame == 1560) hold(&engine::DrivingInputs::handbrake, true);
-            recording.beforeFrame(engine::kDefaultFrame);
-            world.step(engine::kDefaultFrame);
+            world.step(recording.beforeFrame(engine::kDefaultFrame));
             session.deliverAdAnswers();
             recording.afterFrame();
         }
