@@ -9,33 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/class_table.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
 
 namespace br::engine::scene_file {
 
-enum class FieldKind {
-    Int,
-    Float,
-    Bool,
-    String,
-    Vector,
-    Colour,
-    Object,
-    IntList,
-    FloatList,
-    StringList,
-    ObjectList,
-    Component,
-    ComponentList
-};
-
 // "an int", "a list of strings", "a reference to a Text component" ...
-std::string fieldKindName(FieldKind kind, const char* componentType = nullptr);
+std::string fieldTypeName(FieldType type, const char* componentType = nullptr);
 
 struct FieldInfo {
     std::string name;
-    FieldKind kind = FieldKind::Int;
+    FieldType type = FieldType::Int;
     // Component references only: the field's type and the check that a component is of it.
     const char* componentType = nullptr;
     bool (*accepts)(Component*) = nullptr;
