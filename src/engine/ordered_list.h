@@ -49,7 +49,8 @@ public:
             lastEpoch_ = epoch;
         }
     }
-    void remove(std::int32_t& position) {
+    // `mayCompact` false leaves the holes for compactIfMostlyHoles(), as a scene's removal does.
+    void remove(std::int32_t& position, bool mayCompact = true) {
         if (position < 0) return;
         entries_[static_cast<size_t>(position)] = Entry{};
         position = -1;
@@ -57,6 +58,9 @@ public:
         // A list only its queries tidy would grow with every scene load for a class nobody asks
         // for; dropping the holes once they are half of it keeps every list as long as its members
         // at most twice over, at a cost spread over the removals that made them.
+        if (mayCompact) compactIfMostlyHoles();
+    }
+    void compactIfMostlyHoles() {
         if (walkers == 0 && holes_ > kFewHoles && holes_ * 2 > entries_.size()) dropHoles();
     }
     bool needsOrdering() const { return sortedEnd_ < entries_.size(); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     // on or off, a component added or switched, a collider's settings changed), never by a move:
     // what is kept from a walk of a list holds while this stands still.
     std::uint64_t membershipStamp() const { return membership_; }
+    // While held, lists keep the holes their leaving members make; on release each list that is
+    // mostly holes is compacted once, where a whole scene's removal would compact it at every
+    // halving.
+    void holdCompaction() { compactionHeld_ = true; }
+    void releaseCompaction();
     void membershipChanged() { ++membership_; }
 
 private:
@@ -101,12 +107,14 @@ private:
 
     const RootObjects& roots_;
     bool keysFresh_ = true;
+    bool compactionHeld_ = false;
     std::uint64_t membership_ = 0;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
     // Components attached so far: a class with no member can gain one only by an attachment.
     std::uint64_t attached_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ObjectList>, StringHash, std::equal_to<>> tags_;
     std::unordered_map<std::type_index, ClassLists*> classByType_;
+    std::unordered_map<const std::type_info*, ClassLists*> classByTypeInfo_;
     std::vector<std::unique_ptr<ClassLists>> classes_;
     std::unordered_map<bool (*)(Component*), Taken> taken_;
     // The last Taken found for each of a few questions: a frame asks the same ones many times.

@@ -73,7 +73,11 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 Component* World::addComponent(SceneObject& object, std::string_view typeName) {
     const ComponentClass* cls = ComponentRegistry::global().find(typeName);
     if (!cls) return nullptr;
-    return &attach(object, cls->create(), cls->steps, *cls->table);
+    return &addComponent(object, *cls);
+}
+
+Component& World::addComponent(SceneObject& object, const ComponentClass& cls) {
+    return attach(object, cls.create(), cls.steps, *cls.table);
 }
 
 Component& World::attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps,
@@ -467,8 +471,10 @@ bool World::performSceneLoad(int buildIndex) {
                    std::to_string(errors.size()) + " problem(s) above); the current scene stays");
         return false;
     }
+    index_.holdCompaction();
     for (SlotId id : old)
         if (auto* o = static_cast<SceneObject*>(resolveObject(id))) destroyNow(*o);
+    index_.releaseCompaction();
     activeScene_ = buildIndex;
     awaken(*built);
     return true;

@@ -114,6 +114,7 @@ const ClassInfo* ClassCatalog::find(std::string_view name) {
     if (!cls) return nullptr;
     auto info = std::make_unique<ClassInfo>();
     info->name = std::string(name);
+    info->registered = cls;
     info->sample = cls->create();
     info->typeName = info->sample->typeName();
     FieldLister lister(*info);

@@ -13,6 +13,10 @@
 #include "platform/describe.h"
 #include "platform/scene.h"
 
+namespace br::engine {
+struct ComponentClass;
+}
+
 namespace br::engine::scene_file {
 
 // "an int", "a list of strings", "a reference to a Text component" ...
@@ -33,10 +37,11 @@ struct FieldInfo {
 };
 
 struct ClassInfo {
-    std::string name;                   // as registered and written in scene files
-    std::string typeName;               // what instances answer to typeName(), which bindings match against
-    std::unique_ptr<Component> sample;  // never attached to a world
-    std::vector<FieldInfo> fields;      // in describe order; a name described twice keeps the first
+    std::string name;                            // as registered and written in scene files
+    std::string typeName;                        // what instances answer to typeName(), which bindings match against
+    std::unique_ptr<Component> sample;           // never attached to a world
+    const ComponentClass* registered = nullptr;  // the registry's entry, which lives as long as the process
+    std::vector<FieldInfo> fields;               // in describe order; a name described twice keeps the first
     std::vector<std::pair<std::string, ArgKind>> operations;
 
     const FieldInfo* field(std::string_view fieldName) const;

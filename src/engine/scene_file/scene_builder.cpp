@@ -123,8 +123,9 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
             o.setTag(m.tag);
             o.setLayer(m.layer);
             o.reserveComponents(m.components.size());
+            o.reserveChildren(m.children.size());
             for (const ModelComponent& mc : m.components) {
-                Component* c = world.addComponent(o, mc.type);
+                Component* c = mc.registered ? &world.addComponent(o, *mc.registered) : world.addComponent(o, mc.type);
                 if (!c) throw std::runtime_error("component class \"" + mc.type + "\" is no longer registered");
                 // Before the object is awakened this only sets the flag; no step runs.
                 if (!mc.enabled) c->setEnabled(false);
