@@ -13,6 +13,10 @@ namespace br::engine {
 namespace {
 constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
 
+// Objects changed in one frame beyond which the physics engine takes them in before the next
+// frame's steps: a frame of play changes a handful, a level switched on hundreds or thousands.
+constexpr std::size_t kManyPhysicsChanges = 64;
+
 // A smoothed frame time: an exponential moving average with this weight on the newest frame.
 constexpr float kSmoothingWeight = 0.2f;
 }  // namespace
@@ -291,6 +295,9 @@ void World::step(Flicks frameTime) {
     if (draw_) draw_();
     // 12. End of frame: removed objects are destroyed.
     removeMarked();
+    // A level switched on this frame brings its colliders to the physics engine now, with its
+    // other preparation, rather than in the first step of its play.
+    if (physics_) physicsScene_.prepareIfMany(*physics_, kManyPhysicsChanges);
     // The next frame's touches begin from what this one left.
     input_.nextFrame(flicksToSeconds(unscaledDelta_));
 }

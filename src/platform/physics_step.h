@@ -85,6 +85,16 @@ public:
     virtual ~PhysicsStep() = default;
     // One fixed step of `seconds` of scaled game time.
     virtual void step(PhysicsScene& scene, float seconds) = 0;
+    // Between steps, when many objects changed at once (a level switched on, its coins and walls
+    // all new): takes in the changes journalled so far without stepping, so the next step finds
+    // them already held and sees only what changed after. The scene is as in step(), its journal
+    // the changes since the previous step or preparation; no overlap is reported and nothing moves.
+    // False takes nothing in and leaves every change to the next step (an engine that cannot, or
+    // one that has no step yet whose journal it may trust).
+    virtual bool prepare(PhysicsScene& scene) {
+        (void)scene;
+        return false;
+    }
 };
 
 }  // namespace br

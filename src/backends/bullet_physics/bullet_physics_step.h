@@ -45,6 +45,9 @@ public:
     BulletPhysicsStep& operator=(const BulletPhysicsStep&) = delete;
 
     void step(PhysicsScene& scene, float seconds) override;
+    // Static boxes and triggers of the changed objects enter the world here, and bodies' boxes are
+    // gathered; bodies and vehicles themselves are synced by the step, which reads them every time.
+    bool prepare(PhysicsScene& scene) override;
 
     // One tap at a time; null takes it away.
     void setDriverControlsTap(DriverControlsTap* tap);

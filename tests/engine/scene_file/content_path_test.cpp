@@ -138,7 +138,9 @@ TEST_F(ContentFileOnDisk, ResolvedPathsLeadWhereFullResolutionLeads) {
             const fs::path expected = fs::weakly_canonical(p, expectedError);
             const fs::path got = resolved.of(p, gotError);
             EXPECT_EQ(static_cast<bool>(gotError), static_cast<bool>(expectedError)) << p;
-            if (!expectedError) EXPECT_EQ(got, expected) << p;
+            if (!expectedError) {
+                EXPECT_EQ(got, expected) << p;
+            }
         }
 }
 
