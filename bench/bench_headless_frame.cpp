@@ -105,8 +105,9 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     long long sceneLoads = 0;
     long long untimed = 0;
     double fastestKmh = 0;
-    // A level's first frame of play is when its objects enter the physics world, which costs what
-    // the level holds, as its scene's load does: it is timed apart.
+    // A level's first frame of play, and the frame before it that switches the level on (its
+    // objects enabled, its colliders into the physics world), cost what the level holds, as its
+    // scene's load does: they are timed apart.
     br::ObjectRef started;
     double slowestStart = 0, slowestBefore = 0, previousUntimed = 0;
     std::vector<double> frameTimes;
@@ -129,7 +130,8 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
                 slowestBefore = std::max(slowestBefore, previousUntimed);
                 started = level;
             }
-            previousUntimed = took;
+            // A frame that loaded a scene is the scene's cost (`bench_scene_load`), not a level's.
+            previousUntimed = gameManager.get() ? took : 0;
             ++untimed;
             if (!gameManager.get()) {
                 gameManager = br::GameManager::instance;
@@ -156,6 +158,12 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     // Beside the mean, the frame of play without events (a coin stored, a checkpoint passed).
     std::sort(frameTimes.begin(), frameTimes.end());
     state.counters["median_frame_us"] = frameTimes.empty() ? 0 : frameTimes[frameTimes.size() / 2] * 1e6;
+    // And the frames of play that cost the most (a level completed, a coin stored), which the mean carries.
+    state.counters["slowest_frame_us"] = frameTimes.empty() ? 0 : frameTimes.back() * 1e6;
+    double slowestTen = 0;
+    for (std::size_t i = frameTimes.size() >= 10 ? frameTimes.size() - 10 : 0; i < frameTimes.size(); ++i)
+        slowestTen += frameTimes[i];
+    state.counters["slowest_ten_frames_ms"] = slowestTen * 1e3;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ public:
             lastEpoch_ = epoch;
         }
     }
-    // `mayCompact` false leaves the holes for compactIfMostlyHoles(), as a scene's removal does.
+    // `mayCompact` false leaves the holes for compact(), as a scene's removal does.
     void remove(std::int32_t& position, bool mayCompact = true) {
         if (position < 0) return;
         entries_[static_cast<size_t>(position)] = Entry{};
@@ -62,6 +62,10 @@ public:
     }
     void compactIfMostlyHoles() {
         if (walkers == 0 && holes_ > kFewHoles && holes_ * 2 > entries_.size()) dropHoles();
+    }
+    // Drops every hole now, unless a walk is open over the list.
+    void compact() {
+        if (walkers == 0 && holes_ > 0) dropHoles();
     }
     bool needsOrdering() const { return sortedEnd_ < entries_.size(); }
     // Many left since the last tidy: worth compacting even when the order holds.

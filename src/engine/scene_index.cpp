@@ -26,9 +26,9 @@ void SceneIndex::unlistByTag(SceneObject& o) {
 
 void SceneIndex::releaseCompaction() {
     compactionHeld_ = false;
-    for (auto& [tag, list] : tags_) list->compactIfMostlyHoles();
+    for (auto& [tag, list] : tags_) list->compact();
     for (auto& c : classes_)
-        for (ComponentList& list : c->lists) list.compactIfMostlyHoles();
+        for (ComponentList& list : c->lists) list.compact();
 }
 
 void SceneIndex::objectCreated(SceneObject& o) {

@@ -57,9 +57,10 @@ public:
     // on or off, a component added or switched, a collider's settings changed), never by a move:
     // what is kept from a walk of a list holds while this stands still.
     std::uint64_t membershipStamp() const { return membership_; }
-    // While held, lists keep the holes their leaving members make; on release each list that is
-    // mostly holes is compacted once, where a whole scene's removal would compact it at every
-    // halving.
+    // While held, lists keep the holes their leaving members make; on release every list with holes
+    // is compacted once, where a whole scene's removal would compact it at every halving and leave
+    // a list of the old scene's holes and the new scene's members for the next removal in play to
+    // compact.
     void holdCompaction() { compactionHeld_ = true; }
     void releaseCompaction();
     void membershipChanged() { ++membership_; }

@@ -174,6 +174,8 @@ void World::enableComponent(Component& c) {
     rec.live = true;
     if (rec.started)
         addToSteps(c);
+    else if (rec.steps == kNoFirstFrameStep)
+        rec.started = true;  // nothing to call, now or in any step: a level's coins queue nothing
     else if (!rec.startQueued) {
         rec.startQueued = true;
         startQueue_.push_back(c.slot());
