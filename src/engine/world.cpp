@@ -266,7 +266,6 @@ void World::step(Flicks frameTime) {
     smoothDelta_ = frame_ == 1 ? dt : smoothDelta_ + kSmoothingWeight * (dt - smoothDelta_);
 
     // 1. A scene load asked for during the last frame.
-    const bool loadsScene = pendingScene_.has_value();
     if (pendingScene_) {
         const int index = *pendingScene_;
         pendingScene_.reset();
@@ -298,11 +297,10 @@ void World::step(Flicks frameTime) {
     if (draw_) draw_();
     // 12. End of frame: removed objects are destroyed.
     removeMarked();
-    // A level switched on this frame brings its colliders to the physics engine now, with its
-    // other preparation, rather than in the first step of its play. A frame that loaded a scene
-    // has built all of it already: what its own steps left is taken in by the next step, as ever,
-    // so the load is spread over two frames rather than doubled in one.
-    if (physics_ && !loadsScene) physicsScene_.prepareIfMany(*physics_, kManyPhysicsChanges);
+    // A level switched on this frame, or a scene loaded in a frame that ran no fixed step, brings
+    // its colliders to the physics engine now, with its other preparation, rather than in the
+    // first step of its play.
+    if (physics_) physicsScene_.prepareIfMany(*physics_, kManyPhysicsChanges);
     // The next frame's touches begin from what this one left.
     input_.nextFrame(flicksToSeconds(unscaledDelta_));
 }

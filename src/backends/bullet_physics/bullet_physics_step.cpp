@@ -352,6 +352,8 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 }
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
+    // A scene load or a level switched on names thousands: room for them at once, not by rehashing.
+    objects.reserve(objects.size() + scene.changedObjects().size());
     forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {
