@@ -2,8 +2,10 @@
 // plays it, with 100 or 10,000 extra coins in every level. Target: the 10,000-coin frame costs at
 // most 1.2 times the 100-coin one, so a frame's cost follows what moves, not what exists. Only frames
 // of play are timed: the screens before a level, the scene loads between levels (which cost what
-// the scene holds, `bench_scene_load`) and each level's first frame of play (its coins entering the
-// physics world; the slowest is reported) are run untimed between them.
+// the scene holds, `bench_scene_load`) and each level's first frame of play are run untimed between
+// them. Of those, the slowest first frame of play is reported (target: the 10,000-coin one at most
+// 15 times the 100-coin one), and the slowest frame just before one, which switches the level on
+// and brings its coins into the physics world.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,10 +105,11 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     long long sceneLoads = 0;
     long long untimed = 0;
     double fastestKmh = 0;
-    // A level's first frame of play is when its objects enter the physics world, which costs what
-    // the level holds, as its scene's load does: it is timed apart.
+    // A level's first frame of play, and the frame before it that switches the level on (its
+    // objects enabled, its colliders into the physics world), cost what the level holds, as its
+    // scene's load does: they are timed apart.
     br::ObjectRef started;
-    double slowestStart = 0;
+    double slowestStart = 0, slowestBefore = 0, previousUntimed = 0;
     std::vector<double> frameTimes;
     for (auto _ : state) {
         // Frames until play resumes (screens, a scene load, a level's start, boarding) are not
@@ -120,10 +123,15 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
             }
             const double start = threadSeconds();
             frame();
+            const double took = threadSeconds() - start;
             if (level) {
-                slowestStart = std::max(slowestStart, threadSeconds() - start);
+                slowestStart = std::max(slowestStart, took);
+                // The frame before it switched the level on and prepared it: where its cost went.
+                slowestBefore = std::max(slowestBefore, previousUntimed);
                 started = level;
             }
+            // A frame that loaded a scene is the scene's cost (`bench_scene_load`), not a level's.
+            previousUntimed = gameManager.get() ? took : 0;
             ++untimed;
             if (!gameManager.get()) {
                 gameManager = br::GameManager::instance;
@@ -146,9 +154,16 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     state.counters["scene_loads_untimed"] = static_cast<double>(sceneLoads);
     state.counters["frames_untimed"] = static_cast<double>(untimed);
     state.counters["slowest_level_start_ms"] = slowestStart * 1e3;
+    state.counters["slowest_frame_before_start_ms"] = slowestBefore * 1e3;
     // Beside the mean, the frame of play without events (a coin stored, a checkpoint passed).
     std::sort(frameTimes.begin(), frameTimes.end());
     state.counters["median_frame_us"] = frameTimes.empty() ? 0 : frameTimes[frameTimes.size() / 2] * 1e6;
+    // And the frames of play that cost the most (a level completed, a coin stored), which the mean carries.
+    state.counters["slowest_frame_us"] = frameTimes.empty() ? 0 : frameTimes.back() * 1e6;
+    double slowestTen = 0;
+    for (std::size_t i = frameTimes.size() >= 10 ? frameTimes.size() - 10 : 0; i < frameTimes.size(); ++i)
+        slowestTen += frameTimes[i];
+    state.counters["slowest_ten_frames_ms"] = slowestTen * 1e3;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace br::engine {
 
+// One list of field types for the whole engine: the scene loader's class catalog checks a file's
+// values against the same types this table gives bindings and the class reference.
 enum class FieldType {
     Int,
     Float,

@@ -10,7 +10,7 @@ namespace br::engine {
 
 struct ComponentRecord {
     const ClassTable* table = nullptr;
-    std::uint8_t steps = 0;  // which of the physics, per-frame and after-frame steps the class has
+    std::uint8_t steps = 0;  // which of the physics, per-frame and after-frame steps the class has (stepsOf)
     bool awoken = false;     // creation step done
     bool live = false;       // enabling step done and no disabling step since
     bool started = false;    // first-frame step done

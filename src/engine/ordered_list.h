@@ -49,7 +49,8 @@ public:
             lastEpoch_ = epoch;
         }
     }
-    void remove(std::int32_t& position) {
+    // `mayCompact` false leaves the holes for compact(), as a scene's removal does.
+    void remove(std::int32_t& position, bool mayCompact = true) {
         if (position < 0) return;
         entries_[static_cast<size_t>(position)] = Entry{};
         position = -1;
@@ -57,7 +58,14 @@ public:
         // A list only its queries tidy would grow with every scene load for a class nobody asks
         // for; dropping the holes once they are half of it keeps every list as long as its members
         // at most twice over, at a cost spread over the removals that made them.
+        if (mayCompact) compactIfMostlyHoles();
+    }
+    void compactIfMostlyHoles() {
         if (walkers == 0 && holes_ > kFewHoles && holes_ * 2 > entries_.size()) dropHoles();
+    }
+    // Drops every hole now, unless a walk is open over the list.
+    void compact() {
+        if (walkers == 0 && holes_ > 0) dropHoles();
     }
     bool needsOrdering() const { return sortedEnd_ < entries_.size(); }
     // Many left since the last tidy: worth compacting even when the order holds.

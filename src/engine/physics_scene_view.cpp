@@ -20,6 +20,27 @@ void PhysicsSceneView::run(PhysicsStep& physics, float seconds) {
     taken_.clear();
 }
 
+void PhysicsSceneView::prepareIfMany(PhysicsStep& physics, std::size_t atLeast) {
+    if (!complete_ || journal_.size() < atLeast) return;
+    colliders_.current = bodies_.current = vehicles_.current = false;
+    taken_.swap(journal_);
+    journal_.clear();
+    journalComplete_ = true;
+    ++round_;
+    if (!physics.prepare(*this)) {
+        // Back in the journal in their order, the removed ones too, for the step to see.
+        std::vector<ObjectRef> kept = std::move(taken_);
+        taken_.clear();
+        for (const ObjectRef& ref : kept)
+            if (auto* o = static_cast<SceneObject*>(ref.get()))
+                journal(*o);
+            else
+                journal_.push_back(ref);
+        return;
+    }
+    taken_.clear();
+}
+
 void PhysicsSceneView::journal(SceneObject& object) {
     if (object.physicsJournalled_ == round_) return;
     object.physicsJournalled_ = round_;

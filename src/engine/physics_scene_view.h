@@ -32,6 +32,9 @@ public:
     std::span<const ObjectRef> changedObjects() override { return taken_; }
 
     void journal(SceneObject& object);
+    // Hands `physics` the journal ahead of the next step when it names at least `atLeast` objects
+    // (PhysicsStep::prepare); what it does not take in stays for the step.
+    void prepareIfMany(PhysicsStep& physics, std::size_t atLeast);
     // What was journalled so far no longer counts as complete: the next step is told to look at
     // everything (a physics step was plugged in that saw none of it).
     void restartJournal();

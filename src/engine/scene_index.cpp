@@ -21,7 +21,14 @@ void SceneIndex::listByTag(SceneObject& o) {
 }
 
 void SceneIndex::unlistByTag(SceneObject& o) {
-    if (o.tagList_) o.tagList_->remove(o.tagPosition_);
+    if (o.tagList_) o.tagList_->remove(o.tagPosition_, !compactionHeld_);
+}
+
+void SceneIndex::releaseCompaction() {
+    compactionHeld_ = false;
+    for (auto& [tag, list] : tags_) list->compact();
+    for (auto& c : classes_)
+        for (ComponentList& list : c->lists) list.compact();
 }
 
 void SceneIndex::objectCreated(SceneObject& o) {
@@ -33,7 +40,8 @@ void SceneIndex::objectDestroyed(SceneObject& o) {
     o.world().physicsChanged(o);
     unlistByTag(o);
     for (auto& c : o.indexed_)
-        for (std::uint8_t list : {kAllList, kActiveList}) c.lists->lists[list].remove(c.position[list]);
+        for (std::uint8_t list : {kAllList, kActiveList})
+            c.lists->lists[list].remove(c.position[list], !compactionHeld_);
 }
 
 void SceneIndex::tagChanged(SceneObject& o) {
@@ -53,7 +61,7 @@ void SceneIndex::activityChanged(SceneObject& o) {
         }
     } else {
         unlistByTag(o);
-        for (auto& c : o.indexed_) c.lists->lists[kActiveList].remove(c.position[kActiveList]);
+        for (auto& c : o.indexed_) c.lists->lists[kActiveList].remove(c.position[kActiveList], !compactionHeld_);
     }
 }
 
@@ -75,11 +83,16 @@ ObjectList& SceneIndex::tagList(const std::string& tag) {
 }
 
 ClassLists& SceneIndex::classLists(const Component& c) {
-    auto [it, added] = classByType_.try_emplace(std::type_index(typeid(c)), nullptr);
+    // A type's name is hashed and compared only the first time its type_info object is met; a
+    // class normally has one such object, so the lookup by address answers almost every time.
+    const std::type_info& type = typeid(c);
+    if (auto known = classByTypeInfo_.find(&type); known != classByTypeInfo_.end()) return *known->second;
+    auto [it, added] = classByType_.try_emplace(std::type_index(type), nullptr);
     if (added) {
         classes_.push_back(std::make_unique<ClassLists>());
         it->second = classes_.back().get();
     }
+    classByTypeInfo_.emplace(&type, it->second);
     return *it->second;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
     }
     // Whether `a` comes before `b` in scene order.
     bool precedes(const SceneObject& a, const SceneObject& b);
+    // While held, lists keep the holes their leaving members make; on release every list with holes
+    // is compacted once, where a whole scene's removal would compact it at every halving and leave
+    // a list of the old scene's holes and the new scene's members for the next removal in play to
+    // compact.
+    void holdCompaction() { compactionHeld_ = true; }
+    void releaseCompaction();
 
 private:
     friend class SceneObject;
@@ -96,11 +103,13 @@ private:
 
     const RootObjects& roots_;
     bool keysFresh_ = true;
+    bool compactionHeld_ = false;
     std::uint64_t epoch_ = 1;  // bumped by every renumbering
     // Components attached so far: a class with no member can gain one only by an attachment.
     std::uint64_t attached_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ObjectList>, StringHash, std::equal_to<>> tags_;
     std::unordered_map<std::type_index, ClassLists*> classByType_;
+    std::unordered_map<const std::type_info*, ClassLists*> classByTypeInfo_;
     std::vector<std::unique_ptr<ClassLists>> classes_;
     std::unordered_map<bool (*)(Component*), Taken> taken_;
     // The last Taken found for each of a few questions: a frame asks the same ones many times.

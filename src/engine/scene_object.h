@@ -89,6 +89,7 @@ public:
         components_.reserve(count);
         indexed_.reserve(count);
     }
+    void reserveChildren(size_t count) { children_.reserve(count); }
     // Sets the flag alone, without lifecycle steps; for building a scene before it is awakened.
     void setActiveFlag(bool active) { setActiveSelf(active); }
     SlotId slot() const { return slot_; }

@@ -14,6 +14,10 @@ namespace br::engine {
 namespace {
 constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxFrame / kFixedStep);
 
+// Objects changed in one frame beyond which the physics engine takes them in before the next
+// frame's steps: a frame of play changes a handful, a level switched on hundreds or thousands.
+constexpr std::size_t kManyPhysicsChanges = 64;
+
 // A smoothed frame time: an exponential moving average with this weight on the newest frame.
 constexpr float kSmoothingWeight = 0.2f;
 }  // namespace
@@ -78,7 +82,11 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 Component* World::addComponent(SceneObject& object, std::string_view typeName) {
     const ComponentClass* cls = ComponentRegistry::global().find(typeName);
     if (!cls) return nullptr;
-    return &attach(object, cls->create(), cls->steps, *cls->table);
+    return &addComponent(object, *cls);
+}
+
+Component& World::addComponent(SceneObject& object, const ComponentClass& cls) {
+    return attach(object, cls.create(), cls.steps, *cls.table);
 }
 
 Component& World::attach(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t steps,
@@ -171,6 +179,8 @@ void World::enableComponent(Component& c) {
     rec.live = true;
     if (rec.started)
         addToSteps(c);
+    else if (rec.steps == kNoFirstFrameStep)
+        rec.started = true;  // nothing to call, now or in any step: a level's coins queue nothing
     else if (!rec.startQueued) {
         rec.startQueued = true;
         startQueue_.push_back(c.slot());
@@ -291,6 +301,10 @@ void World::step(Flicks frameTime) {
     if (draw_) draw_();
     // 12. End of frame: removed objects are destroyed.
     removeMarked();
+    // A level switched on this frame, or a scene loaded in a frame that ran no fixed step, brings
+    // its colliders to the physics engine now, with its other preparation, rather than in the
+    // first step of its play.
+    if (physics_) physicsScene_.prepareIfMany(*physics_, kManyPhysicsChanges);
     // The next frame's touches begin from what this one left.
     input_.nextFrame(flicksToSeconds(unscaledDelta_));
 }
@@ -471,8 +485,10 @@ bool World::performSceneLoad(int buildIndex) {
                    std::to_string(errors.size()) + " problem(s) above); the current scene stays");
         return false;
     }
+    index_.holdCompaction();
     for (SlotId id : old)
         if (auto* o = static_cast<SceneObject*>(resolveObject(id))) destroyNow(*o);
+    index_.releaseCompaction();
     activeScene_ = buildIndex;
     awaken(*built);
     return true;

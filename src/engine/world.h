@@ -53,6 +53,7 @@ public:
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     // A component of a registered class, or null when the name is not registered.
     Component* addComponent(SceneObject& object, std::string_view typeName);
+    Component& addComponent(SceneObject& object, const ComponentClass& cls);
     template <class T>
     T& addComponent(SceneObject& object);
     // Runs creation and enabling steps over freshly built roots, as a scene load does.

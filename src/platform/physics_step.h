@@ -106,6 +106,16 @@ public:
     // nothing when the way is clear. A box the sphere already touches at `from` is passed through
     // (the road under a low bus). Same calls on the same world give the same answer.
     virtual std::optional<float> sweepSphere(const SphereSweep& sweep) const = 0;
+    // Between steps, when many objects changed at once (a level switched on, its coins and walls
+    // all new): takes in the changes journalled so far without stepping, so the next step finds
+    // them already held and sees only what changed after. The scene is as in step(), its journal
+    // the changes since the previous step or preparation; no overlap is reported and nothing moves.
+    // False takes nothing in and leaves every change to the next step (an engine that cannot, or
+    // one that has no step yet whose journal it may trust).
+    virtual bool prepare(PhysicsScene& scene) {
+        (void)scene;
+        return false;
+    }
 };
 
 }  // namespace br

@@ -10,11 +10,17 @@
 
 namespace br {
 
-// Which of the physics, per-frame and after-frame steps a class overrides (bits 1, 2, 4). Only
-// components that have a step are walked in it.
+// Set beside the steps when a class has no first-frame step of its own (Start not overridden): one
+// that has no other step either needs nothing from the first-frame queue. Left clear, Start is
+// queued and called as ever.
+inline constexpr std::uint8_t kNoFirstFrameStep = 8;
+
+// Which of the physics, per-frame and after-frame steps a class overrides (bits 1, 2, 4), and
+// kNoFirstFrameStep. Only components that have a step are walked in it.
 template <class T>
 constexpr std::uint8_t stepsOf() {
     std::uint8_t steps = 0;
+    if (std::is_same_v<decltype(&T::Start), void (Component::*)()>) steps |= kNoFirstFrameStep;
     if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) steps |= 1;
     if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) steps |= 2;
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) steps |= 4;

@@ -55,6 +55,30 @@ TEST_F(OrderedListTest, DroppingHolesKeepsTheOrderAndEveryMembersPlace) {
     for (SceneObject* o : kept) EXPECT_EQ(list.entries()[static_cast<size_t>(ObjectEntry{o}.position())].object, o);
 }
 
+// A scene's removal leaves its holes and compacts once after: then no hole is left for a removal in
+// play to compact, however few the old scene left beside the new one's members.
+TEST_F(OrderedListTest, HolesLeftByAHeldRemovalAreAllDroppedByOneCompaction) {
+    const std::vector<SceneObject*> all = members(300);
+    ObjectList list;
+    for (SceneObject* o : all) list.add({o}, false, 1);
+    std::vector<SceneObject*> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i % 4 == 0)
+            kept.push_back(all[i]);
+        else
+            list.remove(ObjectEntry{all[i]}.position(), false);
+    }
+    EXPECT_EQ(list.entries().size(), all.size()) << "nothing compacted while held";
+    list.walkers = 1;
+    list.compact();
+    EXPECT_EQ(list.entries().size(), all.size()) << "nor under an open walk";
+    list.walkers = 0;
+    list.compact();
+    EXPECT_EQ(list.entries().size(), kept.size());
+    EXPECT_EQ(listed(list), kept);
+    for (SceneObject* o : kept) EXPECT_EQ(list.entries()[static_cast<size_t>(ObjectEntry{o}.position())].object, o);
+}
+
 TEST_F(OrderedListTest, HolesStayWhileAWalkIsOpen) {
     const std::vector<SceneObject*> all = members(100);
     ObjectList list;

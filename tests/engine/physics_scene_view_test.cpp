@@ -46,6 +46,15 @@ public:
         if (act) act(scene);
         act = nullptr;
     }
+    bool prepare(PhysicsScene& scene) override {
+        ++preparations;
+        prepared.clear();
+        for (const ObjectRef& o : scene.changedObjects()) prepared.push_back(o ? o->name() : "(gone)");
+        return takesAhead;
+    }
+    bool takesAhead = true;
+    int preparations = 0;
+    std::vector<std::string> prepared;
     std::function<void(PhysicsScene&)> act;
     std::vector<std::string> colliders, bodies, vehicles;
     bool journalled = false;
@@ -180,6 +189,50 @@ TEST_F(PhysicsSceneViewTest, OverlapsReportedInAStepAreDeliveredWhenItReturns) {
     };
     world.step(kFixedStep);
     EXPECT_THAT(journal.take(), ElementsAre("Bus:OnTriggerExit(Pad)", "Pad:OnTriggerExit(Bus)"));
+}
+
+// A level switched on in a frame's play changes many objects at once: the physics engine is handed
+// them at the end of that frame, and the next step sees only what changed after. An engine that
+// does not take them in ahead still finds every one, removed ones too, in the next step.
+TEST_F(PhysicsSceneViewTest, ManyChangesInAFrameAreHandedOverBeforeTheNextStep) {
+    constexpr int kCoins = 100;
+    for (const bool takesAhead : {true, false}) {
+        SCOPED_TRACE(takesAhead ? "taken in ahead" : "left to the step");
+        physics.takesAhead = takesAhead;
+        physics.preparations = 0;
+        SceneObject& level = object("Level");
+        for (int i = 0; i < kCoins; ++i)
+            world.addComponent<BoxColliderComponent>(object("Coin" + std::to_string(i), &level)).setTrigger(true);
+        SceneObject& doomed = object("Doomed");
+        level.setActiveFlag(false);
+        world.awaken({&level, &doomed});
+        world.step(kFixedStep);
+        EXPECT_EQ(physics.preparations, 0) << "a frame of few changes is left to its step";
+
+        rec(*pad).onUpdate = [&](Recorder&) {
+            level.SetActive(true);
+            world.destroy(doomed);
+        };
+        world.step(kFixedStep);
+        rec(*pad).onUpdate = nullptr;
+        ASSERT_EQ(physics.preparations, 1);
+        std::vector<std::string> expected = {"Level"};
+        for (int i = 0; i < kCoins; ++i) expected.push_back("Coin" + std::to_string(i));
+        expected.push_back("(gone)");
+        EXPECT_EQ(physics.prepared, expected);
+
+        pad->setPosition({2, 0, 0});
+        world.step(kFixedStep);
+        EXPECT_TRUE(physics.journalled);
+        if (takesAhead) {
+            EXPECT_THAT(physics.changed, ElementsAre("Pad"));
+        } else {
+            expected.push_back("Pad");
+            EXPECT_EQ(physics.changed, expected);
+        }
+        world.destroy(level);
+        world.step(kFixedStep);
+    }
 }
 
 }  // namespace

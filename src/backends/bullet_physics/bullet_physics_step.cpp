@@ -114,6 +114,7 @@ struct BulletPhysicsStep::Impl {
     };
 
     void step(PhysicsScene& scene, float seconds);
+    bool prepare(PhysicsScene& scene);
     ObjectInfo& infoOf(GameObject& o);
     const std::vector<BoxCollider*>& collidersOn(GameObject& o) { return collidersOn(o, infoOf(o)); }
     const std::vector<BoxCollider*>& collidersOn(GameObject& o, ObjectInfo& info);
@@ -172,6 +173,17 @@ BulletPhysicsStep::~BulletPhysicsStep() = default;
 BulletWorld& BulletPhysicsStep::world() { return impl_->world; }
 void BulletPhysicsStep::setDriverControlsTap(DriverControlsTap* tap) { impl_->tap = tap; }
 void BulletPhysicsStep::step(PhysicsScene& scene, float seconds) { impl_->step(scene, seconds); }
+bool BulletPhysicsStep::prepare(PhysicsScene& scene) { return impl_->prepare(scene); }
+
+bool BulletPhysicsStep::Impl::prepare(PhysicsScene& scene) {
+    // The first step visits everything, as does one without a journal: nothing to take in ahead.
+    if (stepNumber == 0 || !scene.changesJournalled()) return false;
+    // A round of its own, so that what the last step visited is visited again here.
+    ++stepNumber;
+    gatherOwners(scene, false);
+    syncChanged(scene);
+    return true;
+}
 
 std::optional<float> BulletPhysicsStep::sweepSphere(const SphereSweep& sweep) const {
     return impl_->world.sweepSphere(sweep.from, sweep.to, sweep.radius,
@@ -368,6 +380,8 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 }
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
+    // A scene load or a level switched on names thousands: room for them at once, not by rehashing.
+    objects.reserve(objects.size() + scene.changedObjects().size());
     forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {

@@ -47,6 +47,9 @@ public:
     void step(PhysicsScene& scene, float seconds) override;
     // Against the static boxes the world holds, which the scene's static colliders are as of the last step.
     std::optional<float> sweepSphere(const SphereSweep& sweep) const override;
+    // Static boxes and triggers of the changed objects enter the world here, and bodies' boxes are
+    // gathered; bodies and vehicles themselves are synced by the step, which reads them every time.
+    bool prepare(PhysicsScene& scene) override;
 
     // One tap at a time; null takes it away.
     void setDriverControlsTap(DriverControlsTap* tap);

@@ -8,23 +8,23 @@
 
 namespace br::engine::scene_file {
 
-std::string fieldKindName(FieldKind kind, const char* componentType) {
-    const std::string type = componentType ? componentType : "?";
-    switch (kind) {
-        case FieldKind::Int: return "an int";
-        case FieldKind::Float: return "a number";
-        case FieldKind::Bool: return "true or false";
-        case FieldKind::String: return "a string";
-        case FieldKind::Vector: return "a vector [x, y, z]";
-        case FieldKind::Colour: return "a colour [r, g, b] or [r, g, b, a]";
-        case FieldKind::Object: return "an object path or null";
-        case FieldKind::IntList: return "a list of ints";
-        case FieldKind::FloatList: return "a list of numbers";
-        case FieldKind::StringList: return "a list of strings";
-        case FieldKind::ObjectList: return "a list of object paths";
-        case FieldKind::Component:
-            return "a path, { \"object\": PATH, \"component\": TYPE } or null for a " + type + " reference";
-        case FieldKind::ComponentList: return "a list of " + type + " references";
+std::string fieldTypeName(FieldType type, const char* componentType) {
+    const std::string component = componentType ? componentType : "?";
+    switch (type) {
+        case FieldType::Int: return "an int";
+        case FieldType::Float: return "a number";
+        case FieldType::Bool: return "true or false";
+        case FieldType::String: return "a string";
+        case FieldType::Vector: return "a vector [x, y, z]";
+        case FieldType::Colour: return "a colour [r, g, b] or [r, g, b, a]";
+        case FieldType::Object: return "an object path or null";
+        case FieldType::IntList: return "a list of ints";
+        case FieldType::FloatList: return "a list of numbers";
+        case FieldType::StringList: return "a list of strings";
+        case FieldType::ObjectList: return "a list of object paths";
+        case FieldType::Component:
+            return "a path, { \"object\": PATH, \"component\": TYPE } or null for a " + component + " reference";
+        case FieldType::ComponentList: return "a list of " + component + " references";
     }
     return "?";
 }
@@ -35,22 +35,22 @@ class FieldLister final : public Describer {
 public:
     explicit FieldLister(ClassInfo& info) : info_(info) {}
     using Describer::field;
-    void field(std::string_view n, int&) override { add(n, FieldKind::Int); }
-    void field(std::string_view n, float&) override { add(n, FieldKind::Float); }
-    void field(std::string_view n, bool&) override { add(n, FieldKind::Bool); }
-    void field(std::string_view n, std::string&) override { add(n, FieldKind::String); }
-    void field(std::string_view n, Vec3&) override { add(n, FieldKind::Vector); }
-    void field(std::string_view n, Color&) override { add(n, FieldKind::Colour); }
-    void field(std::string_view n, ObjectRef&) override { add(n, FieldKind::Object); }
-    void field(std::string_view n, std::vector<int>&) override { add(n, FieldKind::IntList); }
-    void field(std::string_view n, std::vector<float>&) override { add(n, FieldKind::FloatList); }
-    void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldKind::StringList); }
-    void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldKind::ObjectList); }
+    void field(std::string_view n, int&) override { add(n, FieldType::Int); }
+    void field(std::string_view n, float&) override { add(n, FieldType::Float); }
+    void field(std::string_view n, bool&) override { add(n, FieldType::Bool); }
+    void field(std::string_view n, std::string&) override { add(n, FieldType::String); }
+    void field(std::string_view n, Vec3&) override { add(n, FieldType::Vector); }
+    void field(std::string_view n, Color&) override { add(n, FieldType::Colour); }
+    void field(std::string_view n, ObjectRef&) override { add(n, FieldType::Object); }
+    void field(std::string_view n, std::vector<int>&) override { add(n, FieldType::IntList); }
+    void field(std::string_view n, std::vector<float>&) override { add(n, FieldType::FloatList); }
+    void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldType::StringList); }
+    void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldType::ObjectList); }
     void componentField(std::string_view n, const ComponentRefSlot& slot) override {
-        add(n, FieldKind::Component, slot.typeName, slot.accepts);
+        add(n, FieldType::Component, slot.typeName, slot.accepts);
     }
     void componentList(std::string_view n, const ComponentRefListSlot& slot) override {
-        add(n, FieldKind::ComponentList, slot.typeName, slot.accepts);
+        add(n, FieldType::ComponentList, slot.typeName, slot.accepts);
     }
     void fieldRule(std::string_view, const FieldRule& rule) override {
         if (justAdded_) info_.fields.back().rule = rule;
@@ -60,7 +60,7 @@ public:
             justAdded_ = false;
             return;
         }
-        add(n, FieldKind::String);
+        add(n, FieldType::String);
         FieldInfo& f = info_.fields.back();
         f.namesContent = true;
         f.contentFolder = std::string(where.folder);
@@ -71,12 +71,13 @@ public:
     }
 
 private:
-    void add(std::string_view n, FieldKind kind, const char* type = nullptr, bool (*accepts)(Component*) = nullptr) {
+    void add(std::string_view n, FieldType fieldType, const char* type = nullptr,
+             bool (*accepts)(Component*) = nullptr) {
         justAdded_ = !info_.field(n);
         if (!justAdded_) return;
         FieldInfo& f = info_.fields.emplace_back();
         f.name = std::string(n);
-        f.kind = kind;
+        f.type = fieldType;
         f.componentType = type;
         f.accepts = accepts;
     }
@@ -113,6 +114,7 @@ const ClassInfo* ClassCatalog::find(std::string_view name) {
     if (!cls) return nullptr;
     auto info = std::make_unique<ClassInfo>();
     info->name = std::string(name);
+    info->registered = cls;
     info->sample = cls->create();
     info->typeName = info->sample->typeName();
     FieldLister lister(*info);

@@ -9,33 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/class_table.h"
 #include "platform/describe.h"
 #include "platform/scene.h"
 
+namespace br::engine {
+struct ComponentClass;
+}
+
 namespace br::engine::scene_file {
 
-enum class FieldKind {
-    Int,
-    Float,
-    Bool,
-    String,
-    Vector,
-    Colour,
-    Object,
-    IntList,
-    FloatList,
-    StringList,
-    ObjectList,
-    Component,
-    ComponentList
-};
-
 // "an int", "a list of strings", "a reference to a Text component" ...
-std::string fieldKindName(FieldKind kind, const char* componentType = nullptr);
+std::string fieldTypeName(FieldType type, const char* componentType = nullptr);
 
 struct FieldInfo {
     std::string name;
-    FieldKind kind = FieldKind::Int;
+    FieldType type = FieldType::Int;
     // Component references only: the field's type and the check that a component is of it.
     const char* componentType = nullptr;
     bool (*accepts)(Component*) = nullptr;
@@ -48,10 +37,11 @@ struct FieldInfo {
 };
 
 struct ClassInfo {
-    std::string name;                   // as registered and written in scene files
-    std::string typeName;               // what instances answer to typeName(), which bindings match against
-    std::unique_ptr<Component> sample;  // never attached to a world
-    std::vector<FieldInfo> fields;      // in describe order; a name described twice keeps the first
+    std::string name;                            // as registered and written in scene files
+    std::string typeName;                        // what instances answer to typeName(), which bindings match against
+    std::unique_ptr<Component> sample;           // never attached to a world
+    const ComponentClass* registered = nullptr;  // the registry's entry, which lives as long as the process
+    std::vector<FieldInfo> fields;               // in describe order; a name described twice keeps the first
     std::vector<std::pair<std::string, ArgKind>> operations;
 
     const FieldInfo* field(std::string_view fieldName) const;

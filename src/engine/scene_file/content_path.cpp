@@ -24,14 +24,14 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
 }
 
 ContentFile judge(const std::filesystem::path& contentDir, const std::filesystem::path& resolvedDir,
-                  ContentFolder folder, std::string_view path) {
+                  ContentFolder folder, std::string_view path, ResolvedPaths& paths) {
     ContentFile out;
     if ((out.problem = contentPathProblem(path, folder))) return out;
     std::string name{path};
     name += folder.extension;
     const std::filesystem::path base = folder.folder.empty() ? contentDir : contentDir / folder.folder;
     const std::filesystem::path file = base / std::filesystem::path(name).lexically_normal();
-    const std::filesystem::path real = resolved(file);
+    const std::filesystem::path real = paths.of(file);
     if (!isInside(real, resolvedDir)) {
         out.problem = "leads outside the content folder, to " + real.string();
         return out;
@@ -52,8 +52,36 @@ std::optional<std::string> contentPathProblem(std::string_view path, ContentFold
     return std::nullopt;
 }
 
+std::filesystem::path ResolvedPaths::of(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path real = of(path, ec);
+    return ec ? path.lexically_normal() : real;
+}
+
+std::filesystem::path ResolvedPaths::of(const std::filesystem::path& path, std::error_code& ec) {
+    ec.clear();
+    const std::filesystem::path name = path.filename();
+    // "." and ".." in the last place, or no name at all, are left to the full resolution.
+    if (name.empty() || name == "." || name == "..") return std::filesystem::weakly_canonical(path, ec);
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, statusError);
+    const bool missing = status.type() == std::filesystem::file_type::not_found;
+    if (std::filesystem::is_symlink(status) || (statusError && !missing))
+        return std::filesystem::weakly_canonical(path, ec);
+    const std::filesystem::path folder = path.parent_path();
+    auto found = folders_.find(folder.native());
+    if (found == folders_.end()) {
+        Folder resolvedFolder;
+        resolvedFolder.real = std::filesystem::weakly_canonical(folder, resolvedFolder.error);
+        found = folders_.emplace(folder.native(), std::move(resolvedFolder)).first;
+    }
+    ec = found->second.error;
+    return ec ? std::filesystem::path() : found->second.real / name;
+}
+
 ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentFolder folder, std::string_view path) {
-    return judge(contentDir, resolved(contentDir), folder, path);
+    ResolvedPaths paths;
+    return judge(contentDir, resolved(contentDir), folder, path, paths);
 }
 
 ContentFileChecker::ContentFileChecker(std::filesystem::path contentDir)
@@ -67,7 +95,7 @@ const ContentFile& ContentFileChecker::resolve(ContentFolder folder, std::string
     key.append(folder.folder).append(1, '\0').append(folder.extension).append(1, '\0').append(path);
     auto found = judged_.find(key);
     if (found == judged_.end()) {
-        found = judged_.emplace(std::move(key), judge(contentDir_, resolvedDir_, folder, path)).first;
+        found = judged_.emplace(std::move(key), judge(contentDir_, resolvedDir_, folder, path, resolved_)).first;
         asked_.emplace_back(folder, std::string(path));
     }
     return found->second;

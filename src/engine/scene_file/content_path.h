@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,6 +42,26 @@ ContentFile resolveContentFile(const std::filesystem::path& contentDir, ContentF
 // The audio service's way to the clips of `contentDir`: each name is judged afresh, as above.
 ClipFinder soundClipFinder(std::filesystem::path contentDir);
 
+// Where paths lead with every symbolic link resolved, as std::filesystem::weakly_canonical gives
+// it (or the path itself, made lexically normal, when it cannot be resolved), for many paths in a
+// few folders: each folder is resolved once, and a path in one that is no link itself leads to the
+// folder's resolved path and its own name, which one look at the path (no link followed) tells.
+// Make one per check or load, never keep one longer: a folder replaced by a link since would keep
+// its old answer here.
+class ResolvedPaths {
+public:
+    std::filesystem::path of(const std::filesystem::path& path);
+    // As weakly_canonical(path, ec): `ec` set when the path cannot be resolved.
+    std::filesystem::path of(const std::filesystem::path& path, std::error_code& ec);
+
+private:
+    struct Folder {
+        std::filesystem::path real;
+        std::error_code error;
+    };
+    std::unordered_map<std::string, Folder> folders_;
+};
+
 // The same rule for many paths against one content folder, as a scene check or load asks it of
 // every clip its objects name: the folder is resolved once, and each distinct path in a folder is
 // looked at on disk once and its answer kept. Make one per check or load, never keep one longer: a
@@ -57,6 +78,7 @@ public:
 private:
     std::filesystem::path contentDir_;
     std::filesystem::path resolvedDir_;
+    ResolvedPaths resolved_;
     std::unordered_map<std::string, ContentFile> judged_;  // by folder, extension and path
     std::vector<std::pair<ContentFolder, std::string>> asked_;
 };

@@ -61,7 +61,7 @@ template <class T, class Convert>
 std::optional<FieldValue> list(const Json& value, const FieldInfo& field, std::vector<ValueProblem>& problems,
                                Convert convert) {
     if (!value.is_array()) {
-        problems.push_back({-1, wrongType(fieldKindName(field.kind, field.componentType), value)});
+        problems.push_back({-1, wrongType(fieldTypeName(field.type, field.componentType), value)});
         return std::nullopt;
     }
     std::vector<T> out(value.size());
@@ -259,11 +259,11 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
         if (!fine) return std::nullopt;
         return converted;
     };
-    switch (field.kind) {
-        case FieldKind::Int: return limited(one(toInt, int{}));
-        case FieldKind::Float: return limited(one(toFloat, float{}));
-        case FieldKind::Bool: return one(boolean, bool{});
-        case FieldKind::String: {
+    switch (field.type) {
+        case FieldType::Int: return limited(one(toInt, int{}));
+        case FieldType::Float: return limited(one(toFloat, float{}));
+        case FieldType::Bool: return one(boolean, bool{});
+        case FieldType::String: {
             auto converted = one(string, std::string{});
             if (converted && field.namesContent) {
                 const std::string& path = std::get<std::string>(*converted);
@@ -276,15 +276,15 @@ std::optional<FieldValue> convertField(const FieldInfo& field, const Json& value
             }
             return converted;
         }
-        case FieldKind::Vector: return one(toVec3, Vec3{});
-        case FieldKind::Colour: return one(toColour, Color{});
-        case FieldKind::Object: return one(objectTarget, ObjectTarget{});
-        case FieldKind::Component: return one(componentTarget, ComponentTarget{});
-        case FieldKind::IntList: return limited(list<int>(value, field, problems, toInt));
-        case FieldKind::FloatList: return limited(list<float>(value, field, problems, toFloat));
-        case FieldKind::StringList: return list<std::string>(value, field, problems, string);
-        case FieldKind::ObjectList: return list<ObjectTarget>(value, field, problems, objectTarget);
-        case FieldKind::ComponentList: return list<ComponentTarget>(value, field, problems, componentTarget);
+        case FieldType::Vector: return one(toVec3, Vec3{});
+        case FieldType::Colour: return one(toColour, Color{});
+        case FieldType::Object: return one(objectTarget, ObjectTarget{});
+        case FieldType::Component: return one(componentTarget, ComponentTarget{});
+        case FieldType::IntList: return limited(list<int>(value, field, problems, toInt));
+        case FieldType::FloatList: return limited(list<float>(value, field, problems, toFloat));
+        case FieldType::StringList: return list<std::string>(value, field, problems, string);
+        case FieldType::ObjectList: return list<ObjectTarget>(value, field, problems, objectTarget);
+        case FieldType::ComponentList: return list<ComponentTarget>(value, field, problems, componentTarget);
     }
     return std::nullopt;
 }

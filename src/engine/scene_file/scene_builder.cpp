@@ -117,14 +117,17 @@ std::optional<std::vector<SceneObject*>> buildScene(const SceneModel& model, Wor
             objects[i] = &o;
             if (!parent) roots.push_back(&o);
             o.setActiveFlag(m.active);
-            o.setLocalPosition(m.position);
-            o.setLocalRotation(Quat::fromEulerDegrees(m.rotation));
-            o.setLocalScale(m.scale);
-            o.setTag(m.tag);
-            o.setLayer(m.layer);
+            // A new object already stands at the origin, unturned, at scale 1, untagged on layer 0:
+            // most of a scene's objects set none of these, and each set is journalled and indexed.
+            if (!(m.position == o.localPosition())) o.setLocalPosition(m.position);
+            if (!(m.rotation == Vec3{})) o.setLocalRotation(Quat::fromEulerDegrees(m.rotation));
+            if (!(m.scale == o.localScale())) o.setLocalScale(m.scale);
+            if (m.tag != o.tag()) o.setTag(m.tag);
+            if (m.layer != o.layer()) o.setLayer(m.layer);
             o.reserveComponents(m.components.size());
+            o.reserveChildren(m.children.size());
             for (const ModelComponent& mc : m.components) {
-                Component* c = world.addComponent(o, mc.type);
+                Component* c = mc.registered ? &world.addComponent(o, *mc.registered) : world.addComponent(o, mc.type);
                 if (!c) throw std::runtime_error("component class \"" + mc.type + "\" is no longer registered");
                 // Before the object is awakened this only sets the flag; no step runs.
                 if (!mc.enabled) c->setEnabled(false);

@@ -135,11 +135,12 @@ bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) cons
 
 // Whether every file the scene included is as it was when read, and still leads where it led.
 bool SceneFileSource::includesUnchanged(const std::vector<IncludeCache::Seen>& included) {
+    ResolvedPaths paths;
     for (const IncludeCache::Seen& seen : included) {
         std::error_code sizeError, timeError, whereError;
         if (std::filesystem::file_size(seen.file, sizeError) != seen.size || sizeError) return false;
         if (std::filesystem::last_write_time(seen.file, timeError) != seen.changed || timeError) return false;
-        if (std::filesystem::weakly_canonical(seen.file, whereError) != seen.leadsTo || whereError) return false;
+        if (paths.of(seen.file, whereError) != seen.leadsTo || whereError) return false;
     }
     return true;
 }

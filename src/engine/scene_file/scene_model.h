@@ -10,6 +10,10 @@
 #include "platform/describe.h"
 #include "platform/types.h"
 
+namespace br::engine {
+struct ComponentClass;
+}
+
 namespace br::engine::scene_file {
 
 // An object of the model by its position in SceneModel::objects; -1 is null.
@@ -45,6 +49,10 @@ struct ModelEvent {
 
 struct ModelComponent {
     std::string type;
+    // The registry's entry for `type` when the file was checked: a class registered again under
+    // its name is replaced in that entry, and none is ever taken out, so a kept model builds its
+    // components without looking each name up. Null: looked up by name.
+    const ComponentClass* registered = nullptr;
     bool enabled = true;
     std::vector<ModelField> fields;
     std::vector<ModelEvent> events;

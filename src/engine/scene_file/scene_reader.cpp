@@ -404,6 +404,7 @@ private:
         Pending pending{owner, static_cast<int>(object(owner).components.size()), cls, problems_, std::nullopt, {}};
         ModelComponent model;
         model.type = typeName;
+        model.registered = cls->registered;
         const auto at = [&] { return path(owner) + " [" + typeName + "]"; };
         for (const auto [key, value] : c.members()) {
             if (key == "type") {

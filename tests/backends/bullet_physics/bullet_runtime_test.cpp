@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/bullet_physics/bullet_physics_step.h"
@@ -46,6 +47,16 @@ public:
 
 private:
     bool flip_ = false;
+};
+
+// Runs `act` in its next per-frame step, once.
+class OnNextUpdate final : public Component {
+public:
+    BR_COMPONENT_TYPE("OnNextUpdate")
+    void Update() override {
+        if (auto run = std::exchange(act, nullptr)) run();
+    }
+    std::function<void()> act;
 };
 
 class BulletRuntimeTest : public ::testing::Test {
@@ -142,6 +153,43 @@ TEST_F(BulletRuntimeTest, ASwitchedOffTriggerSendsNoExitAndEntersAgainWhenSwitch
     pad.GetComponent<BoxColliderComponent>()->setEnabled(true);
     seconds(0.2f);
     EXPECT_EQ(lines, (std::vector<std::string>{"Crate enter Pad", "Crate enter Pad"}));
+}
+
+// A level switched on during a frame's play is taken into the physics world at that frame's end,
+// ahead of its first step; what it holds is met in that step as when it is switched on between
+// frames: its coins are entered, its kerb holds a crate up and its gone ramp no longer does.
+TEST_F(BulletRuntimeTest, ALevelSwitchedOnDuringAFrameIsMetInItsFirstStepAsOneSwitchedOnBetween) {
+    for (const bool duringPlay : {true, false}) {
+        SCOPED_TRACE(duringPlay ? "switched on by a per-frame step" : "switched on between frames");
+        lines.clear();
+        SceneObject& g = ground();
+        SceneObject& crate = box("Crate", {0, 2.5f, 0}, {1, 1, 1});
+        body(crate);
+        touches(crate);
+        SceneObject& ramp = box("Ramp", {0, 1.5f, 0}, {3, 1, 3});
+        SceneObject& level = world.createObject("Level");
+        box("Kerb", {0, 0.5f, 0}, {3, 1, 3}, false, &level);
+        for (int i = 0; i < 99; ++i) box("Coin" + std::to_string(i), {10.0f + i, 1, 0}, {1, 1, 1}, true, &level);
+        box("Coin99", {0, 2.5f, 0}, {2, 2, 2}, true, &level);
+        level.setActiveFlag(false);
+        auto& switcher = world.addComponent<OnNextUpdate>(g);
+        world.awaken({&g, &crate, &ramp, &level});
+        seconds(0.5f);
+        ASSERT_TRUE(lines.empty()) << "the level's coins are not met while it is off";
+        const auto switchOn = [&] {
+            level.SetActive(true);
+            world.destroy(ramp);
+        };
+        if (duringPlay)
+            switcher.act = switchOn;
+        else
+            switchOn();
+        seconds(1);
+        EXPECT_EQ(lines, std::vector<std::string>{"Crate enter Coin99"});
+        EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.05f) << "the crate rests on the kerb";
+        for (SceneObject* o : {&g, &crate, &level}) world.destroy(*o);
+        world.runFrames(1);
+    }
 }
 
 // Between steps only what changed is looked at again; each way a shelf can stop holding its crate

@@ -113,5 +113,36 @@ TEST_F(ContentFileOnDisk, ACheckerKeepsEachFoldersAnswerApart) {
     }
 }
 
+// The folder-at-a-time resolution gives what resolving each path in full gives: through links to
+// files and to folders, for missing files and folders, and beside a file where a folder is expected.
+TEST_F(ContentFileOnDisk, ResolvedPathsLeadWhereFullResolutionLeads) {
+    fs::create_symlink(dir.path() / "outside" / "secret.wav", content / "sounds" / "linked.wav");
+    fs::create_directory_symlink(dir.path() / "outside", content / "sounds" / "away");
+    fs::create_symlink(content / "sounds" / "gone.wav", content / "sounds" / "dangling.wav");
+    const fs::path paths[] = {
+        content / "sounds" / "coin.wav",
+        content / "sounds" / "linked.wav",
+        content / "sounds" / "away" / "secret.wav",
+        content / "sounds" / "away" / "missing.wav",
+        content / "sounds" / "dangling.wav",
+        content / "sounds" / "not-recorded-yet.wav",
+        content / "no-such-folder" / "deeper" / "x.wav",
+        content / "sounds" / "coin.wav" / "under-a-file.wav",
+        content / "sounds" / "away",
+        content / "sounds" / ".." / "sounds" / "coin.wav",
+    };
+    ResolvedPaths resolved;
+    for (int round = 0; round < 2; ++round)  // the second round answers from the folders kept
+        for (const fs::path& p : paths) {
+            std::error_code expectedError, gotError;
+            const fs::path expected = fs::weakly_canonical(p, expectedError);
+            const fs::path got = resolved.of(p, gotError);
+            EXPECT_EQ(static_cast<bool>(gotError), static_cast<bool>(expectedError)) << p;
+            if (!expectedError) {
+                EXPECT_EQ(got, expected) << p;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace br::engine
