@@ -17,7 +17,8 @@ GpuMesh::GpuMesh(MeshData mesh)
     : indexCount_(static_cast<int>(mesh.indices.size())),
       radius_(mesh.radius()),
       box_(mesh.box()),
-      closed_(mesh.makeClosedOutward()) {
+      closed_(mesh.makeClosedOutward()),
+      flatFaced_(mesh.flatFaced()) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);
