@@ -17,8 +17,7 @@ GpuMesh::GpuMesh(MeshData mesh)
     : indexCount_(static_cast<int>(mesh.indices.size())),
       radius_(mesh.radius()),
       box_(mesh.box()),
-      closed_(mesh.makeClosedOutward()),
-      flatFaced_(mesh.flatFaced()) {
+      closed_(mesh.makeClosedOutward()) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);

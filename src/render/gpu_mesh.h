@@ -20,8 +20,6 @@ public:
     const MeshBox& box() const { return box_; }
     // A closed surface wound outward, whose faces turned away from a viewer are hidden by the rest.
     bool closed() const { return closed_; }
-    // Lit alike across each face (MeshData::flatFaced).
-    bool flatFaced() const { return flatFaced_; }
     // Draws `count` instances from `instanceBuffer`, starting at instance `first`.
     void draw(unsigned instanceBuffer, std::uint32_t first, std::uint32_t count) const;
 
@@ -31,7 +29,6 @@ private:
     float radius_ = 0;
     MeshBox box_;
     bool closed_ = false;
-    bool flatFaced_ = false;
 };
 
 }  // namespace br::app::render

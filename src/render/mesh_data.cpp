@@ -155,16 +155,6 @@ MeshBox MeshData::box() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-bool MeshData::flatFaced() const {
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const float* a = vertices[indices[t]].normal;
-        const float* b = vertices[indices[t + 1]].normal;
-        const float* c = vertices[indices[t + 2]].normal;
-        if (!std::equal(a, a + 3, b) || !std::equal(a, a + 3, c)) return false;
-    }
-    return true;
-}
-
 bool MeshData::makeClosedOutward() {
     // Welded where they lie within a ten-thousandth of each other: a round mesh's seam closes
     // where sin(2 pi) is not quite 0.

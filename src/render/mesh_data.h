@@ -33,9 +33,6 @@ struct MeshData {
     // round where it is wound the other way throughout. Only such a mesh may have its faces
     // turned away from the camera left out: an open one (a sign, a flat marking) shows its back.
     bool makeClosedOutward();
-    // Whether each triangle's three corners share one normal, so all of them are lit alike: the
-    // sun reaches a whole face or none of it.
-    bool flatFaced() const;
 };
 
 // A primitive filling the unit cube centred on the origin. Round shapes are cut in `segments`

@@ -35,9 +35,8 @@ constexpr int kRoundSegments = 16;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
-std::string litFragment(bool textured, bool fromTheSun = false) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
-           (fromTheSun ? "#define FROM_THE_SUN\n" : "") + shaders::kLitFrag;
+std::string litFragment(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + shaders::kLitFrag;
 }
 
 // A colour as it shows through the veil, blended as the UI would blend a panel over it.
@@ -81,8 +80,6 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
       log_(log),
       lit_("lit", shaders::kLitVert, litFragment(false).c_str()),
       litTextured_("lit textured", shaders::kLitVert, litFragment(true).c_str()),
-      litFromSun_("lit, turned from the sun", shaders::kLitVert, litFragment(false, true).c_str()),
-      litTexturedFromSun_("lit textured, turned from the sun", shaders::kLitVert, litFragment(true, true).c_str()),
       points_("far points", shaders::kPointVert, litFragment(false).c_str()),
       shadow_("shadow", shaders::kShadowVert, shaders::kShadowFrag),
       sky_("sky", shaders::kSkyVert, shaders::kSkyFrag) {
@@ -266,21 +263,14 @@ void SceneRenderer::cullBacks(bool on) {
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints,
-                                bool mayCull, SunSide side) {
+                                bool mayCull) {
     const GlProgram* current = nullptr;
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
-        const bool split = !asPoints && side != SunSide::Both && frameMeshes_[static_cast<size_t>(b.mesh)]->flatFaced();
-        if (side == SunSide::Away && !split) continue;  // drawn whole with the faces the sun reaches
         const unsigned texture = textureFor(m.texture);
-        const bool textured = texture != white_;
-        const GlProgram& program = asPoints                ? points_
-                                   : side == SunSide::Away ? (textured ? litTexturedFromSun_ : litFromSun_)
-                                   : textured              ? litTextured_
-                                                           : lit_;
+        const GlProgram& program = asPoints ? points_ : texture != white_ ? litTextured_ : lit_;
         if (&program != current) glUseProgram(program.id());
         current = &program;
-        if (!asPoints) glUniform1f(program.uniform("uSunSide"), !split ? 0.0f : side == SunSide::Away ? -1.0f : 1.0f);
         glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(program.uniform("uEmissive"), m.emissive.r, m.emissive.g, m.emissive.b);
         glActiveTexture(GL_TEXTURE0);
@@ -323,13 +313,9 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
-    for (const GlProgram* program : {&lit_, &litTextured_, &litFromSun_, &litTexturedFromSun_, &points_})
-        useLitProgram(*program, pixelsPerUnit);
+    for (const GlProgram* program : {&lit_, &litTextured_, &points_}) useLitProgram(*program, pixelsPerUnit);
     glFrontFace(list_.viewShowsClockwise ? GL_CW : GL_CCW);
-    // Flat-faced meshes in two goes, the faces the sun reaches and then the rest, each go in the
-    // order that hides the most: two changes of program a frame, not two a batch.
-    drawBatches(list_.opaque, scene, false, true, SunSide::Towards);
-    drawBatches(list_.opaque, scene, false, true, SunSide::Away);
+    drawBatches(list_.opaque, scene, false, true);
     if (!list_.points.empty()) {
         glEnable(GL_PROGRAM_POINT_SIZE);
         drawBatches(list_.points, scene, true);
@@ -344,7 +330,7 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(list_.translucent, scene, false, false, SunSide::Both);
+    drawBatches(list_.translucent, scene, false);
     PassTimes::instance().mark("translucent");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -50,18 +50,15 @@ private:
     void drawView(const RenderSnapshot& scene, PixelSize drawable);
     // The view's uniforms on `program` (a lit one or the far points'), left bound.
     void useLitProgram(const GlProgram& program, float pixelsPerUnit);
-    // Which faces of a flat-faced mesh a go draws: those the sun reaches (with every face of the
-    // other meshes), those it does not (only flat-faced meshes), or all of them.
-    enum class SunSide { Towards, Away, Both };
     // With `mayCull`, closed meshes are drawn without their faces turned away from the camera.
     void drawBatches(const std::vector<Batch>& batches, const RenderSnapshot& scene, bool asPoints,
-                     bool mayCull = false, SunSide side = SunSide::Both);
+                     bool mayCull = false);
     void cullBacks(bool on);
     void drawSky(const RenderSnapshot& scene, float aspect);
 
     std::filesystem::path contentDir_;
     IDeviceLog& log_;
-    GlProgram lit_, litTextured_, litFromSun_, litTexturedFromSun_, points_, shadow_, sky_;
+    GlProgram lit_, litTextured_, points_, shadow_, sky_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
     std::unique_ptr<PointStandIns> pointStandIns_;
     std::map<std::string, std::unique_ptr<GpuMesh>> models_;  // null: could not be read

@@ -92,17 +92,4 @@ TEST(RenderMeshData, OnlyClosedMeshesAreWoundOutwardForLeavingOutTheirBacks) {
     EXPECT_FALSE(open.makeClosedOutward());
 }
 
-// The 3D view draws a flat-faced mesh's faces turned from the sun on their own, with no shadow
-// look-up: a mesh whose corners of one triangle disagree would be torn apart there.
-TEST(RenderMeshData, OnlyMeshesWhoseTrianglesShareOneNormalAreFlatFaced) {
-    for (const auto kind : {engine::PrimitiveMesh::Box, engine::PrimitiveMesh::Plane, engine::PrimitiveMesh::Wedge})
-        EXPECT_TRUE(primitiveMesh(kind, 12).flatFaced()) << static_cast<int>(kind);
-    EXPECT_FALSE(primitiveMesh(engine::PrimitiveMesh::Sphere, 12).flatFaced()) << "a sphere is smooth";
-
-    MeshData bent = primitiveMesh(engine::PrimitiveMesh::Box);
-    bent.vertices[bent.indices[2]].normal[0] += 1e-6f;  // one corner off by a hair
-    EXPECT_FALSE(bent.flatFaced());
-    EXPECT_TRUE(MeshData{}.flatFaced()) << "nothing to tear";
-}
-
 }  // namespace br::app::render::test

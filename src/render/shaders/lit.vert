@@ -7,11 +7,6 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 @INSTANCE_INPUTS@
-// 1 keeps only the faces the sun reaches, -1 only those it does not, 0 all: a flat-faced mesh is
-// drawn twice, its faces turned from the sun by a build of the fragment shader without the shadow
-// map's look-ups (there only the sky's light falls), which a software rasteriser would otherwise
-// pay for in every fragment, whatever it is.
-uniform float uSunSide;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -26,6 +21,4 @@ void main() {
     // otherwise reach back under a roof or a wall and find the face shadowing itself in blotches.
     vShadowAt = shadowAt(world + vec4(n * uShadowTexel * (2.5 - 2.0 * vSun), 0.0));
     gl_Position = uViewProj * world;
-    // A left-out face's corners all go to one point past the far plane, where it is dropped whole.
-    if (uSunSide * (vSun > 0.0 ? 1.0 : -1.0) < 0.0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 }
