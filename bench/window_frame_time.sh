@@ -158,9 +158,15 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$content_src" "$work/content"
 cp -r "$content_src" "$work/coins"
 python3 - "$work/coins/scenes/gameplay.scene.json" <<'EOF'
-import json, sys
+import json, os, sys
 path = sys.argv[1]
 doc = json.load(open(path))
+# The coin's template lives in the level files now, where an including scene cannot name it: the
+# gameplay scene is given a copy, as it held one itself before.
+if "Coin" not in doc.get("templates", {}):
+    levels = os.path.join(os.path.dirname(path), "..", "levels")
+    with open(os.path.join(levels, "level01.scene.json")) as level:
+        doc.setdefault("templates", {})["Coin"] = json.load(level)["templates"]["Coin"]
 # At the scene's root, so they are drawn from the first frame (the levels wait for Play), in rows
 # ahead of the bus where the camera sees them.
 coins = [{"template": "Coin", "name": "Extra%d" % i,

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace br::app::window {
@@ -49,6 +50,25 @@ void centredText(ImDrawList& list, ImFont* font, float pixels, const ScreenRect&
     }
 }
 
+// The shadow a plate casts down and right by `drop` (a pixel to the right), under the plate. An
+// opaque plate hides all of it but a strip along its bottom and one down its right side: those two
+// are drawn alone, meeting on a whole pixel row so their soft edges add up to the one shadow's, and
+// a software rasteriser blends each button's pixels once fewer. A translucent plate shows it whole.
+void paintPlateShadow(ImDrawList& list, ImVec2 min, ImVec2 max, float drop, float rounding, float alpha) {
+    const ImU32 colour = IM_COL32(0, 0, 0, static_cast<int>(90 * alpha));
+    const ImVec2 from(min.x + 1, min.y + drop), to(max.x + 1, max.y + drop);
+    // The seam lies under the plate's opaque part, clear of its rounded corners and soft edges.
+    const float seam = std::floor(max.y - rounding - 2);
+    const float side = std::floor(max.x - rounding - 2);
+    const bool split = alpha >= 1 && seam - from.y > rounding + 2 && side - min.x > rounding + 2;
+    if (!split) {
+        list.AddRectFilled(from, to, colour, rounding);
+        return;
+    }
+    list.AddRectFilled(ImVec2(from.x, seam), to, colour, rounding, ImDrawFlags_RoundCornersBottom);
+    list.AddRectFilled(ImVec2(side, from.y), ImVec2(to.x, seam), colour, rounding, ImDrawFlags_RoundCornersTopRight);
+}
+
 // A button's plate: its colour across the face, a shadow below it that a press closes, a darker
 // lip along the bottom and a faint light rim, so every panel's buttons read as one family and as
 // something to press. The face keeps the button's own colour, whatever the style around it.
@@ -56,9 +76,7 @@ void paintPlate(ImDrawList& list, ImVec2 min, ImVec2 max, Color c, bool pressed)
     const float h = max.y - min.y;
     const float rounding = std::min(h, max.x - min.x) * 0.15f;
     const float drop = pressed ? 0 : std::max(2.0f, h * 0.06f);
-    if (drop > 0)
-        list.AddRectFilled(ImVec2(min.x + 1, min.y + drop), ImVec2(max.x + 1, max.y + drop),
-                           IM_COL32(0, 0, 0, static_cast<int>(90 * c.a)), rounding);
+    if (drop > 0) paintPlateShadow(list, min, max, drop, rounding, c.a);
     list.AddRectFilled(min, max, toImColor(c), rounding);
     const float lip = std::max(2.0f, h * 0.12f);
     list.AddRectFilled(ImVec2(min.x, max.y - lip), max, toImColor(shaded(c, 0.7f)), rounding,

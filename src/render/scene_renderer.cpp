@@ -93,16 +93,19 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
     glGenVertexArrays(1, &skyVao_);
     pointStandIns_ = std::make_unique<PointStandIns>(instances_);
 
+    // Sixteen bits of depth: over the sun's box of a few hundred metres a step is a few millimetres,
+    // far under the look-up's bias, and the map is half the memory and half the reads of 24 bits.
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farthest[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+    // Beside the map's square a look-up reads its edge, which drawShadowMap keeps at the farthest
+    // depth, so it finds nothing in the sun's way as a border would: a software rasteriser tests
+    // every texel of a bordered look-up against the edges, in both looks of every fragment.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFramebuffer_);
@@ -240,6 +243,9 @@ void SceneRenderer::drawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The outermost ring of texels stays cleared: what lies beside the map reads it (see above).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -253,6 +259,7 @@ void SceneRenderer::drawShadowMap() {
     }
     cullBacks(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -25,7 +25,7 @@ void main() {
     vec4 base = uColor;
 #endif
     float sun = vSun;
-    // Beside the map's square its border (depth 1) leaves the fragment lit; beyond its far side
+    // Beside the map's square its edge (kept at depth 1) leaves the fragment lit; beyond its far side
     // nothing was drawn to shadow it.
     // Percentage-closer filtering: two looks half a texel either way along a diagonal, each itself
     // a bilinear blend of four depth tests, so a shadow's edge fades over two texels or so instead
