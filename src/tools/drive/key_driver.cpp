@@ -186,9 +186,12 @@ void KeyDriver::decide(const Seen& seen) {
             keys.throttle = seen.speed < kCrashKmh;
             (crashSide_ > 0 ? keys.right : keys.left) = true;
             // A crash that finds nothing to hit within a while, or that has carried the bus well
-            // clear of the road, is given up.
-            if (static_cast<double>(frame - planSince_) / 60.0 > 8 || place.offset > kCrashGivenUp)
+            // clear of the road, is given up; off its way on the pavement, a player takes the lift
+            // back, so every run still gets out of its mistake by reverse or the lift.
+            if (static_cast<double>(frame - planSince_) / 60.0 > 8 || place.offset > kCrashGivenUp) {
                 plan_ = Plan::Follow;
+                if (canRecover_) pressLift();
+            }
             break;
         case Plan::Escape: {
             if (!canRecover_) {
