@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/camera_choice.h"
 #include "engine/mesh_renderer.h"
@@ -67,6 +68,32 @@ void ThinPropFader::OnDisable() {
     fadedProps_.clear();
 }
 
+// Kept while the group's subtree reads the same stamp (no pose set in, above or below it, no child
+// added or removed): the places are then bit for bit what reading the props again would give.
+const ThinPropFader::KeptGroup& ThinPropFader::keptOf(std::size_t index, GameObject& group) {
+    if (keptGroups_.size() <= index) keptGroups_.resize(index + 1);
+    KeptGroup& k = keptGroups_[index];
+    const std::uint64_t stamp = group.transform().subtreePoseStamp();
+    if (k.group == group.ref() && k.stamp == stamp && k.children == group.childCount()) return k;
+    k.group = group.ref();
+    k.children = group.childCount();
+    k.props.clear();
+    k.minX = k.minZ = std::numeric_limits<float>::infinity();
+    k.maxX = k.maxZ = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < k.children; ++i) {
+        GameObject* prop = group.child(i);
+        const Vec3 base = prop->transform().position();
+        k.props.push_back({prop->ref(), base});
+        k.minX = std::min(k.minX, base.x);
+        k.maxX = std::max(k.maxX, base.x);
+        k.minZ = std::min(k.minZ, base.z);
+        k.maxZ = std::max(k.maxZ, base.z);
+    }
+    // Read after the places, so a move while reading them reads as another stamp next time.
+    k.stamp = group.transform().subtreePoseStamp();
+    return k;
+}
+
 void ThinPropFader::LateUpdate() {
     const World& world = static_cast<const World&>(runtime());
     const Camera* camera = viewingCamera(world);
@@ -75,17 +102,26 @@ void ThinPropFader::LateUpdate() {
         vehicle = v;
         break;
     }
-    std::vector<ObjectRef> now;
+    std::vector<ObjectRef>& now = inTheWay_;
+    now.clear();
     if (camera && vehicle) {
         const Vec3 eye = camera->transform().position();
         const Vec3 at = vehicle->transform().position() + Vec3{0, 1.5f, 0};
-        for (const ObjectRef& g : groups) {
-            GameObject* group = g.get();
+        // A prop in the way stands within `reach` of the sight line on the ground, so within the
+        // line's box grown by `reach` (and a margin for rounding: the box only passes props over).
+        const float grow = reach * 1.01f + 0.01f;
+        const float loX = std::min(eye.x, at.x) - grow, hiX = std::max(eye.x, at.x) + grow;
+        const float loZ = std::min(eye.z, at.z) - grow, hiZ = std::max(eye.z, at.z) + grow;
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            GameObject* group = groups[gi].get();
             if (!group || !group->activeInHierarchy()) continue;
-            for (int i = 0; i < group->childCount(); ++i) {
-                GameObject* prop = group->child(i);
-                if (prop->activeInHierarchy() && inTheWay(eye, at, prop->transform().position(), propHeight, reach))
-                    now.push_back(prop->ref());
+            const KeptGroup& k = keptOf(gi, *group);
+            if (k.maxX < loX || k.minX > hiX || k.maxZ < loZ || k.minZ > hiZ) continue;
+            for (const KeptProp& p : k.props) {
+                if (p.base.x < loX || p.base.x > hiX || p.base.z < loZ || p.base.z > hiZ) continue;
+                if (!inTheWay(eye, at, p.base, propHeight, reach)) continue;
+                GameObject* prop = p.prop.get();
+                if (prop && prop->activeInHierarchy()) now.push_back(p.prop);
             }
         }
     }
@@ -97,7 +133,7 @@ void ThinPropFader::LateUpdate() {
     }
     for (ObjectRef& p : now)
         if (GameObject* o = p.get()) fade(*o, true);
-    fadedProps_ = std::move(now);
+    fadedProps_.swap(now);
 }
 
 }  // namespace br::engine

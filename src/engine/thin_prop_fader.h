@@ -29,7 +29,24 @@ public:
     bool faded(const GameObject& prop) const;
 
 private:
+    // What a group's props were at a subtree pose stamp: their places read once, and the box
+    // around them on the ground, so a frame passes over a group the sight line is far from and
+    // tests the others without walking their objects.
+    struct KeptProp {
+        ObjectRef prop;
+        Vec3 base;
+    };
+    struct KeptGroup {
+        ObjectRef group;
+        std::uint64_t stamp = 0;
+        int children = -1;
+        std::vector<KeptProp> props;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    };
+    const KeptGroup& keptOf(std::size_t index, GameObject& group);
     void fade(GameObject& prop, bool on);
+    std::vector<KeptGroup> keptGroups_;
+    std::vector<ObjectRef> inTheWay_;  // this frame's, kept for its storage
     // The alpha each faded renderer had, by the renderer's slot.
     std::unordered_map<std::uint64_t, float> kept_;
     std::vector<ObjectRef> fadedProps_;

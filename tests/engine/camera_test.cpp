@@ -169,5 +169,47 @@ TEST_F(CameraTest, ThinPropsBetweenTheCameraAndTheBusAreFadedAndPutBack) {
     EXPECT_FLOAT_EQ(between.color.a, 0.9f) << "out of the way: as it was";
 }
 
+// The fader keeps its groups' places from frame to frame: whatever changes them after a frame
+// (a prop moved, one added, one switched off, the whole group moved) counts in the next one.
+TEST_F(CameraTest, TheFaderSeesPropsMovedAddedSwitchedOffAndGroupsMovedSinceTheLastFrame) {
+    SceneObject& eye = camera("Eye", 0);
+    eye.transform().setPosition({0, 4, -12});
+    SceneObject& b = object("Bus");
+    world.addComponent<null::KinematicVehicle>(b);
+    SceneObject& lamps = object("Lamps");
+    auto post = [&](std::string name, Vec3 at) -> std::pair<SceneObject*, MeshRenderer*> {
+        SceneObject& p = object(std::move(name), &lamps);
+        p.transform().setPosition(at);
+        auto& r = world.addComponent<MeshRenderer>(p);
+        r.color = {0.3f, 0.3f, 0.3f, 0.9f};
+        return {&p, &r};
+    };
+    auto [aside, asideLook] = post("Aside", {5, 0, -6});
+    SceneObject& f = object("Fader");
+    auto& fader = world.addComponent<ThinPropFader>(f);
+    fader.groups = {lamps.ref()};
+    world.awaken({&eye, &b, &lamps, &f});
+    world.step();
+    EXPECT_FLOAT_EQ(asideLook->color.a, 0.9f);
+
+    aside->transform().setPosition({0.5f, 0, -6});
+    world.step();
+    EXPECT_FLOAT_EQ(asideLook->color.a, fader.fadedAlpha) << "moved into the way";
+
+    auto [late, lateLook] = post("Late", {-0.5f, 0, -3});
+    world.awaken({late});
+    world.step();
+    EXPECT_FLOAT_EQ(lateLook->color.a, fader.fadedAlpha) << "added in the way";
+
+    late->SetActive(false);
+    world.step();
+    EXPECT_FALSE(fader.faded(*late)) << "switched off";
+    EXPECT_FLOAT_EQ(asideLook->color.a, fader.fadedAlpha);
+
+    lamps.transform().setPosition({30, 0, 0});
+    world.step();
+    EXPECT_FLOAT_EQ(asideLook->color.a, 0.9f) << "the group moved out of the way";
+}
+
 }  // namespace
 }  // namespace br::engine::test

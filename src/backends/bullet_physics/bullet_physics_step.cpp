@@ -381,7 +381,10 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
     // A scene load or a level switched on names thousands: room for them at once, not by rehashing.
-    objects.reserve(objects.size() + scene.changedObjects().size());
+    // Asked only when they would not fit, as asking for less than the table holds shrinks it (and
+    // an ordinary step, naming a few, rehashed the whole table each time).
+    const std::size_t wanted = objects.size() + scene.changedObjects().size();
+    if (wanted > objects.bucket_count() * objects.max_load_factor()) objects.reserve(wanted);
     forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {

@@ -50,12 +50,6 @@ constexpr long long kBackingFrames = 150;
 constexpr float kBackingThrottle = 0.6f;
 constexpr float kBackingKmh = 8.0f;
 
-bool boundTo(const engine::ButtonWidget& button, std::string_view operation) {
-    for (const auto& binding : button.onClick)
-        if (binding.operation == operation) return true;
-    return false;
-}
-
 float kmhToMs(float kmh) { return kmh / 3.6f; }
 float msToKmh(float ms) { return ms * 3.6f; }
 
@@ -72,13 +66,26 @@ float cornerSpeed(float turn, float cruise) {
 
 }  // namespace
 
+// One walk of the buttons finds, for each operation the screens are pressed by, the first shown
+// one bound to it, as a walk for each would; nothing changes between the looks until a press.
+void Autopilot::findShownButtons() {
+    shown_.fill(nullptr);
+    std::size_t left = shown_.size();
+    for (auto* b : world_.activeComponentsOf<engine::ButtonWidget>()) {
+        if (!b->interactable()) continue;
+        for (const auto& binding : b->onClick)
+            for (std::size_t k = 0; k < kScreenOperations.size(); ++k)
+                if (!shown_[k] && binding.operation == kScreenOperations[k]) {
+                    shown_[k] = b;
+                    --left;
+                }
+        if (left == 0) break;
+    }
+}
+
 bool Autopilot::pressShownButtonBoundTo(std::string_view operation) {
-    engine::ButtonWidget* found = nullptr;
-    for (auto* b : world_.activeComponentsOf<engine::ButtonWidget>())
-        if (b->interactable() && boundTo(*b, operation)) {
-            found = b;
-            break;
-        }
+    const auto k = std::find(kScreenOperations.begin(), kScreenOperations.end(), operation);
+    engine::ButtonWidget* found = shown_[static_cast<std::size_t>(k - kScreenOperations.begin())];
     if (!found) return false;
     found->click();
     waitUntilFrame_ = world_.frameCount() + kPause;
@@ -92,6 +99,7 @@ void Autopilot::act() {
 
 bool Autopilot::actOnScreens() {
     if (world_.frameCount() < waitUntilFrame_) return true;
+    findShownButtons();
     // Outcome screens first, then the way into play (the menu's Start, its Play button that opens
     // a loading screen, the game's own Play), then driving.
     return pressShownButtonBoundTo("RetryBtn") || pressShownButtonBoundTo("Restart") ||

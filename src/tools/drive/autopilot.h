@@ -4,6 +4,8 @@
 // driver controls (throttle, brake, steering, hand brake), never by moving the vehicle.
 #pragma once
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/world.h"
@@ -13,6 +15,9 @@
 
 namespace br {
 class DrivingLine;
+}
+namespace br::engine {
+class ButtonWidget;
 }
 
 namespace br::app {
@@ -31,6 +36,12 @@ public:
     void chooseVehicle(int index) { vehicleWanted_ = index; }
 
 private:
+    // The operations whose buttons the screens are pressed by.
+    static constexpr std::array<std::string_view, 8> kScreenOperations = {
+        "RetryBtn",  "Restart", "MainStartBtn", "ChangeToSpecific",
+        "PlayClick", "CarNext", "SelectOrBuy",  "ClossInstructions"};
+    void findShownButtons();
+    // Presses the button found for `operation` (one of kScreenOperations) by this frame's look.
     bool pressShownButtonBoundTo(std::string_view operation);
     // Next in the game's showroom until it shows the vehicle wanted, as a player browses.
     bool browseShowroomToWantedVehicle();
@@ -56,6 +67,9 @@ private:
     Vec3 lastAt_;
     // The line's path, kept while its waypoints stay where they are.
     LinePathCache paths_;
+
+    // By kScreenOperations: the first shown, interactable button bound to each, as of this frame.
+    std::array<engine::ButtonWidget*, kScreenOperations.size()> shown_{};
 
     int vehicleWanted_ = -1;
     SlotId showroomSeen_;
