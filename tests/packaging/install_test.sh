@@ -40,10 +40,13 @@ grep -q . "$work/state/busroute/busroute.log" || fail "the game kept no log in \
 
 # In a window: the installed executable PREFIX/bin/busroute loads the window module installed beside
 # it (the dynamic loader's trace names the file it opened) and draws a picture that is not blank.
+# In a sanitized build the leak check is off for this run, as for every window run of the suite:
+# D-Bus and Mesa's software renderer keep allocations to the end of the process that it reports.
 in_window() {
     local prefix="$1" what="$2" status=0
     rm -f "$work/shot.png"
     env -u BUSROUTE_CONTENT HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
         LD_DEBUG=files timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' \
         "$prefix/bin/busroute" --frames 10 --screenshot "$work/shot.png" >"$work/window.log" 2>&1 || status=$?
     [ "$status" -eq 0 ] || { cat "$work/window.log"; fail "$what did not play in a window"; }
