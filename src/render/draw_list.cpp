@@ -30,6 +30,9 @@ constexpr std::uint8_t kTallOnItsOwn = 0, kLowOnItsOwn = 1;
 // An item whose top is this high or lower lies flat on the ground (a road, a pavement, a marking):
 // seen from above, it can hide only what lies as low.
 constexpr float kLowTop = 0.4f;
+// How far out along its normal, in shadow-map texels, a surface looks the map up (lit.vert's
+// 2.5 where the sun grazes it, and a little over).
+constexpr float kLookUpReach = 3;
 // An item whose bounding sphere is this share of the window's height or more, seen from the
 // camera, is large: a building beside the street, the road, the bus. Large items are few, and
 // drawn one by one in the order that hides the most (see buildDrawList).
@@ -165,15 +168,19 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     const size_t materials = std::max<size_t>(1, scene.materials.size());
     const size_t keys = scene.meshes.size() * materials;
     auto& s = out.scratch;
-    // The camera's opaque batches, then the sun's, then the points, by material.
-    const size_t kinds = keys * 2 + materials;
+    // The camera's opaque batches that may be shadowed, then the sun's, then the points by
+    // material, then the camera's opaque batches that cannot be.
+    const size_t unshadowedFrom = keys * 2 + materials;
+    const size_t kinds = unshadowedFrom + keys;
+    auto isViewKind = [&](size_t k) { return k < keys || k >= unshadowedFrom; };
     s.count.assign(kinds, 0);
-    s.nearest.assign(keys, kFarPlane);
-    s.tall.assign(keys, 0);
+    s.nearest.assign(kinds, kFarPlane);
+    s.tall.assign(kinds, 0);
     s.mirrored.assign(kinds, 0);
     s.onItsOwn.clear();
     s.seenBy.resize(scene.items.size());
     s.coarse.assign(scene.items.size(), 0);
+    s.unshadowed.assign(scene.items.size(), 0);
     s.depth.resize(scene.items.size());
     s.order.clear();
     s.translucent.clear();
@@ -205,9 +212,9 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
                 drawnAs = kAsBox;
         }
         s.coarse[i] = drawnAs;
-        const size_t viewKey = drawnAs == kAsPoint ? keys * 2 + static_cast<size_t>(item.material)
-                               : drawnAs == kAsBox ? boxKeyMesh * materials + static_cast<size_t>(item.material)
-                                                   : key;
+        size_t viewKey = drawnAs == kAsPoint ? keys * 2 + static_cast<size_t>(item.material)
+                         : drawnAs == kAsBox ? boxKeyMesh * materials + static_cast<size_t>(item.material)
+                                             : key;
         s.depth[i] = depth - radius;
         if ((seen & kSeenByCamera) && translucent) {
             s.translucent.emplace_back((c - out.eye).length(), static_cast<std::uint32_t>(i));
@@ -219,14 +226,20 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
                                             : depth - radius;
             const bool low = b.centre.y + b.half.y <= kLowTop && out.eye.y > kLowTop;
             s.depth[i] = nearest;
+            // A fragment nearer than the shadows' reach and inside the sun's box (its look-up moved
+            // out along the normal by up to a few texels) is the only kind that can be shadowed.
+            const bool unshadowed = !shadows || nearest >= out.shadowDistance ||
+                                    !sun.mayHoldSphere(c, radius + kLookUpReach * out.shadowTexel);
+            s.unshadowed[i] = unshadowed;
+            if (unshadowed && drawnAs != kAsPoint) viewKey += unshadowedFrom;
             if (drawnAs == 0 && radius > largeBeyond * std::max(depth, kNearPlane)) {
                 s.coarse[i] = kOnItsOwn;
-                s.onItsOwn.push_back(
-                    {low ? kLowOnItsOwn : kTallOnItsOwn, mirrored, nearest, static_cast<std::uint32_t>(i)});
+                s.onItsOwn.push_back({low ? kLowOnItsOwn : kTallOnItsOwn, mirrored, !unshadowed, nearest,
+                                      static_cast<std::uint32_t>(i)});
             } else {
                 ++s.count[viewKey];
                 if (mirrored) s.mirrored[viewKey] = 1;
-                if (viewKey < keys) {
+                if (isViewKind(viewKey)) {
                     s.nearest[viewKey] = std::min(s.nearest[viewKey], nearest);
                     if (!low) s.tall[viewKey] = 1;
                 }
@@ -249,21 +262,28 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
     std::uint32_t at = 0;
     for (size_t k = 0; k < kinds; ++k) {
         if (s.count[k] == 0) continue;
-        if (k >= keys * 2) {
+        if (k >= keys * 2 && k < unshadowedFrom) {
             out.points.push_back({static_cast<int>(boxKeyMesh), static_cast<int>(k - keys * 2), at, s.count[k]});
         } else {
-            const size_t key = k % keys;
-            Batch b{static_cast<int>(key / materials), static_cast<int>(key % materials), at, s.count[k],
-                    s.mirrored[k] != 0};
-            (k < keys ? out.opaque : out.shadowCasters).push_back(b);
+            const size_t key = k >= unshadowedFrom ? k - unshadowedFrom : k % keys;
+            Batch b{static_cast<int>(key / materials),
+                    static_cast<int>(key % materials),
+                    at,
+                    s.count[k],
+                    s.mirrored[k] != 0,
+                    k < keys};
+            (isViewKind(k) ? out.opaque : out.shadowCasters).push_back(b);
         }
         s.next[k] = at;
         at += s.count[k];
     }
     // Batches standing up before those lying flat, each kind nearest first.
+    auto viewKindOf = [&](const Batch& b) {
+        return (b.shadowed ? 0 : unshadowedFrom) + static_cast<size_t>(b.mesh) * materials +
+               static_cast<size_t>(b.material);
+    };
     std::stable_sort(out.opaque.begin(), out.opaque.end(), [&](const Batch& a, const Batch& b) {
-        const size_t ka = static_cast<size_t>(a.mesh) * materials + static_cast<size_t>(a.material);
-        const size_t kb = static_cast<size_t>(b.mesh) * materials + static_cast<size_t>(b.material);
+        const size_t ka = viewKindOf(a), kb = viewKindOf(b);
         if (s.tall[ka] != s.tall[kb]) return s.tall[ka] > s.tall[kb];
         return s.nearest[ka] < s.nearest[kb];
     });
@@ -272,15 +292,16 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         const std::uint8_t seen = s.seenBy[i];
         const RenderItem& item = scene.items[i];
         const size_t key = static_cast<size_t>(item.mesh) * materials + static_cast<size_t>(item.material);
+        const size_t viewFrom = s.unshadowed[i] ? unshadowedFrom : 0;
         if (s.coarse[i] == kAsPoint)
             writeAsBox(out.instances[s.next[keys * 2 + static_cast<size_t>(item.material)]++], item,
                        (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
         else if (s.coarse[i] == kAsBox)
-            writeAsBox(out.instances[s.next[boxKeyMesh * materials + static_cast<size_t>(item.material)]++], item,
-                       (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
+            writeAsBox(out.instances[s.next[viewFrom + boxKeyMesh * materials + static_cast<size_t>(item.material)]++],
+                       item, (*coarse.boxes)[static_cast<size_t>(item.mesh)]);
         else if (s.coarse[i] == 0 && (seen & kSeenByCamera) &&
                  !scene.materials[static_cast<size_t>(item.material)].translucent())
-            write(out.instances[s.next[key]++], item);
+            write(out.instances[s.next[viewFrom + key]++], item);
         if (seen & kSeenBySun) write(out.instances[s.next[keys + key]++], item);
     }
 
@@ -298,11 +319,11 @@ void buildDrawList(const RenderSnapshot& scene, const std::vector<float>& meshRa
         write(out.instances[at], item);
         const Batch* last = out.opaque.size() > batches ? &out.opaque.back() : nullptr;
         if (last && own.rank == rank && last->mesh == item.mesh && last->material == item.material &&
-            last->mirrored == own.mirrored) {
+            last->mirrored == own.mirrored && last->shadowed == own.shadowed) {
             ++out.opaque.back().count;
         } else {
             if (own.rank != kTallOnItsOwn && !lowFrom) lowFrom = out.opaque.size();  // the first flat run
-            out.opaque.push_back({item.mesh, item.material, at, 1, own.mirrored});
+            out.opaque.push_back({item.mesh, item.material, at, 1, own.mirrored, own.shadowed});
         }
         rank = own.rank;
         ++at;

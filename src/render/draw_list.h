@@ -42,6 +42,7 @@ struct Instance {
 struct OnItsOwn {
     std::uint8_t rank = 0;
     bool mirrored = false;
+    bool shadowed = true;
     float nearest = 0;
     std::uint32_t item = 0;
 };
@@ -54,6 +55,10 @@ struct Batch {
     // Holds an item mirrored by its scale, whose faces are wound the other way round: drawn with
     // the faces turned away from the view too.
     bool mirrored = false;
+    // Whether any of its fragments may lie in a shadow: false when every item lies wholly beyond
+    // the shadows' reach or outside the sun's box, so the view draws it with a shader that makes no
+    // look-up (the same colour, and the look-ups are most of a software rasteriser's fragment work).
+    bool shadowed = true;
 };
 
 struct DrawList {
@@ -78,11 +83,12 @@ struct DrawList {
     struct Scratch {
         std::vector<std::uint8_t> seenBy;        // per item: 1 the camera, 2 the sun
         std::vector<std::uint8_t> coarse;        // per item: drawn in the view as its box (1) or a point (2)
+        std::vector<std::uint8_t> unshadowed;    // per item: no fragment of it can lie in a shadow
         std::vector<std::uint32_t> count, next;  // per mesh and material
-        std::vector<float> nearest;              // per mesh and material: its nearest item's depth
+        std::vector<float> nearest;              // per view batch: its nearest item's depth
         std::vector<float> depth;                // per item: its nearest depth along the view
         std::vector<std::uint32_t> order;        // the items in view, in the order they are written
-        std::vector<std::uint8_t> tall;          // per mesh and material: any item standing up
+        std::vector<std::uint8_t> tall;          // per view batch: any item standing up
         std::vector<std::uint8_t> mirrored;      // per kind: any item mirrored by its scale
         std::vector<OnItsOwn> onItsOwn;          // the items large in view
         std::vector<std::pair<float, std::uint32_t>> translucent;  // distance, item

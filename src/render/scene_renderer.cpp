@@ -36,8 +36,9 @@ constexpr int kRoundSegments = 16;
 
 Vec3 normalised(Vec3 v) { return v * (1 / v.length()); }
 
-std::string litFragment(bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + shaders::kLitFrag;
+std::string litFragment(bool textured, bool shadowed = true) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
+           (shadowed ? "#define SHADOWED\n" : "") + shaders::kLitFrag;
 }
 
 // A colour as it shows through the veil, blended as the UI would blend a panel over it.
@@ -81,6 +82,8 @@ SceneRenderer::SceneRenderer(std::filesystem::path contentDir, IDeviceLog& log)
       log_(log),
       lit_("lit", shaders::kLitVert, litFragment(false).c_str()),
       litTextured_("lit textured", shaders::kLitVert, litFragment(true).c_str()),
+      litUnshadowed_("lit unshadowed", shaders::kLitVert, litFragment(false, false).c_str()),
+      litTexturedUnshadowed_("lit textured unshadowed", shaders::kLitVert, litFragment(true, false).c_str()),
       points_("far points", shaders::kPointVert, litFragment(false).c_str()),
       shadow_("shadow", shaders::kShadowVert, shaders::kShadowFrag),
       sky_("sky", shaders::kSkyVert, shaders::kSkyFrag) {
@@ -277,7 +280,12 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, const RenderS
     for (const Batch& b : batches) {
         const Material& m = scene.materials[static_cast<size_t>(b.material)];
         const unsigned texture = textureFor(m.texture);
-        const GlProgram& program = asPoints ? points_ : texture != white_ ? litTextured_ : lit_;
+        const bool shadowed = b.shadowed && list_.shadowDistance > 0;
+        const GlProgram& program = asPoints                        ? points_
+                                   : texture != white_ && shadowed ? litTextured_
+                                   : texture != white_             ? litTexturedUnshadowed_
+                                   : shadowed                      ? lit_
+                                                                   : litUnshadowed_;
         if (&program != current) glUseProgram(program.id());
         current = &program;
         glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
@@ -322,7 +330,8 @@ void SceneRenderer::drawView(const RenderSnapshot& scene, PixelSize drawable) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glDepthFunc(GL_LESS);
-    for (const GlProgram* program : {&lit_, &litTextured_, &points_}) useLitProgram(*program, pixelsPerUnit);
+    for (const GlProgram* program : {&lit_, &litTextured_, &litUnshadowed_, &litTexturedUnshadowed_, &points_})
+        useLitProgram(*program, pixelsPerUnit);
     glFrontFace(list_.viewShowsClockwise ? GL_CW : GL_CCW);
     drawBatches(list_.opaque, scene, false, true);
     if (!list_.points.empty()) {

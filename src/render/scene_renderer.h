@@ -58,7 +58,7 @@ private:
 
     std::filesystem::path contentDir_;
     IDeviceLog& log_;
-    GlProgram lit_, litTextured_, points_, shadow_, sky_;
+    GlProgram lit_, litTextured_, litUnshadowed_, litTexturedUnshadowed_, points_, shadow_, sky_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
     std::unique_ptr<PointStandIns> pointStandIns_;
     std::map<std::string, std::unique_ptr<GpuMesh>> models_;  // null: could not be read

@@ -207,6 +207,48 @@ TEST_F(DrawListTest, ShadowCastersAreTheSolidItemsNearTheCameraSeenOrNot) {
     EXPECT_TRUE(casters().empty()) << "a shadow distance of 0 draws no shadows";
 }
 
+// The view draws a batch that no shadow can reach with a shader that makes no shadow look-up, so
+// a batch may say so only where every fragment it draws would come out lit anyway.
+TEST_F(DrawListTest, OnlyBatchesAShadowCanReachAreDrawnAsShadowed) {
+    const int solid = scene_.materialIndex({});
+    struct Case {
+        Vec3 at;
+        float size;
+        float shadowDistance;
+        bool shadowed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 30}, 1, 150, true, "near, under the sun's box"},
+        {{0, 0, 149}, 2, 150, true, "its near side within the shadows' reach"},
+        {{0, 0, 400}, 1, 150, false, "wholly beyond the shadows' reach"},
+        {{120, 0, 140}, 1, 150, false, "within reach but beside the sun's box"},
+        {{0, 0, 30}, 40, 150, true, "large in view, drawn on its own"},
+        {{0, 0, 30}, 1, 0, false, "no shadows at all"},
+    };
+    for (const Case& c : cases) {
+        scene_.items.clear();
+        scene_.shadowDistance = c.shadowDistance;
+        add(engine::PrimitiveMesh::Box, solid, c.at, c.size);
+        const DrawList& list = build();
+        ASSERT_EQ(list.opaque.size(), 1u) << c.what;
+        EXPECT_EQ(list.opaque[0].shadowed, c.shadowed) << c.what;
+        EXPECT_EQ(positions(list.opaque[0]), std::vector<Vec3>{c.at}) << c.what;
+    }
+
+    // Near and far copies of one mesh and material split into two batches, each still nearest
+    // first, every item drawn once.
+    scene_.items.clear();
+    scene_.shadowDistance = 150;
+    for (const float z : {500.0f, 20.0f, 300.0f, 60.0f}) add(engine::PrimitiveMesh::Box, solid, {0, 1, z});
+    const DrawList& list = build();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    for (const Batch& b : list.opaque)
+        EXPECT_EQ(positions(b), b.shadowed ? (std::vector<Vec3>{{0, 1, 20}, {0, 1, 60}})
+                                           : (std::vector<Vec3>{{0, 1, 300}, {0, 1, 500}}));
+    EXPECT_NE(list.opaque[0].shadowed, list.opaque[1].shadowed);
+}
+
 TEST_F(DrawListTest, InstancesCarryTheirObjectsTextureOffset) {
     add(engine::PrimitiveMesh::Plane, scene_.materialIndex({}), {0, 0, 10});
     scene_.items.back().offset = {2.5f, -1};

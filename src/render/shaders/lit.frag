@@ -1,6 +1,7 @@
 // Built with TEXTURED defined for textured materials and without it for the rest: a software
 // rasteriser runs both sides of a branch for the fragments it shades together, so an untextured
-// surface paid for a mipmapped texture read it never used.
+// surface paid for a mipmapped texture read it never used. SHADOWED likewise: a surface wholly
+// beyond the shadows' reach or beside the sun's box is drawn by a build without the look-ups.
 in vec2 vUv;
 in vec3 vShadowAt;
 in float vSun;
@@ -31,10 +32,12 @@ void main() {
     // a bilinear blend of four depth tests, so a shadow's edge fades over two texels or so instead
     // of stepping along them. A filter that skipped looks where some agreed would jump where they
     // stop agreeing, drawing the steps it is there to hide; four looks cost llvmpipe twice as much.
+#ifdef SHADOWED
     if (sun > 0.0 && depth < uShadowDistance && vShadowAt.z < 1.0) {
         vec3 apart = vec3(0.5 * uShadowMapTexel, 0.5 * uShadowMapTexel, 0.0);
         sun *= 0.5 * (texture(uShadow, vShadowAt - apart) + texture(uShadow, vShadowAt + apart));
     }
+#endif
     vec3 colour = base.rgb * (uAmbient + uSunLight * sun) + uEmissive;
     float haze = clamp((depth - uHazeStart) / uHazeDepth, 0.0, 1.0);
     // Clamped first, as the window would store it, so a glow past white dims as the UI's panel
