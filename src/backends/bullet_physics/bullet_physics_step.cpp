@@ -166,6 +166,11 @@ struct BulletPhysicsStep::Impl {
     // journalled on an object finds what the engine holds for it.
     std::unordered_map<ObjectKey, std::vector<Held>> held;
     std::vector<Held> staleHeld;  // kept for its storage
+    // The objects whose way up forgetEmptySubtreesAbove has walked in its pass, by slot index
+    // (slots are dense), and which those are, to clear them after: a scene load names thousands of
+    // objects of one tree, and walking each one's ancestors again cost a lookup per level.
+    std::vector<bool> walkedUp;
+    std::vector<std::uint32_t> walkedUpSlots;
 };
 
 BulletPhysicsStep::BulletPhysicsStep() : impl_(std::make_unique<Impl>()) {}
@@ -381,7 +386,11 @@ void BulletPhysicsStep::Impl::gatherAll(PhysicsScene& scene) {
 
 void BulletPhysicsStep::Impl::syncChanged(PhysicsScene& scene) {
     // A scene load or a level switched on names thousands: room for them at once, not by rehashing.
-    objects.reserve(objects.size() + scene.changedObjects().size());
+    // Only when the map would grow: reserve() rehashes to the bucket count it works out even when
+    // that is fewer than the map has, and a reload names the old scene's objects beside the new.
+    const size_t wanted = objects.size() + scene.changedObjects().size();
+    if (static_cast<float>(wanted) > objects.max_load_factor() * static_cast<float>(objects.bucket_count()))
+        objects.reserve(wanted);
     forgetEmptySubtreesAbove(scene);
     for (const ObjectRef& ref : scene.changedObjects()) {
         if (GameObject* o = ref.get()) {
@@ -403,9 +412,18 @@ void BulletPhysicsStep::Impl::forgetEmptySubtreesAbove(PhysicsScene& scene) {
         if (!o) continue;
         const auto it = objects.find(keyOf(ref.id()));
         if (it != objects.end() && it->second.components == o->componentCount()) continue;
-        for (GameObject* above = o->parent(); above; above = above->parent())
-            if (auto a = objects.find(keyOf(above->ref().id())); a != objects.end()) a->second.below = Below::Unknown;
+        for (GameObject* above = o->parent(); above; above = above->parent()) {
+            const SlotId id = above->ref().id();
+            if (auto a = objects.find(keyOf(id)); a != objects.end()) a->second.below = Below::Unknown;
+            // Everything above one walked already was marked then.
+            if (id.index >= walkedUp.size()) walkedUp.resize(std::max<size_t>(id.index + 1, walkedUp.size() * 2));
+            if (walkedUp[id.index]) break;
+            walkedUp[id.index] = true;
+            walkedUpSlots.push_back(id.index);
+        }
     }
+    for (std::uint32_t index : walkedUpSlots) walkedUp[index] = false;
+    walkedUpSlots.clear();
 }
 
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.
