@@ -5,6 +5,7 @@
 // Target: 20 ms or less.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -104,12 +105,23 @@ void BM_LoadSceneFile10k(benchmark::State& state) {
 
 constexpr int kGameplayScene = 1;
 
+// Objects and components below `o`, itself included: the target is per object, and the scene
+// grows as levels are added.
+void countBelow(const br::engine::SceneObject& o, long long& objects, long long& components) {
+    ++objects;
+    components += static_cast<long long>(o.components().size());
+    for (const auto& child : o.children()) countBelow(*child, objects, components);
+}
+
 void BM_ReloadGameplayScene(benchmark::State& state) {
     br::app::registerGameClasses();
     br::app::resetProcessState();
     br::test::TempDir data;
     br::app::SessionConfig config;
-    config.contentDir = std::filesystem::path(BR_SOURCE_DIR) / "content";
+    // BENCH_CONTENT_DIR times another content folder (an older build's, to set its scene beside).
+    const char* contentDir = std::getenv("BENCH_CONTENT_DIR");
+    config.contentDir =
+        contentDir ? std::filesystem::path(contentDir) : std::filesystem::path(BR_SOURCE_DIR) / "content";
     config.dataDir = data.path();
     br::app::GameSession session(config);
     br::engine::World& world = session.world();
@@ -134,6 +146,13 @@ void BM_ReloadGameplayScene(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (reloads != static_cast<long long>(state.iterations())) state.SkipWithError("a frame loaded no scene");
+    long long objects = 0, components = 0;
+    for (const auto& root : world.roots()) countBelow(*root, objects, components);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["components"] = static_cast<double>(components);
+    // Seconds per object of each reload, shown in microseconds by the figure's own scale.
+    state.counters["per_object"] = benchmark::Counter(static_cast<double>(objects) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

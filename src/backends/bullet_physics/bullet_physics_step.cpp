@@ -166,6 +166,11 @@ struct BulletPhysicsStep::Impl {
     // journalled on an object finds what the engine holds for it.
     std::unordered_map<ObjectKey, std::vector<Held>> held;
     std::vector<Held> staleHeld;  // kept for its storage
+    // The objects whose way up forgetEmptySubtreesAbove has walked in its pass, by slot index
+    // (slots are dense), and which those are, to clear them after: a scene load names thousands of
+    // objects of one tree, and walking each one's ancestors again cost a lookup per level.
+    std::vector<bool> walkedUp;
+    std::vector<std::uint32_t> walkedUpSlots;
 };
 
 BulletPhysicsStep::BulletPhysicsStep() : impl_(std::make_unique<Impl>()) {}
@@ -406,9 +411,18 @@ void BulletPhysicsStep::Impl::forgetEmptySubtreesAbove(PhysicsScene& scene) {
         if (!o) continue;
         const auto it = objects.find(keyOf(ref.id()));
         if (it != objects.end() && it->second.components == o->componentCount()) continue;
-        for (GameObject* above = o->parent(); above; above = above->parent())
-            if (auto a = objects.find(keyOf(above->ref().id())); a != objects.end()) a->second.below = Below::Unknown;
+        for (GameObject* above = o->parent(); above; above = above->parent()) {
+            const SlotId id = above->ref().id();
+            if (auto a = objects.find(keyOf(id)); a != objects.end()) a->second.below = Below::Unknown;
+            // Everything above one walked already was marked then.
+            if (id.index >= walkedUp.size()) walkedUp.resize(std::max<size_t>(id.index + 1, walkedUp.size() * 2));
+            if (walkedUp[id.index]) break;
+            walkedUp[id.index] = true;
+            walkedUpSlots.push_back(id.index);
+        }
     }
+    for (std::uint32_t index : walkedUpSlots) walkedUp[index] = false;
+    walkedUpSlots.clear();
 }
 
 // An object's pose carries its whole subtree, so everything below a changed object is looked at.

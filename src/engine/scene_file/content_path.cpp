@@ -68,6 +68,13 @@ std::filesystem::path ResolvedPaths::of(const std::filesystem::path& path, std::
     const bool missing = status.type() == std::filesystem::file_type::not_found;
     if (std::filesystem::is_symlink(status) || (statusError && !missing))
         return std::filesystem::weakly_canonical(path, ec);
+    return ofNoLink(path, ec);
+}
+
+std::filesystem::path ResolvedPaths::ofNoLink(const std::filesystem::path& path, std::error_code& ec) {
+    ec.clear();
+    const std::filesystem::path name = path.filename();
+    if (name.empty() || name == "." || name == "..") return std::filesystem::weakly_canonical(path, ec);
     const std::filesystem::path folder = path.parent_path();
     auto found = folders_.find(folder.native());
     if (found == folders_.end()) {

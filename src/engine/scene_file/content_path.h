@@ -53,6 +53,8 @@ public:
     std::filesystem::path of(const std::filesystem::path& path);
     // As weakly_canonical(path, ec): `ec` set when the path cannot be resolved.
     std::filesystem::path of(const std::filesystem::path& path, std::error_code& ec);
+    // As above for a path its caller has just looked at and found to be no link itself.
+    std::filesystem::path ofNoLink(const std::filesystem::path& path, std::error_code& ec);
 
 private:
     struct Folder {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <memory>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "engine/scene_file/bounded_read.h"
 #include "engine/scene_file/content_path.h"
@@ -12,6 +15,19 @@
 namespace br::engine {
 
 namespace {
+
+FileStamp stampFrom(const struct stat& st) {
+    return {static_cast<std::uintmax_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// The stamp of a regular file, links followed as opening it follows them; nullopt for anything
+// else or a file that cannot be looked at (whose read then says what is wrong).
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return stampFrom(st);
+}
 
 // Reads and checks a file into `model`; false with the problems appended. Files that fields name are
 // checked on disk when `contentDir` is given.
@@ -31,15 +47,13 @@ bool readSceneFile(const std::filesystem::path& file, const std::string& name, c
 
 bool IncludeCache::text(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& text,
                         std::string& problem) {
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-    const auto changed = std::filesystem::last_write_time(file, timeError);
-    if (!sizeError && !timeError && size <= maxBytes) {
+    const std::optional<FileStamp> stamp = stampOf(file);
+    if (stamp && stamp->size <= maxBytes) {
         auto found = entries_.find(file);
-        if (found != entries_.end() && found->second.size == size && found->second.changed == changed) {
+        if (found != entries_.end() && found->second.stamp == *stamp) {
             text = found->second.text;
             std::error_code ec;
-            seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), size, changed, !ec});
+            seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), *stamp, !ec});
             return true;
         }
     }
@@ -47,10 +61,10 @@ bool IncludeCache::text(const std::filesystem::path& file, std::uintmax_t maxByt
         entries_.erase(file);
         return false;
     }
-    const bool known = !sizeError && !timeError && text.size() == size;
-    if (known) entries_[file] = Entry{size, changed, text};
+    const bool known = stamp && text.size() == stamp->size;
+    if (known) entries_[file] = Entry{*stamp, text};
     std::error_code ec;
-    seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), size, changed, known && !ec});
+    seen_.push_back({file, std::filesystem::weakly_canonical(file, ec), stamp.value_or(FileStamp{}), known && !ec});
     return true;
 }
 
@@ -135,12 +149,22 @@ bool SceneFileSource::stillJudgedAlike(const scene_file::SceneModel& model) cons
 
 // Whether every file the scene included is as it was when read, and still leads where it led.
 bool SceneFileSource::includesUnchanged(const std::vector<IncludeCache::Seen>& included) {
+    // One look at each file, not following it: a file that is no link is stamped by that look and
+    // leads where its folder leads; only a link takes a second look, through it.
     ResolvedPaths paths;
     for (const IncludeCache::Seen& seen : included) {
-        std::error_code sizeError, timeError, whereError;
-        if (std::filesystem::file_size(seen.file, sizeError) != seen.size || sizeError) return false;
-        if (std::filesystem::last_write_time(seen.file, timeError) != seen.changed || timeError) return false;
-        if (paths.of(seen.file, whereError) != seen.leadsTo || whereError) return false;
+        struct stat st {};
+        if (::lstat(seen.file.c_str(), &st) != 0) return false;
+        std::error_code whereError;
+        std::filesystem::path leadsTo;
+        if (S_ISLNK(st.st_mode)) {
+            if (stampOf(seen.file) != seen.stamp) return false;
+            leadsTo = paths.of(seen.file, whereError);
+        } else {
+            if (!S_ISREG(st.st_mode) || stampFrom(st) != seen.stamp) return false;
+            leadsTo = paths.ofNoLink(seen.file, whereError);
+        }
+        if (whereError || leadsTo != seen.leadsTo) return false;
     }
     return true;
 }
@@ -148,15 +172,11 @@ bool SceneFileSource::includesUnchanged(const std::vector<IncludeCache::Seen>& i
 std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(const SceneListEntry& entry,
                                                                             std::vector<std::string>& errors) {
     // A file that cannot be looked at is read as ever, so the read names what is wrong.
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = std::filesystem::file_size(entry.path, sizeError);
-    const auto modified = std::filesystem::last_write_time(entry.path, timeError);
-    const bool known = !sizeError && !timeError;
+    const std::optional<FileStamp> stamp = stampOf(entry.path);
     const std::string key = entry.path.string();
-    if (known)
-        if (auto it = checked_.find(key); it != checked_.end() && it->second.size == size &&
-                                          it->second.modified == modified && includesUnchanged(it->second.included) &&
-                                          stillJudgedAlike(*it->second.model))
+    if (stamp)
+        if (auto it = checked_.find(key); it != checked_.end() && it->second.stamp == *stamp &&
+                                          includesUnchanged(it->second.included) && stillJudgedAlike(*it->second.model))
             return it->second.model;
     checked_.erase(key);
     auto model = std::make_shared<scene_file::SceneModel>();
@@ -165,7 +185,7 @@ std::shared_ptr<const scene_file::SceneModel> SceneFileSource::checkedModel(cons
     std::vector<IncludeCache::Seen> included = includes_.takeSeen();
     if (!read) return nullptr;
     const bool allKnown = std::all_of(included.begin(), included.end(), [](const auto& s) { return s.known; });
-    if (known && allKnown) checked_[key] = {size, modified, std::move(included), model};
+    if (stamp && allKnown) checked_[key] = {*stamp, std::move(included), model};
     return model;
 }
 

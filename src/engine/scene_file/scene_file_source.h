@@ -23,6 +23,14 @@
 
 namespace br::engine {
 
+// What tells a file's contents apart between looks: its size and time of change, both from one
+// stat of it.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t changedNs = 0;  // since the epoch
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // The texts of included files kept between loads: a file is read again only when its size or time of
 // change differs, so reloading a scene reads only what was edited.
 class IncludeCache {
@@ -34,8 +42,7 @@ public:
     // A file handed out, as it was then: a model built from it holds while each is still so.
     struct Seen {
         std::filesystem::path file, leadsTo;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type changed;
+        FileStamp stamp;
         bool known = false;  // its size and time could be read
     };
     // The files handed out since the last call.
@@ -44,8 +51,7 @@ public:
 private:
     std::vector<Seen> seen_;
     struct Entry {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type changed;
+        FileStamp stamp;
         std::string text;
     };
     std::map<std::filesystem::path, Entry> entries_;
@@ -85,8 +91,7 @@ public:
 private:
     // A file's checked model and what identified the file when it was read.
     struct Checked {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type modified;
+        FileStamp stamp;
         std::vector<IncludeCache::Seen> included;
         std::shared_ptr<const scene_file::SceneModel> model;
     };

@@ -3,7 +3,9 @@
 // file and the key.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,81 @@ TEST_F(SceneIncludeTest, AnEditedIncludeTakesEffectOnTheNextLoad) {
             "levels/loose.scene.json (included by scenes/gameplay.scene.json includes[2]): Weather [layer]: out of "
             "range: layers run from 0 to 31")));
 }
+
+// What happens to an included file between two loads of the scene, and what the second load must
+// then build: a kept model holds only while every include is the file it was, where it was.
+struct IncludeChange {
+    const char* what;
+    void (*change)(const fs::path& content, const fs::path& outside);
+    const char* builtObject;  // under Levels/Level2; null when the second load must be refused
+};
+
+void PrintTo(const IncludeChange& c, std::ostream* out) { *out << c.what; }
+
+class SceneIncludeChangeTest : public SceneIncludeTest, public ::testing::WithParamInterface<IncludeChange> {};
+
+TEST_P(SceneIncludeChangeTest, TheNextLoadSeesTheIncludeAsItIsNow) {
+    const IncludeChange& c = GetParam();
+    SceneFileSource source(content);
+    world.setSceneSource(&source);
+    ASSERT_TRUE(world.loadSceneNow(0));
+    ASSERT_NE(world.findObject("Levels/Level2/Tree"), nullptr);
+    fs::create_directories(dir.path() / "outside");
+    c.change(content, dir.path() / "outside");
+    if (!c.builtObject) {
+        EXPECT_FALSE(world.loadSceneNow(0));
+        EXPECT_NE(world.findObject("Levels/Level2/Tree"), nullptr) << "the refused load keeps the old scene";
+        return;
+    }
+    ASSERT_TRUE(world.loadSceneNow(0)) << ::testing::PrintToString(log.lines());
+    EXPECT_NE(world.findObject(std::string("Levels/Level2/") + c.builtObject), nullptr);
+    EXPECT_EQ(world.findObject("Levels/Level2/Tree"), nullptr);
+}
+
+const fs::path kPropsFile = "levels/props/two_props.scene.json";
+
+// The same size and time of change: only where the path now leads tells the copy apart.
+void copyWithItsTime(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to);
+    fs::last_write_time(to, fs::last_write_time(from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SceneIncludeChangeTest,
+    ::testing::Values(IncludeChange{"rewritten at the same length",
+                                    [](const fs::path& content, const fs::path&) {
+                                        const auto before = fs::last_write_time(content / kPropsFile);
+                                        std::ofstream(content / kPropsFile)
+                                            << R"({ "objects": [ { "name": "Bush" } ] })";
+                                        fs::last_write_time(content / kPropsFile, before + std::chrono::seconds(2));
+                                    },
+                                    "Bush"},
+                      IncludeChange{"replaced by a link to another file inside",
+                                    [](const fs::path& content, const fs::path&) {
+                                        std::ofstream(content / "levels/props/rocks.scene.json")
+                                            << R"({ "objects": [ { "name": "Rock" }, { "name": "Stone" } ] })";
+                                        fs::remove(content / kPropsFile);
+                                        fs::create_symlink("rocks.scene.json", content / kPropsFile);
+                                    },
+                                    "Stone"},
+                      IncludeChange{"replaced by a link outside the content folder",
+                                    [](const fs::path& content, const fs::path& outside) {
+                                        copyWithItsTime(content / kPropsFile, outside / "two_props.scene.json");
+                                        fs::remove(content / kPropsFile);
+                                        fs::create_symlink(outside / "two_props.scene.json", content / kPropsFile);
+                                    },
+                                    nullptr},
+                      IncludeChange{"its folder replaced by a link outside the content folder",
+                                    [](const fs::path& content, const fs::path& outside) {
+                                        fs::create_directory(outside / "props");
+                                        copyWithItsTime(content / kPropsFile, outside / "props/two_props.scene.json");
+                                        fs::remove_all(content / "levels/props");
+                                        fs::create_directory_symlink(outside / "props", content / "levels/props");
+                                    },
+                                    nullptr},
+                      IncludeChange{"removed",
+                                    [](const fs::path& content, const fs::path&) { fs::remove(content / kPropsFile); },
+                                    nullptr}));
 
 struct BrokenInclude {
     const char* what;
