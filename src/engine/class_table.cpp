@@ -6,21 +6,9 @@
 
 namespace br::engine {
 
-class TableReader final : public Describer {
+class TableReader final : public FieldTypeListener {
 public:
     explicit TableReader(ClassTable& table) : table_(table) {}
-    using Describer::field;
-    void field(std::string_view n, int&) override { add(n, FieldType::Int); }
-    void field(std::string_view n, float&) override { add(n, FieldType::Float); }
-    void field(std::string_view n, bool&) override { add(n, FieldType::Bool); }
-    void field(std::string_view n, std::string&) override { add(n, FieldType::String); }
-    void field(std::string_view n, Vec3&) override { add(n, FieldType::Vector); }
-    void field(std::string_view n, Color&) override { add(n, FieldType::Colour); }
-    void field(std::string_view n, ObjectRef&) override { add(n, FieldType::Object); }
-    void field(std::string_view n, std::vector<int>&) override { add(n, FieldType::IntList); }
-    void field(std::string_view n, std::vector<float>&) override { add(n, FieldType::FloatList); }
-    void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldType::StringList); }
-    void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldType::ObjectList); }
     void componentField(std::string_view n, const ComponentRefSlot& slot) override {
         add(n, FieldType::Component);
         if (justAdded_) table_.fields_.back().componentType = slot.typeName;
@@ -47,6 +35,7 @@ public:
     void operation(std::string_view, const Operation&) override {}
 
 private:
+    void fieldOfType(std::string_view n, FieldType type) override { add(n, type); }
     void add(std::string_view n, FieldType type) {
         justAdded_ = !table_.field(n);
         if (justAdded_) table_.fields_.push_back({std::string(n), type, std::nullopt, nullptr, std::nullopt});

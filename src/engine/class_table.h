@@ -31,6 +31,27 @@ enum class FieldType {
     ComponentList
 };
 
+// A describer that hears each plain field as its type, for the two that list a class's fields (this
+// table and the scene loader's class catalog); what they keep of a field is their own.
+class FieldTypeListener : public Describer {
+public:
+    using Describer::field;
+    void field(std::string_view n, int&) override { fieldOfType(n, FieldType::Int); }
+    void field(std::string_view n, float&) override { fieldOfType(n, FieldType::Float); }
+    void field(std::string_view n, bool&) override { fieldOfType(n, FieldType::Bool); }
+    void field(std::string_view n, std::string&) override { fieldOfType(n, FieldType::String); }
+    void field(std::string_view n, Vec3&) override { fieldOfType(n, FieldType::Vector); }
+    void field(std::string_view n, Color&) override { fieldOfType(n, FieldType::Colour); }
+    void field(std::string_view n, ObjectRef&) override { fieldOfType(n, FieldType::Object); }
+    void field(std::string_view n, std::vector<int>&) override { fieldOfType(n, FieldType::IntList); }
+    void field(std::string_view n, std::vector<float>&) override { fieldOfType(n, FieldType::FloatList); }
+    void field(std::string_view n, std::vector<std::string>&) override { fieldOfType(n, FieldType::StringList); }
+    void field(std::string_view n, std::vector<ObjectRef>&) override { fieldOfType(n, FieldType::ObjectList); }
+
+protected:
+    virtual void fieldOfType(std::string_view name, FieldType type) = 0;
+};
+
 struct FieldEntry {
     std::string name;
     FieldType type = FieldType::Int;

@@ -31,21 +31,9 @@ std::string fieldTypeName(FieldType type, const char* componentType) {
 
 namespace {
 
-class FieldLister final : public Describer {
+class FieldLister final : public FieldTypeListener {
 public:
     explicit FieldLister(ClassInfo& info) : info_(info) {}
-    using Describer::field;
-    void field(std::string_view n, int&) override { add(n, FieldType::Int); }
-    void field(std::string_view n, float&) override { add(n, FieldType::Float); }
-    void field(std::string_view n, bool&) override { add(n, FieldType::Bool); }
-    void field(std::string_view n, std::string&) override { add(n, FieldType::String); }
-    void field(std::string_view n, Vec3&) override { add(n, FieldType::Vector); }
-    void field(std::string_view n, Color&) override { add(n, FieldType::Colour); }
-    void field(std::string_view n, ObjectRef&) override { add(n, FieldType::Object); }
-    void field(std::string_view n, std::vector<int>&) override { add(n, FieldType::IntList); }
-    void field(std::string_view n, std::vector<float>&) override { add(n, FieldType::FloatList); }
-    void field(std::string_view n, std::vector<std::string>&) override { add(n, FieldType::StringList); }
-    void field(std::string_view n, std::vector<ObjectRef>&) override { add(n, FieldType::ObjectList); }
     void componentField(std::string_view n, const ComponentRefSlot& slot) override {
         add(n, FieldType::Component, slot.typeName, slot.accepts);
     }
@@ -71,6 +59,7 @@ public:
     }
 
 private:
+    void fieldOfType(std::string_view n, FieldType fieldType) override { add(n, fieldType); }
     void add(std::string_view n, FieldType fieldType, const char* type = nullptr,
              bool (*accepts)(Component*) = nullptr) {
         justAdded_ = !info_.field(n);
