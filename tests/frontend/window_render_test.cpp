@@ -2,62 +2,27 @@
 // with their materials, a glTF model drawn once per object in one batch, shadows on the ground, a
 // model that cannot be read drawn as a box with one diagnostic line, and far coins as dots.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "fixture_scene_picture.h"
 
 namespace br::app::render::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kExecutable = fs::path(BR_BINARY_DIR) / "busroute";
-const fs::path kRenderFixtures = fs::path(BR_SOURCE_DIR) / "tests" / "render" / "fixtures";
 constexpr int kMeshesInView = 1;
 
 struct Rgb {
     int r, g, b;
 };
 
-class WindowRender : public ::testing::Test {
+class WindowRender : public FixtureScenePicture {
 protected:
-    void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        // The bound only stops a hung run: a sanitized build on a loaded machine takes a minute or more,
-        // and the test's runs together stay inside the 600 s a slow test is given.
-        const std::string command =
-            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 280 xvfb-run -a -s "
-            "'-screen 0 1280x720x24' '" +
-            kExecutable.string() + "' --content '" + kRenderFixtures.string() + "' --data-dir '" +
-            (dir_.path() / "data").string() + "' --scene " + std::to_string(kMeshesInView) +
-            " --frames 3 --screenshot '" + shot_.string() + "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(dir_.path() / "out.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        output_ = s.str();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output_;
-        pixels_ = stbi_load(shot_.c_str(), &width_, &height_, &channels_, 3);
-        ASSERT_NE(pixels_, nullptr) << output_;
-        ASSERT_EQ(width_, 1280);
-    }
-    void TearDown() override { stbi_image_free(pixels_); }
+    void SetUp() override { shoot(kMeshesInView); }
     Rgb at(int x, int y) const {
-        const unsigned char* p =
-            pixels_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p = texel(x, y);
         return {p[0], p[1], p[2]};
     }
-    br::test::TempDir dir_;
-    const fs::path shot_ = dir_.path() / "meshes.png";
-    std::string output_;
-    unsigned char* pixels_ = nullptr;
-    int width_ = 0, height_ = 0, channels_ = 0;
 };
 
 TEST_F(WindowRender, MeshesWithTheirMaterialsShadowsAndAFallbackBox) {
